@@ -1,0 +1,17 @@
+# Source files of one folder, split into the Qt-free core and the Qt windows.
+# Files of the windows are named *_gui.cpp or qt_*.cpp.
+function(nerovix_folder_sources core_var gui_var)
+  file(GLOB all CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  set(core "")
+  set(gui "")
+  foreach(source IN LISTS all)
+    get_filename_component(name ${source} NAME)
+    if(name MATCHES "(_gui\\.cpp$|^qt_)")
+      list(APPEND gui ${source})
+    elseif(NOT name STREQUAL "main.cpp")
+      list(APPEND core ${source})
+    endif()
+  endforeach()
+  set(${core_var} ${core} PARENT_SCOPE)
+  set(${gui_var} ${gui} PARENT_SCOPE)
+endfunction()

@@ -1,0 +1,186 @@
+#include "readers/plot_window.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+#include "readers/text_lines.h"
+#include "run/failure.h"
+
+namespace nerovix {
+
+namespace {
+
+constexpr std::string_view starting_marker = "STARTING";
+constexpr std::string_view lattice_marker = "(BOHR)";
+constexpr std::string_view window_marker = "ATOMS A,B,C";
+
+bool contains(std::string_view line, std::string_view marker) {
+  return line.find(marker) != std::string_view::npos;
+}
+
+// A cursor over one output that knows the file's name for its failures.
+class OutputLines {
+ public:
+  OutputLines(std::string_view text, std::string_view file) : cursor_(text), file_(file) {}
+
+  std::optional<std::string_view> next() { return cursor_.next(); }
+  // Reading past the end gives an empty line.
+  std::string_view read() { return cursor_.next().value_or(std::string_view()); }
+  // A line that must exist; `why` says what it was for.
+  std::string_view require(std::string_view why) {
+    auto line = cursor_.next();
+    if (!line) fail(std::string("the file ends before ") + std::string(why));
+    return *line;
+  }
+  [[noreturn]] void fail(std::string_view what) const {
+    throw InputFailure(file_, cursor_.line_number(), what);
+  }
+
+  double number_field(std::size_t index_from_1, std::string_view text, std::string_view what) const {
+    const auto value = parse_number(text);
+    if (!value) {
+      fail("field " + std::to_string(index_from_1) + " (" + std::string(what) + ") is \"" +
+           std::string(text) + "\", not a number");
+    }
+    return *value;
+  }
+
+  // The height of a z line: its 3rd field, in bohr, as Å rounded to 5 decimals.
+  double height(std::string_view z_line, std::string_view what) const {
+    const auto fields = split_fields(z_line);
+    if (fields.size() < 3) fail("the z line of the plot window has fewer than 3 fields");
+    return round_to_5_decimals(number_field(3, fields[2], what) * bohr_to_ang);
+  }
+
+ private:
+  LineCursor cursor_;
+  std::string_view file_;
+};
+
+struct Range {
+  double min, max, inc;
+};
+
+Range read_range(const OutputLines& lines, std::string_view line, std::string_view axis) {
+  const auto fields = split_fields(line);
+  if (fields.size() < 9) {
+    lines.fail("the " + std::string(axis) + " line of the plot window has fewer than 9 fields");
+  }
+  const std::string what_min = std::string(axis) + " minimum";
+  const std::string what_max = std::string(axis) + " maximum";
+  const std::string what_inc = std::string(axis) + " step";
+  if (fields.size() < 10) {
+    // A negative minimum sticks to the colon: ":-5.000E+00".
+    std::string first(fields[6]);
+    first.erase(std::remove(first.begin(), first.end(), ':'), first.end());
+    return {lines.number_field(7, first, what_min), lines.number_field(8, fields[7], what_max),
+            lines.number_field(9, fields[8], what_inc)};
+  }
+  return {lines.number_field(8, fields[7], what_min), lines.number_field(9, fields[8], what_max),
+          lines.number_field(10, fields[9], what_inc)};
+}
+
+}  // namespace
+
+double round_to_5_decimals(double value) { return std::nearbyint(value * 100000.0) / 100000.0; }
+
+void Dimensoes::read_slice000_output(std::string_view text, std::string_view file) {
+  OutputLines lines(text, file);
+  while (auto first = lines.next()) {
+    std::string_view current = *first;
+    if (contains(current, starting_marker)) {
+      lines.require("the run title after \"STARTING\"");
+      lines.require("the run title after \"STARTING\"");
+      current = lines.read();
+      name = std::string(current);
+    }
+    if (contains(current, lattice_marker)) {
+      lines.read();
+      lines.read();
+      current = lines.read();
+    }
+    if (contains(current, window_marker)) {
+      lines.require("the z line of the plot window");
+      zmi = lines.height(lines.require("the z line of the plot window"), "plane height in bohr");
+      lines.require("the x line of the plot window");
+      const Range x = read_range(lines, lines.require("the x line of the plot window"), "x");
+      const Range y = read_range(lines, lines.require("the y line of the plot window"), "y");
+      xmi = x.min, xma = x.max, x_inc = x.inc;
+      ymi = y.min, yma = y.max, y_inc = y.inc;
+      lines.read();
+      window_read_ = true;
+    }
+  }
+}
+
+void Dimensoes::read_slice100_output(std::string_view text, std::string_view file) {
+  OutputLines lines(text, file);
+  while (auto line = lines.next()) {
+    if (!contains(*line, window_marker)) continue;
+    lines.require("the z line of the plot window");
+    zma = lines.height(lines.require("the z line of the plot window"), "plane height in bohr");
+    zma_read_ = true;
+  }
+}
+
+void Dimensoes::finish(std::string_view local) {
+  const std::string project(local);
+  if (!window_read_) {
+    throw InputFailure(project + "/slice000", 0, "no output (*.out) holds the plot window (\"ATOMS A,B,C\")");
+  }
+  if (!zma_read_) {
+    throw InputFailure(project + "/slice100", 0, "no output (*.out) holds the plot window (\"ATOMS A,B,C\")");
+  }
+  dim_x_bohr = xma - xmi;
+  dim_y_bohr = yma - ymi;
+  delta_z = zma - zmi;
+}
+
+std::vector<std::string> files_ending_in(const std::string& directory, std::string_view suffix) {
+  std::vector<std::string> names;
+  std::error_code error;
+  std::filesystem::directory_iterator it(directory, error);
+  if (error) return names;
+  for (const auto& entry : it) {
+    const std::string name = entry.path().filename().string();
+    if (name.empty() || name[0] == '.' || name.size() < suffix.size()) continue;
+    if (name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) continue;
+    std::error_code kind_error;
+    if (entry.is_directory(kind_error)) continue;
+    names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+Dimensoes::Dimensoes(const std::string& local) {
+  for (const char* slice : {"slice000", "slice100"}) {
+    const std::string directory = local + "/" + slice;
+    const auto outputs = files_ending_in(directory, ".out");
+    if (outputs.empty()) throw InputFailure(directory, 0, "holds no output (*.out) of a map run");
+    for (const auto& output : outputs) {
+      const std::string file = directory + "/" + output;
+      const std::string text = read_text_file(file);
+      if (slice == std::string_view("slice000")) {
+        read_slice000_output(text, file);
+      } else {
+        read_slice100_output(text, file);
+      }
+    }
+  }
+  finish(local);
+}
+
+Dimensoes plot_window_from_texts(const std::vector<std::string_view>& slice000_outputs,
+                                 const std::vector<std::string_view>& slice100_outputs) {
+  Dimensoes window;
+  for (auto text : slice000_outputs) window.read_slice000_output(text, "slice000 output");
+  for (auto text : slice100_outputs) window.read_slice100_output(text, "slice100 output");
+  window.finish("project");
+  return window;
+}
+
+}  // namespace nerovix

@@ -1,0 +1,53 @@
+#pragma once
+// Dimensoes: the plot window echoed by the map runs, read from the outputs
+// `slice000/*.out` and `slice100/*.out` of a project directory.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "run/setting.h"
+
+namespace nerovix {
+
+inline constexpr double bohr_to_ang = 0.5291772083;
+
+class Dimensoes {
+ public:
+  // Reads the outputs of the project directory `local`.
+  explicit Dimensoes(const std::string& local);
+
+  // Readers of one output's text, in the order the constructor uses them;
+  // `file` names it in failure messages.
+  void read_slice000_output(std::string_view text, std::string_view file);
+  void read_slice100_output(std::string_view text, std::string_view file);
+  // Fails when a value is still unset; then computes the extents.
+  void finish(std::string_view local);
+
+  Setting<std::string> name{"name (the run title of the slice000 output)"};
+  double xmi = 0, xma = 0, x_inc = 0;
+  double ymi = 0, yma = 0, y_inc = 0;
+  double zmi = 0, zma = 0;
+  double dim_x_bohr = 0, dim_y_bohr = 0, delta_z = 0;
+
+ private:
+  Dimensoes() = default;
+  friend Dimensoes plot_window_from_texts(const std::vector<std::string_view>&,
+                                          const std::vector<std::string_view>&);
+  bool window_read_ = false;
+  bool zma_read_ = false;
+};
+
+// For tests and fuzzing: the plot window of the given slice000 and slice100
+// output texts, in order.
+Dimensoes plot_window_from_texts(const std::vector<std::string_view>& slice000_outputs,
+                                 const std::vector<std::string_view>& slice100_outputs);
+
+// Multiplies by 100000, rounds half to even, divides by 100000.
+double round_to_5_decimals(double value);
+
+// The regular files directly inside `directory` whose names end in `suffix`,
+// names beginning with a point excluded, sorted by name.
+std::vector<std::string> files_ending_in(const std::string& directory, std::string_view suffix);
+
+}  // namespace nerovix

@@ -1,0 +1,146 @@
+#include "readers/text_lines.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <system_error>
+
+#include "run/failure.h"
+
+namespace nerovix {
+
+std::vector<std::string_view> split_lines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  LineCursor cursor(text);
+  while (auto line = cursor.next()) lines.push_back(*line);
+  return lines;
+}
+
+std::optional<std::string_view> LineCursor::next() {
+  if (position_ >= text_.size()) return std::nullopt;
+  const std::size_t begin = position_;
+  std::size_t end = begin;
+  while (end < text_.size() && text_[end] != '\n' && text_[end] != '\r') ++end;
+  position_ = end;
+  if (position_ < text_.size()) {
+    if (text_[position_] == '\r' && position_ + 1 < text_.size() && text_[position_ + 1] == '\n') {
+      position_ += 2;
+    } else {
+      position_ += 1;
+    }
+  }
+  ++line_number_;
+  return text_.substr(begin, end - begin);
+}
+
+bool is_field_space(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+std::vector<std::string_view> split_fields(std::string_view line) {
+  std::vector<std::string_view> fields;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && is_field_space(line[i])) ++i;
+    const std::size_t begin = i;
+    while (i < line.size() && !is_field_space(line[i])) ++i;
+    if (i > begin) fields.push_back(line.substr(begin, i - begin));
+  }
+  return fields;
+}
+
+bool is_number_form(std::string_view s) {
+  std::size_t i = 0;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+  std::size_t digits = 0;
+  bool point = false;
+  for (; i < s.size(); ++i) {
+    const char c = s[i];
+    if (c >= '0' && c <= '9') {
+      ++digits;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  if (digits == 0) return false;
+  if (i == s.size()) return true;
+  if (s[i] != 'e' && s[i] != 'E') return false;
+  ++i;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+  const std::size_t exponent_begin = i;
+  while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+  return i > exponent_begin && i == s.size();
+}
+
+std::optional<double> parse_number(std::string_view s) {
+  // from_chars reads exactly the number form, except that it takes no leading
+  // '+' and also takes inf and nan; both are settled here first. Whatever it
+  // leaves unread (as in 0x10 or 1.5.2) makes the field no number.
+  const char* first = s.data();
+  const char* const last = s.data() + s.size();
+  if (first != last && *first == '+') ++first;
+  const char* body = first;
+  if (body != last && *body == '-' && first == s.data()) ++body;
+  if (body == last || !((*body >= '0' && *body <= '9') || *body == '.')) return std::nullopt;
+  double value = 0.0;
+  const auto [end, error] = std::from_chars(first, last, value);
+  if (end != last) return std::nullopt;
+  if (error == std::errc::result_out_of_range) {
+    // Beyond the range of double: strtod gives the nearest value (an infinity
+    // or a zero, with the sign).
+    const std::string copy(first, last);
+    return std::strtod(copy.c_str(), nullptr);
+  }
+  if (error != std::errc()) return std::nullopt;
+  return value;
+}
+
+std::optional<long long> parse_integer(std::string_view s) {
+  std::size_t i = 0;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+  if (i == s.size()) return std::nullopt;
+  for (std::size_t j = i; j < s.size(); ++j) {
+    if (s[j] < '0' || s[j] > '9') return std::nullopt;
+  }
+  std::string_view digits = s[0] == '+' ? s.substr(1) : s;
+  long long value = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+  return value;
+}
+
+std::string read_text_file(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    throw InputFailure(path, 0, std::string("cannot be opened for reading: ") + std::strerror(errno));
+  }
+  std::string content;
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    ::close(fd);
+    throw InputFailure(path, 0, "is a directory, not a file");
+  }
+  if (info.st_size > 0) content.reserve(static_cast<std::size_t>(info.st_size));
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got == 0) break;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      const int error = errno;
+      ::close(fd);
+      throw InputFailure(path, 0, std::string("cannot be read: ") + std::strerror(error));
+    }
+    content.append(buffer, static_cast<std::size_t>(got));
+  }
+  ::close(fd);
+  return content;
+}
+
+}  // namespace nerovix

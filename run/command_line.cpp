@@ -1,0 +1,214 @@
+#include "run/command_line.h"
+
+#include <array>
+#include <filesystem>
+#include <string_view>
+
+namespace nerovix {
+
+namespace {
+
+constexpr std::array<std::string_view, 9> isosurface_keywords = {
+    "SURFRHOO", "SURFSPDE", "SURFLAPP", "SURFLAPM", "SURFGRHO", "SURFKKIN", "SURFGKIN", "SURFVIRI", "SURFELFB"};
+
+constexpr std::array<std::string_view, 12> map_keywords = {"SURFRHOO", "SURFSPDE", "SURFLAPP", "SURFLAPM",
+                                                           "SURFGRHO", "SURFKKIN", "SURFGKIN", "SURFVIRI",
+                                                           "SURFELFB", "TRAJGRAD", "MOLGRAPH", "TRAJMOLG"};
+
+// A chosen directory as a chooser delivers it: an absolute path.
+std::string chosen_directory(const std::string& text) {
+  std::filesystem::path path = std::filesystem::absolute(text).lexically_normal();
+  std::string absolute = path.string();
+  while (absolute.size() > 1 && absolute.back() == '/') absolute.pop_back();
+  return absolute;
+}
+
+class Arguments {
+ public:
+  explicit Arguments(const std::vector<std::string>& arguments) : arguments_(arguments) {}
+
+  bool done() const { return next_ == arguments_.size(); }
+  const std::string& peek() const { return arguments_[next_]; }
+  const std::string& take() { return arguments_[next_++]; }
+  const std::string& value_of(const std::string& option) {
+    if (done() || peek().starts_with("--")) throw UsageError(option + " needs a value");
+    return take();
+  }
+  const std::string& positional(const std::string& what) {
+    if (done() || peek().starts_with("--")) throw UsageError("missing " + what);
+    return take();
+  }
+
+ private:
+  const std::vector<std::string>& arguments_;
+  std::size_t next_ = 0;
+};
+
+template <std::size_t N>
+bool is_one_of(const std::string& text, const std::array<std::string_view, N>& choices) {
+  for (auto choice : choices) {
+    if (text == choice) return true;
+  }
+  return false;
+}
+
+void parse_view(Arguments& args, RunSettings& s, CommandLine& line) {
+  s.local = chosen_directory(args.positional("PROJECT_DIR"));
+  while (!args.done()) {
+    const std::string option = args.take();
+    if (option == "--field") {
+      const std::string& keyword = args.value_of(option);
+      if (!is_one_of(keyword, isosurface_keywords)) throw UsageError("--field takes an isosurface keyword, not " + keyword);
+      s.typiso = keyword;
+    } else if (option == "--slices") {
+      const std::string& count = args.value_of(option);
+      if (count != "20" && count != "50" && count != "100") throw UsageError("--slices takes 20, 50 or 100");
+      s.numpl = count;
+    } else if (option == "--isosurfaces") {
+      s.num = args.value_of(option);
+    } else if (option == "--opacity") {
+      s.opac = args.value_of(option);
+    } else if (option == "--min") {
+      s.mindin = args.value_of(option);
+    } else if (option == "--max") {
+      s.maxdin = args.value_of(option);
+    } else if (option == "--title") {
+      s.proj_name = args.value_of(option);
+    } else if (option == "--chart") {
+      bool any = false;
+      while (!args.done() && !args.peek().starts_with("--")) {
+        const std::string chart = args.take();
+        if (chart == "1") s.fig1_plt = true;
+        else if (chart == "2") s.fig2_plt = true;
+        else if (chart == "3") s.fig3_plt = true;
+        else if (chart == "4") s.fig4_plt = true;
+        else throw UsageError("--chart takes 1, 2, 3 or 4, not " + chart);
+        any = true;
+      }
+      if (!any) throw UsageError("--chart needs 1, 2, 3 or 4");
+    } else if (option == "--atoms") {
+      s.atom_plt = true;
+    } else if (option == "--bond-paths") {
+      s.bpath_plt = true;
+    } else if (option == "--bcps") {
+      s.bcp_plt = true;
+    } else if (option == "--rcps") {
+      s.rcp_plt = true;
+    } else if (option == "--ccps") {
+      s.ccp_plt = true;
+    } else if (option == "--dark") {
+      s.bcg_color = true;
+    } else if (option == "--report") {
+      s.report_prt = true;
+    } else if (option == "--html") {
+      s.html_sav = true;
+    } else if (option == "--no-show") {
+      line.show = false;
+    } else {
+      throw UsageError("unknown option for view: " + option);
+    }
+  }
+}
+
+void set_maps(const std::string& list, RunSettings& s) {
+  Setting<bool>* switches[] = {&s.rhoo_plt, &s.spde_plt, &s.lapp_plt, &s.lapm_plt, &s.grho_plt, &s.kkin_plt,
+                               &s.gkin_plt, &s.viri_plt, &s.elfb_plt, &s.trajg_plt, &s.molg_plt, &s.trajm_plt};
+  for (auto* map_switch : switches) *map_switch = false;
+  s.all_plt = list == "all";
+  if (list == "all") return;
+  std::size_t begin = 0;
+  while (begin <= list.size()) {
+    const std::size_t comma = std::min(list.find(',', begin), list.size());
+    const std::string keyword = list.substr(begin, comma - begin);
+    bool found = false;
+    for (std::size_t i = 0; i < map_keywords.size(); ++i) {
+      if (keyword == map_keywords[i]) {
+        *switches[i] = true;
+        found = true;
+      }
+    }
+    if (!found) throw UsageError("--maps takes all or map keywords joined by commas, not \"" + keyword + "\"");
+    begin = comma + 1;
+  }
+}
+
+void parse_setup(Arguments& args, RunSettings& s) {
+  s.local = chosen_directory(args.positional("CALC_DIR"));
+  set_maps("", s);
+  bool maps_given = false;
+  while (!args.done()) {
+    const std::string option = args.take();
+    if (option == "--properties") {
+      s.path_properties = chosen_directory(args.value_of(option));
+    } else if (option == "--slices") {
+      s.n_slices = args.value_of(option);
+    } else if (option == "--x") {
+      s.x_min = args.value_of(option);
+      s.x_max = args.value_of(option);
+      s.x_inc = args.value_of(option);
+    } else if (option == "--y") {
+      s.y_min = args.value_of(option);
+      s.y_max = args.value_of(option);
+      s.y_inc = args.value_of(option);
+    } else if (option == "--z") {
+      s.zmin = args.value_of(option);
+      s.zmax = args.value_of(option);
+    } else if (option == "--maps") {
+      if (maps_given) throw UsageError("--maps given twice");
+      set_maps(args.value_of(option), s);
+      maps_given = true;
+    } else if (option == "--name") {
+      s.proj_name = args.value_of(option);
+    } else {
+      throw UsageError("unknown option for setup: " + option);
+    }
+  }
+}
+
+}  // namespace
+
+CommandLine parse_command_line(const std::vector<std::string>& arguments, RunSettings& settings) {
+  CommandLine line;
+  if (arguments.empty()) return line;
+  Arguments args(arguments);
+  const std::string command = args.take();
+  if (command == "--help" || command == "-h") {
+    line.command = Command::help;
+  } else if (command == "--version") {
+    line.command = Command::version;
+  } else if (command == "view") {
+    line.command = Command::view;
+    parse_view(args, settings, line);
+  } else if (command == "setup") {
+    line.command = Command::setup;
+    parse_setup(args, settings);
+  } else {
+    throw UsageError("unknown command: " + command);
+  }
+  if (!args.done()) throw UsageError("unexpected argument: " + args.peek());
+  return line;
+}
+
+std::string usage_text() {
+  return R"(usage:
+  nerovix-viewer
+      Opens the start window; the windows lead through set-up and viewing.
+  nerovix-viewer view PROJECT_DIR --field KEYWORD --slices 20|50|100 --isosurfaces N
+                 --opacity X --min X --max X [--atoms] [--bond-paths] [--bcps] [--rcps]
+                 [--ccps] [--dark] [--report] [--html] [--chart 1|2|3|4 ...]
+                 [--title NAME] [--no-show]
+      Shows the isosurfaces of one field of a finished project in the browser.
+      KEYWORD is one of SURFRHOO SURFSPDE SURFLAPP SURFLAPM SURFGRHO SURFKKIN
+      SURFGKIN SURFVIRI SURFELFB.
+  nerovix-viewer setup CALC_DIR --properties DIR --slices N --x MIN MAX INC
+                 --y MIN MAX INC --z MIN MAX [--maps all|KEYWORD,KEYWORD,...] [--name NAME]
+      Runs the topology analysis in CALC_DIR (which holds fort.9) and launches
+      one map calculation per slice in a new project directory. Map keywords
+      also include TRAJGRAD MOLGRAPH TRAJMOLG.
+  nerovix-viewer --help | --version
+
+Exit status: 0 done, 1 a stage failed, 2 the command line is wrong.
+)";
+}
+
+}  // namespace nerovix

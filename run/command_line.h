@@ -1,0 +1,32 @@
+#pragma once
+// The command line, a second front beside the windows: it fills RunSettings
+// with the texts given, exactly as a form would, for the same stages.
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "run/run_settings.h"
+
+namespace nerovix {
+
+enum class Command { windows, view, setup, help, version };
+
+struct CommandLine {
+  Command command = Command::windows;
+  bool show = true;  // false with --no-show
+};
+
+// The command line itself is wrong (exit status 2).
+class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Reads the arguments after the program name into `settings`, which holds the
+// defaults already. Throws UsageError.
+CommandLine parse_command_line(const std::vector<std::string>& arguments, RunSettings& settings);
+
+std::string usage_text();
+
+}  // namespace nerovix

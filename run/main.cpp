@@ -1,0 +1,54 @@
+// nerovix-viewer: with no arguments the windows lead the run; with arguments
+// the command line fills the same settings and runs the same stages.
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "run/command_line.h"
+#include "run/run_settings.h"
+#include "run/stage_sequence.h"
+#include "run/windows_entry.h"
+
+namespace {
+
+class NoBrowser : public nerovix::BrowserOpener {
+ public:
+  void open_page(const std::string&) override {}
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace nerovix;
+  RunSettings settings;
+  set_defaults(settings);
+  CommandLine line;
+  try {
+    line = parse_command_line(std::vector<std::string>(argv + 1, argv + argc), settings);
+  } catch (const UsageError& error) {
+    std::cerr << "nerovix-viewer: " << error.what() << "\n\n" << usage_text();
+    return 2;
+  }
+
+  switch (line.command) {
+    case Command::help:
+      std::cout << usage_text();
+      return 0;
+    case Command::version:
+      std::cout << "nerovix-viewer " << NEROVIX_VERSION << "\n";
+      return 0;
+    case Command::windows:
+      return run_windows(argc, argv, settings);
+    case Command::setup:
+      std::cerr << "nerovix-viewer: setup is not built yet\n";
+      return 1;
+    case Command::view: {
+      NoBrowser browser;
+      ViewingServices services{browser};
+      services.show = line.show;
+      return run_viewing_stages_reporting(settings, services, std::cerr);
+    }
+  }
+  return 2;
+}

@@ -1,0 +1,30 @@
+#pragma once
+// Starting outside programs, never through a shell: an executable path, its
+// arguments, a working directory and files for standard input and output.
+// The real launcher lives in setup/; tests pass fakes that record the calls.
+
+#include <string>
+#include <vector>
+
+namespace nerovix {
+
+struct ProcessStart {
+  std::string executable;              // full path, run directly
+  std::vector<std::string> arguments;  // after the program name
+  std::string working_directory;       // empty: ours
+  std::string input_file;              // empty: /dev/null
+  std::string output_file;             // created or emptied first; empty: /dev/null
+};
+
+class ProcessLauncher {
+ public:
+  virtual ~ProcessLauncher() = default;
+  // Starts the program and waits for it to end. A start that fails is
+  // reported on standard error; the exit status is not examined.
+  virtual void run_and_wait(const ProcessStart& start) = 0;
+  // Starts the program in the background and keeps no handle on it: no zombie
+  // is left behind and it outlives this program.
+  virtual void start_detached(const ProcessStart& start) = 0;
+};
+
+}  // namespace nerovix

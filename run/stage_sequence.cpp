@@ -1,0 +1,24 @@
+#include "run/stage_sequence.h"
+
+#include <exception>
+
+namespace nerovix {
+
+int run_viewing_stages_reporting(RunSettings& settings, ViewingServices& services, std::ostream& errors) {
+  try {
+    run_viewing_stages(settings, services);
+    return 0;
+  } catch (const std::exception& failure) {
+    errors << "nerovix-viewer: " << failure.what() << "\n";
+    return 1;
+  }
+}
+
+int run_stage_sequence(RunSettings& settings, Fronts& fronts, ViewingServices& services, std::ostream& errors) {
+  set_defaults(settings);
+  fronts.start_window(settings);
+  fronts.viewer_form(settings);
+  return run_viewing_stages_reporting(settings, services, errors);
+}
+
+}  // namespace nerovix
