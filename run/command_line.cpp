@@ -110,12 +110,17 @@ void parse_view(Arguments& args, RunSettings& s, CommandLine& line) {
   }
 }
 
+std::array<Setting<bool>*, 12> map_switches(RunSettings& s) {
+  return {&s.rhoo_plt, &s.spde_plt, &s.lapp_plt, &s.lapm_plt, &s.grho_plt, &s.kkin_plt,
+          &s.gkin_plt, &s.viri_plt, &s.elfb_plt, &s.trajg_plt, &s.molg_plt, &s.trajm_plt};
+}
+
+// As "Go" stores them: every switch written, the named ones true.
 void set_maps(const std::string& list, RunSettings& s) {
-  Setting<bool>* switches[] = {&s.rhoo_plt, &s.spde_plt, &s.lapp_plt, &s.lapm_plt, &s.grho_plt, &s.kkin_plt,
-                               &s.gkin_plt, &s.viri_plt, &s.elfb_plt, &s.trajg_plt, &s.molg_plt, &s.trajm_plt};
+  const auto switches = map_switches(s);
   for (auto* map_switch : switches) *map_switch = false;
   s.all_plt = list == "all";
-  if (list == "all") return;
+  if (list.empty() || list == "all") return;
   std::size_t begin = 0;
   while (begin <= list.size()) {
     const std::size_t comma = std::min(list.find(',', begin), list.size());
@@ -134,7 +139,7 @@ void set_maps(const std::string& list, RunSettings& s) {
 
 void parse_setup(Arguments& args, RunSettings& s) {
   s.local = chosen_directory(args.positional("CALC_DIR"));
-  set_maps("", s);
+  set_maps("", s);  // no --maps: no map output asked for
   bool maps_given = false;
   while (!args.done()) {
     const std::string option = args.take();

@@ -146,3 +146,18 @@ TEST(Dimensoes, MissingOutputsNameTheDirectory) {
             std::string::npos);
   EXPECT_EQ(failure_of([&] { Dimensoes(""); }).find("/slice000: holds no output"), 0u);
 }
+
+TEST(Dimensoes, ReadsTheOutputsOfAMapRun) {
+  TempDir dir;
+  const std::string fixtures = NEROVIX_SOURCE_DIR "/tests/fixtures/";
+  dir.write("slice000/pl2d.out", nerovix::testing::read_file(fixtures + "pl2d_slice000.out"));
+  dir.write("slice100/pl2d.out", nerovix::testing::read_file(fixtures + "pl2d_slice100.out"));
+  const Dimensoes d(dir.path());
+  EXPECT_EQ(d.name.get("t"), " MgO");
+  EXPECT_EQ(d.xmi, -5.0);
+  EXPECT_EQ(d.yma, 5.0);
+  EXPECT_EQ(d.y_inc, 0.1);
+  EXPECT_EQ(d.zmi, round_to_5_decimals(-3.779 * bohr_to_ang));
+  EXPECT_EQ(d.zma, round_to_5_decimals(3.779 * bohr_to_ang));
+  EXPECT_EQ(d.zmi, -1.99976);
+}

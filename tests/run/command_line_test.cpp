@@ -1,0 +1,104 @@
+#include "run/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace nerovix;
+
+namespace {
+
+RunSettings parsed(const std::vector<std::string>& arguments, CommandLine* line = nullptr) {
+  RunSettings settings;
+  set_defaults(settings);
+  const CommandLine result = parse_command_line(arguments, settings);
+  if (line) *line = result;
+  return settings;
+}
+
+}  // namespace
+
+TEST(CommandLine, ViewFillsTheViewerTextsAsTyped) {
+  CommandLine line;
+  const RunSettings s = parsed({"view", "/data/proj", "--field", "SURFLAPP", "--slices", "50", "--isosurfaces",
+                                " 7 ", "--opacity", "abc", "--min", "0.01", "--max", "0.3", "--atoms", "--bcps",
+                                "--chart", "1", "3", "--chart", "4", "--html", "--title", "benzene", "--no-show"},
+                               &line);
+  EXPECT_EQ(line.command, Command::view);
+  EXPECT_FALSE(line.show);
+  EXPECT_EQ(s.local.get("t"), "/data/proj");
+  EXPECT_EQ(s.typiso.get("t"), "SURFLAPP");
+  EXPECT_EQ(s.numpl.get("t"), "50");
+  EXPECT_EQ(s.num.get("t"), " 7 ");
+  EXPECT_EQ(s.opac.get("t"), "abc");
+  EXPECT_EQ(s.mindin.get("t"), "0.01");
+  EXPECT_EQ(s.maxdin.get("t"), "0.3");
+  EXPECT_EQ(s.proj_name.get("t"), "benzene");
+  EXPECT_TRUE(s.atom_plt.get("t"));
+  EXPECT_TRUE(s.bcp_plt.get("t"));
+  EXPECT_FALSE(s.rcp_plt.get("t"));
+  EXPECT_TRUE(s.fig1_plt.get("t"));
+  EXPECT_FALSE(s.fig2_plt.get("t"));
+  EXPECT_TRUE(s.fig3_plt.get("t"));
+  EXPECT_TRUE(s.fig4_plt.get("t"));
+  EXPECT_TRUE(s.html_sav.get("t"));
+  EXPECT_FALSE(s.report_prt.get("t"));
+}
+
+TEST(CommandLine, OptionsLeftOutLeaveTheirFieldsUnset) {
+  const RunSettings s = parsed({"view", "relative/proj/"});
+  EXPECT_EQ(s.local.get("t"), (std::filesystem::current_path() / "relative/proj").string());
+  EXPECT_FALSE(s.typiso.is_set());
+  EXPECT_FALSE(s.numpl.is_set());
+  EXPECT_FALSE(s.opac.is_set());
+  EXPECT_FALSE(s.num.is_set());
+  EXPECT_EQ(s.proj_name.get("t"), "");
+  EXPECT_FALSE(s.html_sav.get("t"));
+}
+
+TEST(CommandLine, SetupActsAsOnePressOfGo) {
+  const RunSettings s = parsed({"setup", "/calc/MgO", "--properties", "/opt/crystal", "--slices", "020", "--x", "-5",
+                                "5", "0.1", "--y", "-4", "4", "0.08", "--z", "-2", "2", "--maps",
+                                "SURFRHOO,SURFLAPP", "--name", "test"});
+  EXPECT_EQ(s.local.get("t"), "/calc/MgO");
+  EXPECT_EQ(s.path_properties.get("t"), "/opt/crystal");
+  EXPECT_EQ(s.n_slices.get("t"), "020");
+  EXPECT_EQ(s.x_min.get("t"), "-5");
+  EXPECT_EQ(s.y_inc.get("t"), "0.08");
+  EXPECT_EQ(s.zmax.get("t"), "2");
+  EXPECT_EQ(s.proj_name.get("t"), "test");
+  EXPECT_FALSE(s.all_plt.get("t"));
+  EXPECT_TRUE(s.rhoo_plt.get("t"));
+  EXPECT_TRUE(s.lapp_plt.get("t"));
+  EXPECT_FALSE(s.spde_plt.get("t"));
+  EXPECT_FALSE(s.trajm_plt.get("t"));
+
+  const RunSettings all = parsed({"setup", "/calc", "--maps", "all"});
+  EXPECT_TRUE(all.all_plt.get("t"));
+  EXPECT_FALSE(all.rhoo_plt.get("t"));
+  EXPECT_FALSE(all.n_slices.is_set());
+  EXPECT_FALSE(all.path_properties.is_set());
+}
+
+TEST(CommandLine, WrongCommandLinesAreUsageErrors) {
+  const std::vector<std::vector<std::string>> wrong = {
+      {"show"},
+      {"view"},
+      {"view", "/p", "--field", "TRAJGRAD"},
+      {"view", "/p", "--slices", "30"},
+      {"view", "/p", "--chart", "5"},
+      {"view", "/p", "--chart"},
+      {"view", "/p", "--opacity"},
+      {"view", "/p", "--bogus"},
+      {"view", "/p", "extra"},
+      {"setup", "/c", "--x", "1", "2"},
+      {"setup", "/c", "--maps", "SURFRHOO,NOPE"},
+      {"setup", "/c", "--maps", "SURFRHOO,"},
+      {"--help", "more"},
+  };
+  for (const auto& arguments : wrong) {
+    RunSettings settings;
+    set_defaults(settings);
+    EXPECT_THROW(parse_command_line(arguments, settings), UsageError) << arguments.size() << " " << arguments[0];
+  }
+}
