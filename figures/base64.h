@@ -1,0 +1,27 @@
+#pragma once
+// Base64 (RFC 4648, with padding) for the typed arrays and pictures carried
+// inside figure pages, where volumes reach tens of megabytes.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace nerovix {
+
+// Encodes a byte stream handed over in pieces of any size into `out`.
+class Base64Writer {
+ public:
+  explicit Base64Writer(std::string& out) : out_(out) {}
+  void append(const unsigned char* data, std::size_t size);
+  // Writes the last one or two bytes with padding. Call once, at the end.
+  void finish();
+
+ private:
+  std::string& out_;
+  unsigned char pending_[3] = {0, 0, 0};
+  std::size_t pending_count_ = 0;
+};
+
+std::string base64_encode(std::string_view bytes);
+
+}  // namespace nerovix

@@ -1,0 +1,22 @@
+#pragma once
+// A figure as a complete HTML page: the figure JSON sits inside the page and
+// the figure script is loaded from plotly.min.js beside it.
+
+#include <string>
+#include <string_view>
+
+#include "figures/plotly_figure.h"
+
+namespace nerovix {
+
+// The page text. `<`, `>` and `&` in the JSON are written as \u003c, \u003e
+// and \u0026, so no text taken from a file or a path can close the script
+// element. Texts that are not valid UTF-8 have the bad bytes replaced.
+std::string html_page(PlotlyFigure figure, std::string_view page_title);
+
+// Writes `page` as `file` (replacing it), then plotly.min.js into the same
+// directory when no file of that name is there. Throws a Failure naming the
+// file that could not be written.
+void write_html_page(const std::string& file, std::string_view page);
+
+}  // namespace nerovix

@@ -1,0 +1,107 @@
+#include "figures/isosurface_scene.h"
+
+#include <limits>
+
+#include "figures/typed_array.h"
+#include "run/failure.h"
+#include "run/number_text.h"
+
+namespace nerovix {
+
+using nlohmann::json;
+
+namespace {
+
+constexpr std::string_view stage = "isosurface scene";
+
+json isosurface_trace(const VolumeGrid& volume, const SceneSettings& s) {
+  const auto row = static_cast<std::size_t>(volume.nptx);
+  const auto layer = row * static_cast<std::size_t>(volume.npty);
+  const std::size_t count = volume.values.size();
+  // The largest colour bar tick count, without overflow for absurd counts.
+  const long long nticks = s.qtd > std::numeric_limits<long long>::max() - 2 ? s.qtd : s.qtd + 2;
+  return {{"type", "isosurface"},
+          {"x", grid_positions(count, 1, row)},
+          {"y", grid_positions(count, row, static_cast<std::size_t>(volume.npty))},
+          {"z", grid_positions(count, layer, static_cast<std::size_t>(volume.layer_count))},
+          {"value", float64_array(volume.values)},
+          {"opacity", s.opac},
+          {"isomin", s.min_iso},
+          {"isomax", s.max_iso},
+          {"surface", {{"show", true}, {"count", s.qtd}}},
+          {"caps", {{"x", {{"show", false}}}, {"y", {{"show", false}}}}},
+          {"colorscale", "Viridis"},
+          {"colorbar", {{"nticks", nticks}, {"xanchor", "right"}, {"x", 1}}}};
+}
+
+json scene_axis(const char* title, double upper, const char* back_plane) {
+  return {{"title", {{"text", title}}},
+          {"range", {0, upper}},
+          {"showbackground", true},
+          {"backgroundcolor", back_plane},
+          {"showline", true},
+          {"linewidth", 2},
+          {"linecolor", "black"},
+          {"showticklabels", true}};
+}
+
+}  // namespace
+
+SceneSettings scene_settings_of(const RunSettings& r) {
+  SceneSettings s;
+  const std::string& proj_name = r.proj_name.get(stage);
+  s.title_name = proj_name.empty() ? r.path.get(stage) : proj_name;
+  s.surf = r.surf.get(stage);
+  s.n_planos = r.n_planos.get(stage);
+  s.qtd = r.qtd.get(stage);
+  s.opac = r.opac_value.get(stage);
+  s.min_iso = r.min_iso.get(stage);
+  s.max_iso = r.max_iso.get(stage);
+  s.bcg_color = r.bcg_color.get(stage);
+  s.overlays = {r.atom_plt.get(stage), r.bcp_plt.get(stage), r.bpath_plt.get(stage), r.rcp_plt.get(stage),
+                r.ccp_plt.get(stage)};
+  return s;
+}
+
+std::string scene_title(const SceneSettings& s) {
+  return s.title_name + ", " + std::to_string(s.n_planos) + " slices, " + std::to_string(s.qtd) + " isosurfaces, " +
+         s.surf + ", Min=" + number_text(s.min_iso) + " a.u." + ", Max=" + number_text(s.max_iso) + " a.u.";
+}
+
+PlotlyFigure isosurface_scene(const VolumeGrid& volume, const SceneSettings& s, const SceneWindow& window,
+                              const CriticalPointTables& tables) {
+  if (volume.nptx < 1 || volume.npty < 1 || volume.layer_count < 1 ||
+      volume.values.size() != static_cast<std::size_t>(volume.nptx * volume.npty * volume.layer_count)) {
+    throw Failure(std::string(stage) + ": the volume holds " + std::to_string(volume.values.size()) +
+                  " values, not " + std::to_string(volume.nptx) + " x " + std::to_string(volume.npty) + " x " +
+                  std::to_string(volume.layer_count));
+  }
+  PlotlyFigure scene;
+  scene.add_trace(isosurface_trace(volume, s));
+
+  const char* back_plane = s.bcg_color ? "black" : "#e5ecf6";
+  json& layout = scene.layout;
+  layout["title"] = {{"text", scene_title(s)}, {"x", 0.97}, {"xanchor", "right"}, {"font", {{"family", "Arial"}, {"size", 25}}}};
+  layout["margin"] = {{"l", 65}, {"r", 60}, {"b", 65}, {"t", 50}};
+  layout["modebar"] = {{"orientation", "v"}};
+  layout["paper_bgcolor"] = "#ffffff";
+  layout["scene"] = {
+      {"camera", {{"projection", {{"type", "orthographic"}}}, {"eye", {{"x", 0}, {"y", 20}, {"z", 0}}}}},
+      {"xaxis", scene_axis("x ", static_cast<double>(volume.nptx), back_plane)},
+      {"yaxis", scene_axis("y ", static_cast<double>(volume.npty), back_plane)},
+      {"zaxis", scene_axis("z ", static_cast<double>(s.n_planos) + 1, back_plane)},
+      {"aspectmode", "manual"},
+      {"aspectratio", {{"x", window.dim_x_bohr}, {"y", window.dim_y_bohr}, {"z", window.delta_z}}}};
+
+  add_scene_overlays(scene, s.overlays, tables, window);
+
+  layout["legend"] = {{"itemsizing", "constant"},
+                      {"x", 0.01},
+                      {"y", 0.99},
+                      {"xanchor", "left"},
+                      {"yanchor", "top"},
+                      {"font", {{"family", "Arial"}, {"size", 16}}}};
+  return scene;
+}
+
+}  // namespace nerovix

@@ -1,0 +1,42 @@
+#include "figures/scene_stage.h"
+
+#include "figures/html_page.h"
+#include "figures/isosurface_scene.h"
+#include "run/failure.h"
+
+namespace nerovix {
+
+namespace {
+
+constexpr std::string_view stage = "HTML page of the scene";
+
+void check_file_name_part(const std::string& part, std::string_view what) {
+  if (part.find('/') != std::string::npos || part.find('\0') != std::string::npos) {
+    throw Failure(std::string(stage) + ": the " + std::string(what) + " \"" + part.substr(0, part.find('\0')) +
+                  "\" holds a \"/\" or a NUL character, so it cannot name a page in the project directory");
+  }
+}
+
+}  // namespace
+
+std::string saved_page_file(const std::string& path, const Setting<std::string>& name, const std::string& surf) {
+  const std::string& run_name = name.get(stage);
+  check_file_name_part(run_name, "run name");
+  check_file_name_part(surf, "field keyword");
+  return path + "/" + run_name + "_" + surf + ".html";
+}
+
+void show_isosurface_scene(const RunSettings& settings, const Dimensoes& dimensoes, const SliceVolume& volume,
+                           const CriticalPointTables& tables, FigureDisplay& display) {
+  const SceneSettings scene_settings = scene_settings_of(settings);
+  PlotlyFigure scene = isosurface_scene(volume_grid_of(volume), scene_settings, scene_window_of(dimensoes), tables);
+  const bool save = settings.html_sav.get(stage);
+  const std::string saved_file =
+      save ? saved_page_file(settings.path.get(stage), dimensoes.name, scene_settings.surf) : std::string();
+  if (!save && !display.showing()) return;
+  const std::string page = html_page(std::move(scene), scene_title(scene_settings));
+  if (save) write_html_page(saved_file, page);
+  display.show_page("scene", page);
+}
+
+}  // namespace nerovix
