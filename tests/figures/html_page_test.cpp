@@ -1,0 +1,109 @@
+#include "figures/html_page.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "figures/plotly_script.h"
+#include "run/failure.h"
+#include "support/page_json.h"
+#include "support/temp_dir.h"
+
+using namespace nerovix;
+using nerovix::testing::read_file;
+using nerovix::testing::TempDir;
+
+namespace {
+
+PlotlyFigure figure_with_title(const std::string& title) {
+  PlotlyFigure figure;
+  figure.add_trace({{"type", "scatter"}, {"name", title}, {"x", {1, 2}}, {"y", {3, 4}}});
+  figure.layout["title"] = {{"text", title}};
+  return figure;
+}
+
+std::size_t file_count(const std::string& directory) {
+  return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(directory), {}));
+}
+
+}  // namespace
+
+TEST(HtmlPage, HoldsTheFigureAndLoadsTheScriptBesideIt) {
+  const std::string page = html_page(figure_with_title("benzene"), "benzene");
+  EXPECT_TRUE(page.starts_with("<!DOCTYPE html>"));
+  EXPECT_NE(page.find("<script src=\"plotly.min.js\"></script>"), std::string::npos);
+  EXPECT_NE(page.find("Plotly.newPlot("), std::string::npos);
+  // The page does not carry the script library itself.
+  EXPECT_LT(page.size(), 5000u);
+  const auto figure = nerovix::testing::figure_json_of_page(page);
+  EXPECT_EQ(figure["data"][0]["name"], "benzene");
+  EXPECT_EQ(figure["layout"]["title"]["text"], "benzene");
+}
+
+TEST(HtmlPage, TextsFromFilesCannotCloseTheScript) {
+  const std::string hostile = "</script><script>alert(1)</script> & <!-- >";
+  const std::string page = html_page(figure_with_title(hostile), hostile);
+  // One figure script and one start script: no element was closed early.
+  std::size_t closes = 0;
+  for (std::size_t at = page.find("</script>"); at != std::string::npos; at = page.find("</script>", at + 1)) ++closes;
+  EXPECT_EQ(closes, 3u);  // the library's, the figure's and the start script's
+  EXPECT_EQ(page.find("alert(1)</script>"), std::string::npos);
+  EXPECT_NE(page.find("\\u003c/script\\u003e"), std::string::npos);
+  EXPECT_NE(page.find("\\u0026"), std::string::npos);
+  EXPECT_NE(page.find("<title>&lt;/script&gt;"), std::string::npos);
+  // A browser's JSON reader gets the text back exactly.
+  EXPECT_EQ(nerovix::testing::figure_json_of_page(page)["layout"]["title"]["text"], hostile);
+}
+
+TEST(HtmlPage, BytesThatAreNotUtf8AreReplacedNotFatal) {
+  const std::string latin1_path = "/data/caf\xe9";
+  const auto figure = nerovix::testing::figure_json_of_page(html_page(figure_with_title(latin1_path), "t"));
+  EXPECT_EQ(figure["layout"]["title"]["text"], "/data/caf\xef\xbf\xbd");
+}
+
+TEST(HtmlPage, WritesThePageAndTheScriptOnlyWhenMissing) {
+  TempDir dir;
+  const std::string file = dir.path() + "/MgO_SURFRHOO.html";
+  write_html_page(file, "first page");
+  EXPECT_EQ(read_file(file), "first page");
+  const std::string script = dir.path() + "/plotly.min.js";
+  EXPECT_EQ(read_file(script), plotly_min_js());
+  EXPECT_GT(plotly_min_js().size(), 1000000u);
+
+  // A second save replaces the page and keeps the script file as it is.
+  dir.write("plotly.min.js", "user's own copy");
+  write_html_page(file, "second page");
+  EXPECT_EQ(read_file(file), "second page");
+  EXPECT_EQ(read_file(script), "user's own copy");
+  EXPECT_EQ(file_count(dir.path()), 2u) << "no temporary file is left behind";
+
+  struct stat status {};
+  ASSERT_EQ(stat(file.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0644u);
+}
+
+TEST(HtmlPage, AFileThatCannotBeWrittenFailsNamingIt) {
+  TempDir dir;
+  const std::string not_a_directory = dir.write("plain file", "x");
+  for (const std::string& file : {dir.path() + "/no such directory/page.html", not_a_directory + "/page.html"}) {
+    try {
+      write_html_page(file, "page");
+      ADD_FAILURE() << "no failure for " << file;
+    } catch (const Failure& failure) {
+      EXPECT_NE(std::string(failure.what()).find(file), std::string::npos) << failure.what();
+    }
+  }
+  EXPECT_EQ(file_count(dir.path()), 1u) << "nothing is left behind";
+}
+
+TEST(HtmlPage, AFailedWriteLeavesTheOldPage) {
+  if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only directories";
+  TempDir dir;
+  const std::string locked = dir.path() + "/locked";
+  std::filesystem::create_directory(locked);
+  dir.write("locked/page.html", "old page");
+  std::filesystem::permissions(locked, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  EXPECT_THROW(write_html_page(locked + "/page.html", "new page"), Failure);
+  EXPECT_EQ(read_file(locked + "/page.html"), "old page");
+}
