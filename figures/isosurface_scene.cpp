@@ -1,5 +1,7 @@
 #include "figures/isosurface_scene.h"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "figures/typed_array.h"
@@ -32,6 +34,17 @@ json isosurface_trace(const VolumeGrid& volume, const SceneSettings& s) {
           {"caps", {{"x", {{"show", false}}}, {"y", {{"show", false}}}}},
           {"colorscale", "Viridis"},
           {"colorbar", {{"nticks", nticks}, {"xanchor", "right"}, {"x", 1}}}};
+}
+
+// The box proportions dim_x_bohr : dim_y_bohr : delta_z, scaled so the
+// longest side is 1.8. The figure script's orthographic view is two units
+// high whatever the eye distance, so raw extents of ten or more would show
+// only a part of the box, and a side of 1 would leave it small.
+json aspect_ratio(const SceneWindow& w) {
+  constexpr double longest_side = 1.8;
+  const double longest = std::max({std::fabs(w.dim_x_bohr), std::fabs(w.dim_y_bohr), std::fabs(w.delta_z)});
+  const double scale = std::isfinite(longest) && longest > 0 ? longest / longest_side : 1.0;
+  return {{"x", w.dim_x_bohr / scale}, {"y", w.dim_y_bohr / scale}, {"z", w.delta_z / scale}};
 }
 
 json scene_axis(const char* title, double upper, const char* back_plane) {
@@ -91,7 +104,7 @@ PlotlyFigure isosurface_scene(const VolumeGrid& volume, const SceneSettings& s, 
       {"yaxis", scene_axis("y ", static_cast<double>(volume.npty), back_plane)},
       {"zaxis", scene_axis("z ", static_cast<double>(s.n_planos) + 1, back_plane)},
       {"aspectmode", "manual"},
-      {"aspectratio", {{"x", window.dim_x_bohr}, {"y", window.dim_y_bohr}, {"z", window.delta_z}}}};
+      {"aspectratio", aspect_ratio(window)}};
 
   add_scene_overlays(scene, s.overlays, tables, window);
 

@@ -152,10 +152,11 @@ TEST(IsosurfaceScene, LayoutSetsTitleCameraMarginsAxesAndBoxShape) {
   const json& scene_layout = layout["scene"];
   EXPECT_EQ(scene_layout["camera"]["projection"]["type"], "orthographic");
   EXPECT_EQ(scene_layout["camera"]["eye"], (json{{"x", 0}, {"y", 20}, {"z", 0}}));
-  const nerovix::testing::FixtureWindow w;
+  // The box has the proportions 10 : 8 : 4 of the fixture window.
   EXPECT_EQ(scene_layout["aspectmode"], "manual");
-  EXPECT_EQ(scene_layout["aspectratio"],
-            (json{{"x", w.window.dim_x_bohr}, {"y", w.window.dim_y_bohr}, {"z", w.window.delta_z}}));
+  const json& ratio = scene_layout["aspectratio"];
+  EXPECT_DOUBLE_EQ(ratio["x"].get<double>() / ratio["z"].get<double>(), 10.0 / 4.0);
+  EXPECT_DOUBLE_EQ(ratio["y"].get<double>() / ratio["z"].get<double>(), 8.0 / 4.0);
   for (const auto& [axis, title] : {std::pair{"xaxis", "x "}, {"yaxis", "y "}, {"zaxis", "z "}}) {
     const json& a = scene_layout[axis];
     EXPECT_EQ(a["title"]["text"], title);
@@ -173,6 +174,31 @@ TEST(IsosurfaceScene, LayoutSetsTitleCameraMarginsAxesAndBoxShape) {
                                     {"xanchor", "left"},
                                     {"yanchor", "top"},
                                     {"font", {{"family", "Arial"}, {"size", 16}}}}));
+}
+
+TEST(IsosurfaceScene, BoxProportionsFollowTheWindowWhateverTheGrid) {
+  // The longest side is drawn 1.8 units long, which the first view shows whole.
+  struct Case {
+    double dim_x, dim_y, delta_z;
+    double x, y, z;
+  };
+  const Case cases[] = {
+      {2.0, 20.0, 5.0, 0.18, 1.8, 0.45},
+      {3.0, 3.0, 12.0, 0.45, 0.45, 1.8},
+      {-10.0, 5.0, 1.0, -1.8, 0.9, 0.18},
+      {0.0, 0.0, 0.0, 0.0, 0.0, 0.0},  // an empty window is passed on as it is
+  };
+  for (const Case& c : cases) {
+    SceneWindow window;
+    window.dim_x_bohr = c.dim_x;
+    window.dim_y_bohr = c.dim_y;
+    window.delta_z = c.delta_z;
+    const std::vector<double> values(2 * 3 * 21, 0.5);
+    const json ratio = isosurface_scene({2, 3, 21, values}, benzene_settings(), window, {}).layout["scene"]["aspectratio"];
+    EXPECT_NEAR(ratio["x"].get<double>(), c.x, 1e-12) << c.dim_x;
+    EXPECT_NEAR(ratio["y"].get<double>(), c.y, 1e-12) << c.dim_x;
+    EXPECT_NEAR(ratio["z"].get<double>(), c.z, 1e-12) << c.dim_x;
+  }
 }
 
 TEST(IsosurfaceScene, DarkBackgroundTurnsOnlyTheBackPlanesBlack) {

@@ -13,7 +13,9 @@ namespace nerovix::testing {
 
 // x -5 .. 5 Å by 0.1, y -4 .. 4 Å by 0.08, z -2 .. 2 Å; 20 slice steps.
 struct FixtureWindow {
-  SceneWindow window{-5.0, 5.0, -4.0, 4.0, -2.0, 2.0, 10.0 / 0.5291772083, 8.0 / 0.5291772083, 4.0};
+  // The extents are xma - xmi and yma - ymi, as the plot window reader
+  // gives them (in Å, despite their names).
+  SceneWindow window{-5.0, 5.0, -4.0, 4.0, -2.0, 2.0, 10.0, 8.0, 4.0};
   double x_inc = 0.1;
   double y_inc = 0.08;
   long long n_planos = 20;

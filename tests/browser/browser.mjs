@@ -1,0 +1,101 @@
+// Shared pieces of the browser tests, which open the pages that
+// write_browser_pages wrote into NEROVIX_BROWSER_OUTPUT: Chromium launched
+// as design.md asks, pages opened with their script errors collected, and
+// counting drawn pixels in a screenshot.
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { pathToFileURL } from 'node:url';
+
+const env = (name) => {
+  const value = process.env[name];
+  if (!value) throw new Error(`${name} is not set; run the browser tests through ctest`);
+  return value;
+};
+
+const require = createRequire(join(env('NEROVIX_WEB_DIR'), 'package.json'));
+const { chromium } = require('playwright-core');
+
+export const outputDir = env('NEROVIX_BROWSER_OUTPUT');
+
+export async function launchBrowser() {
+  const profile = mkdtempSync(join(tmpdir(), 'nerovix-chromium-'));
+  const args = [
+    '--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--disable-gpu',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync',
+    '--no-first-run',
+  ];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: '/usr/bin/chromium',
+    headless: true,
+    args,
+    viewport: { width: 1200, height: 800 },
+  });
+  return {
+    context,
+    async close() {
+      await context.close();
+      rmSync(profile, { recursive: true, force: true });
+    },
+  };
+}
+
+// Opens a written page and waits until the figure is drawn. Returns the page
+// and the script errors seen while it loaded.
+export async function openFigure(context, name, viewport) {
+  const page = await context.newPage();
+  if (viewport) await page.setViewportSize(viewport);
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(`page error: ${error.message}`));
+  page.on('console', (message) => {
+    if (message.type() === 'error') errors.push(`console error: ${message.text()}`);
+  });
+  await page.goto(pathToFileURL(join(outputDir, name)).href);
+  await page.waitForFunction(() => {
+    const figure = document.getElementById('figure');
+    return figure && figure._fullLayout && figure.querySelector('.main-svg');
+  }, null, { timeout: 60000 });
+  // WebGL scenes finish drawing a few frames after the plot promise.
+  await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+  await page.waitForTimeout(500);
+  return { page, errors };
+}
+
+// Pixels of `png` (a screenshot) inside `box` whose colour is saturated:
+// isosurfaces, markers and pictures, not white, grey or black.
+export async function countColouredPixels(context, png, box) {
+  const page = await context.newPage();
+  try {
+    return await page.evaluate(async ({ data, box }) => {
+      const image = new Image();
+      image.src = `data:image/png;base64,${data}`;
+      await image.decode();
+      const canvas = document.createElement('canvas');
+      canvas.width = image.width;
+      canvas.height = image.height;
+      const context2d = canvas.getContext('2d');
+      context2d.drawImage(image, 0, 0);
+      const pixels = context2d.getImageData(box.x, box.y, box.width, box.height).data;
+      let coloured = 0;
+      for (let i = 0; i < pixels.length; i += 4) {
+        const r = pixels[i], g = pixels[i + 1], b = pixels[i + 2];
+        if (Math.max(r, g, b) - Math.min(r, g, b) > 60) coloured += 1;
+      }
+      return { coloured, total: box.width * box.height };
+    }, { data: png.toString('base64'), box });
+  } finally {
+    await page.close();
+  }
+}
+
+export function saveScreenshot(name, png) {
+  writeFileSync(join(outputDir, name), png);
+}
+
+// Text of the SVG elements matching `selector`, in document order.
+// Plotly sets zero-width spaces around raised text; a reader does not see them.
+export async function textsOf(page, selector) {
+  return page.$$eval(selector, (nodes) => nodes.map((node) => node.textContent.replace(/\u200b/g, '')));
+}

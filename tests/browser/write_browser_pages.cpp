@@ -1,0 +1,65 @@
+// Writes the pages the browser tests open: the scene with every overlay (on
+// the light and the dark back planes) and the four charts, from fixture
+// tables and a volume of nested shells on a grid that is not square.
+//
+//   write_browser_pages OUTPUT_DIR ASSETS_DIR
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <string>
+
+#include "figures/bcp_charts.h"
+#include "figures/chart_texts.h"
+#include "figures/html_page.h"
+#include "figures/isosurface_scene.h"
+#include "support/figure_fixtures.h"
+
+using namespace nerovix;
+
+namespace {
+
+void write_scene(const std::string& file, bool dark) {
+  const testing::FixtureWindow w;
+  SceneSettings s;
+  s.title_name = "browser fixture";
+  s.surf = "SURFRHOO";
+  s.n_planos = w.n_planos;
+  s.qtd = 4;
+  s.opac = 0.6;
+  s.min_iso = 0.3;
+  s.max_iso = 0.9;
+  s.bcg_color = dark;
+  s.overlays = {true, true, true, true, true};
+  const long long nptx = 101, npty = 81;  // one sample per grid step of the fixture window
+  const std::vector<double> values = testing::shell_volume(nptx, npty, s.n_planos + 1);
+  PlotlyFigure scene = isosurface_scene({nptx, npty, s.n_planos + 1, values}, s, w.window, testing::fixture_tables(w));
+  write_html_page(file, html_page(std::move(scene), scene_title(s)));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: write_browser_pages OUTPUT_DIR ASSETS_DIR\n");
+    return 2;
+  }
+  const std::string out = argv[1];
+  const std::string assets = argv[2];
+  try {
+    std::filesystem::create_directories(out);
+    write_scene(out + "/scene.html", false);
+    write_scene(out + "/scene_dark.html", true);
+    const Table properties = testing::fixture_tables(testing::FixtureWindow{}).properties;
+    write_html_page(out + "/chart1.html", html_page(evaluation_set_chart(properties), chart_texts::evaluation_set_title));
+    for (int chart = 2; chart <= 4; ++chart) {
+      const GroupedChartKind& kind = grouped_chart_kind(chart);
+      const PngPicture picture = read_png_picture(assets + "/" + kind.picture_file);
+      write_html_page(out + "/chart" + std::to_string(chart) + ".html",
+                      html_page(grouped_chart(properties, kind, picture), kind.title));
+    }
+  } catch (const std::exception& failure) {
+    std::fprintf(stderr, "write_browser_pages: %s\n", failure.what());
+    return 1;
+  }
+  return 0;
+}
