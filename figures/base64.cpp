@@ -35,21 +35,24 @@ void encode_groups(const unsigned char* data, std::size_t size, char* out) {
 
 void Base64Writer::append(const unsigned char* data, std::size_t size) {
   // Complete a group left over from the previous piece first.
-  while (pending_count_ > 0 && size > 0) {
-    pending_[pending_count_++] = *data++;
-    --size;
-    if (pending_count_ == 3) {
-      const std::size_t at = out_.size();
-      out_.resize(at + 4);
-      encode_groups(pending_, 3, out_.data() + at);
-      pending_count_ = 0;
+  if (pending_count_ > 0) {
+    while (pending_count_ < 3 && size > 0) {
+      pending_[pending_count_++] = *data++;
+      --size;
     }
+    if (pending_count_ < 3) return;
+    const std::size_t at = out_.size();
+    out_.resize(at + 4);
+    encode_groups(pending_, 3, out_.data() + at);
+    pending_count_ = 0;
   }
   const std::size_t whole = size - size % 3;
   const std::size_t at = out_.size();
   out_.resize(at + whole / 3 * 4);
   encode_groups(data, whole, out_.data() + at);
-  for (std::size_t i = whole; i < size; ++i) pending_[pending_count_++] = data[i];
+  // At most two bytes are left over, and pending_count_ is 0 here.
+  for (std::size_t i = whole; i < size; ++i) pending_[i - whole] = data[i];
+  pending_count_ = size - whole;
 }
 
 void Base64Writer::finish() {

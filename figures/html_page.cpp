@@ -1,6 +1,6 @@
 #include "figures/html_page.h"
 
-#include <algorithm>
+#include <array>
 
 #include "figures/page_files.h"
 #include "figures/plotly_script.h"
@@ -46,35 +46,106 @@ void append_html_text(std::string& out, std::string_view text) {
   }
 }
 
-bool is_script_special(char c) { return c == '<' || c == '>' || c == '&'; }
-
-void append_script_safe(std::string& out, std::string_view json) {
-  std::size_t begin = 0;
-  while (begin < json.size()) {
-    const auto special = std::find_if(json.begin() + static_cast<std::ptrdiff_t>(begin), json.end(), is_script_special);
-    const std::size_t at = static_cast<std::size_t>(special - json.begin());
-    out.append(json.substr(begin, at - begin));
-    if (at == json.size()) break;
-    out += json[at] == '<' ? "\\u003c" : json[at] == '>' ? "\\u003e" : "\\u0026";
-    begin = at + 1;
+// The figure script element ends at the first "</script"; writing <, > and &
+// as JSON escapes keeps any text inside it.
+void append_script_safe(std::string& out, std::string_view json_text) {
+  for (char c : json_text) {
+    switch (c) {
+      case '<': out += "\\u003c"; break;
+      case '>': out += "\\u003e"; break;
+      case '&': out += "\\u0026"; break;
+      default: out += c;
+    }
   }
+}
+
+// 1 for every byte outside the base64 alphabet.
+constexpr auto not_base64 = [] {
+  std::array<unsigned char, 256> table{};
+  table.fill(1);
+  for (unsigned char c : std::string_view("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/=")) table[c] = 0;
+  return table;
+}();
+
+bool is_base64_text(const std::string& text) {
+  unsigned char bad = 0;
+  for (const char c : text) bad |= not_base64[static_cast<unsigned char>(c)];
+  return bad == 0;
+}
+
+constexpr std::size_t long_text = 4096;
+
+// The bytes of the long texts in `value`, to size the page once.
+std::size_t long_text_bytes(const nlohmann::json& value) {
+  if (value.is_string()) {
+    const auto& text = value.get_ref<const std::string&>();
+    return text.size() >= long_text ? text.size() : 0;
+  }
+  std::size_t bytes = 0;
+  if (value.is_structured()) {
+    for (const auto& member : value) bytes += long_text_bytes(member);
+  }
+  return bytes;
+}
+
+// Writes `value` as compact JSON. Strings go through the JSON library, bad
+// UTF-8 replaced, except the long base64 texts of typed arrays and
+// pictures, which need no escaping and are copied as they are: the library
+// would look at each of their tens of millions of characters in turn. A
+// copied long text is released at once, so the figure and its page are not
+// both held whole.
+void append_json(std::string& out, nlohmann::json& value) {
+  using nlohmann::json;
+  switch (value.type()) {
+    case json::value_t::object: {
+      out += '{';
+      bool first = true;
+      for (auto& [key, member] : value.items()) {
+        if (!first) out += ',';
+        first = false;
+        append_script_safe(out, json(key).dump(-1, ' ', false, json::error_handler_t::replace));
+        out += ':';
+        append_json(out, member);
+      }
+      out += '}';
+      return;
+    }
+    case json::value_t::array: {
+      out += '[';
+      for (std::size_t i = 0; i < value.size(); ++i) {
+        if (i > 0) out += ',';
+        append_json(out, value[i]);
+      }
+      out += ']';
+      return;
+    }
+    case json::value_t::string: {
+      auto& text = value.get_ref<std::string&>();
+      if (text.size() >= long_text && is_base64_text(text)) {
+        out += '"';
+        out += text;
+        out += '"';
+        std::string().swap(text);
+        return;
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  append_script_safe(out, value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 }  // namespace
 
 std::string html_page(PlotlyFigure figure, std::string_view page_title) {
   nlohmann::json whole = {{"data", std::move(figure.data)}, {"layout", std::move(figure.layout)}};
-  std::string json = whole.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-  whole = nullptr;  // the dumped text is all that is needed from here on
-  const auto specials = static_cast<std::size_t>(std::count_if(json.begin(), json.end(), is_script_special));
-
   std::string page;
-  page.reserve(page_head_before_title.size() + page_title.size() * 6 + page_head_after_title.size() + json.size() +
-               specials * 5 + page_tail.size());
+  page.reserve(long_text_bytes(whole) + (1 << 16));
   page += page_head_before_title;
   append_html_text(page, page_title);
   page += page_head_after_title;
-  append_script_safe(page, json);
+  append_json(page, whole);
   page += page_tail;
   return page;
 }

@@ -27,25 +27,28 @@ template <class Element>
 std::string encoded_positions(std::size_t count, std::size_t stride, std::size_t extent) {
   std::string out = encoded_size_reserved(count * sizeof(Element));
   Base64Writer writer(out);
-  constexpr std::size_t chunk_elements = 3 * 4096;  // a multiple of 3 keeps the writer's groups whole
-  std::vector<Element> chunk;
-  chunk.reserve(chunk_elements);
-  auto flush = [&] {
-    writer.append(reinterpret_cast<const unsigned char*>(chunk.data()), chunk.size() * sizeof(Element));
-    chunk.clear();
-  };
+  constexpr std::size_t chunk_elements = 3 * 4096;
+  std::vector<Element> chunk(chunk_elements);
+  std::size_t filled = 0;
   std::size_t emitted = 0;
+  std::size_t position = 0;
   while (emitted < count) {
-    for (std::size_t position = 0; position < extent && emitted < count; ++position) {
-      const std::size_t run = std::min(stride, count - emitted);
-      for (std::size_t i = 0; i < run; ++i) {
-        chunk.push_back(static_cast<Element>(position));
-        if (chunk.size() == chunk_elements) flush();
+    // One run of `stride` equal positions, cut where the chunk is full.
+    std::size_t run = std::min(stride, count - emitted);
+    while (run > 0) {
+      const std::size_t piece = std::min(run, chunk_elements - filled);
+      std::fill_n(chunk.data() + filled, piece, static_cast<Element>(position));
+      filled += piece;
+      run -= piece;
+      emitted += piece;
+      if (filled == chunk_elements) {
+        writer.append(reinterpret_cast<const unsigned char*>(chunk.data()), filled * sizeof(Element));
+        filled = 0;
       }
-      emitted += run;
     }
+    position = position + 1 == extent ? 0 : position + 1;
   }
-  flush();
+  writer.append(reinterpret_cast<const unsigned char*>(chunk.data()), filled * sizeof(Element));
   writer.finish();
   return out;
 }
