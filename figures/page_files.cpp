@@ -23,23 +23,33 @@ std::string directory_of(const std::string& file) {
   return file.substr(0, slash);
 }
 
-// A temporary file beside `file` holding `content`, mode 0644 as a plain
-// file would be; returns its name. Removes it and throws on any error.
-std::string write_temporary_beside(const std::string& file, std::string_view content, std::string_view what) {
+[[noreturn]] void write_failure(const std::string& file, int error) {
+  throw Failure("cannot write the file " + file + ": " + reason(error));
+}
+
+// The mode a newly created file gets: 0666 less the umask (mkstemp's 0600
+// would hide the page from the other users a plain file is shown to).
+mode_t plain_file_mode() {
+  const mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
+// A temporary file beside `file` holding `content`; returns its name.
+// Removes it and throws on any error.
+std::string write_temporary_beside(const std::string& file, std::string_view content) {
   std::string name = directory_of(file) + "/.nerovix-XXXXXX";
   std::vector<char> pattern(name.begin(), name.end());
   pattern.push_back('\0');
   const int fd = mkstemp(pattern.data());
-  if (fd < 0) {
-    throw Failure("cannot write " + std::string(what) + " " + file + ": " + reason(errno));
-  }
+  if (fd < 0) write_failure(file, errno);
   name.assign(pattern.data());
   auto fail = [&](int error) {
     close(fd);
     unlink(name.c_str());
-    throw Failure("cannot write " + std::string(what) + " " + file + ": " + reason(error));
+    write_failure(file, error);
   };
-  if (fchmod(fd, 0644) != 0) fail(errno);
+  if (fchmod(fd, plain_file_mode()) != 0) fail(errno);
   const char* at = content.data();
   std::size_t left = content.size();
   while (left > 0) {
@@ -54,7 +64,7 @@ std::string write_temporary_beside(const std::string& file, std::string_view con
   if (close(fd) != 0) {
     const int error = errno;
     unlink(name.c_str());
-    throw Failure("cannot write " + std::string(what) + " " + file + ": " + reason(error));
+    write_failure(file, error);
   }
   return name;
 }
@@ -62,18 +72,18 @@ std::string write_temporary_beside(const std::string& file, std::string_view con
 }  // namespace
 
 void write_file_replacing(const std::string& file, std::string_view content) {
-  const std::string temporary = write_temporary_beside(file, content, "the file");
+  const std::string temporary = write_temporary_beside(file, content);
   if (rename(temporary.c_str(), file.c_str()) != 0) {
     const int error = errno;
     unlink(temporary.c_str());
-    throw Failure("cannot write the file " + file + ": " + reason(error));
+    write_failure(file, error);
   }
 }
 
 void write_file_if_missing(const std::string& file, std::string_view content) {
   struct stat status {};
   if (lstat(file.c_str(), &status) == 0) return;
-  const std::string temporary = write_temporary_beside(file, content, "the file");
+  const std::string temporary = write_temporary_beside(file, content);
   // link() never replaces: a file of that name made meanwhile is kept.
   int linked = link(temporary.c_str(), file.c_str());
   int error = errno;
@@ -84,7 +94,7 @@ void write_file_if_missing(const std::string& file, std::string_view content) {
     error = errno;
   }
   unlink(temporary.c_str());
-  if (linked != 0 && error != EEXIST) throw Failure("cannot write the file " + file + ": " + reason(error));
+  if (linked != 0 && error != EEXIST) write_failure(file, error);
 }
 
 }  // namespace nerovix

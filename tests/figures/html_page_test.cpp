@@ -78,6 +78,10 @@ TEST(HtmlPage, WritesThePageAndTheScriptOnlyWhenMissing) {
   EXPECT_EQ(read_file(script), "user's own copy");
   EXPECT_EQ(file_count(dir.path()), 2u) << "no temporary file is left behind";
 
+  // Modes as a plain new file would have them, not the temporary file's 0600.
+  const mode_t mask = umask(022);
+  write_html_page(file, "third page");
+  umask(mask);
   struct stat status {};
   ASSERT_EQ(stat(file.c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 0777, 0644u);
