@@ -9,12 +9,20 @@
 #include "run/run_settings.h"
 #include "run/stage_sequence.h"
 #include "run/windows_entry.h"
+#include "setup/file_management.h"
+#include "setup/posix_process_launcher.h"
 
 namespace {
 
 class NoBrowser : public nerovix::BrowserOpener {
  public:
   void open_page(const std::string&) override {}
+};
+
+// The command line has stored everything the slice form would have.
+class FilledSliceForm : public nerovix::SliceForm {
+ public:
+  void show(nerovix::RunSettings&) override {}
 };
 
 }  // namespace
@@ -40,9 +48,17 @@ int main(int argc, char** argv) {
       return 0;
     case Command::windows:
       return run_windows(argc, argv, settings);
-    case Command::setup:
-      std::cerr << "nerovix-viewer: setup is not built yet\n";
-      return 1;
+    case Command::setup: {
+      FilledSliceForm form;
+      PosixProcessLauncher launcher(std::cerr);
+      try {
+        File_Management set_up(settings, form, launcher);
+      } catch (const std::exception& failure) {
+        std::cerr << "nerovix-viewer: " << failure.what() << "\n";
+        return 1;
+      }
+      return 0;
+    }
     case Command::view: {
       NoBrowser browser;
       ViewingServices services{browser};
