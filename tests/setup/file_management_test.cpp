@@ -10,6 +10,7 @@
 #include "run/conversions.h"
 #include "run/failure.h"
 #include "run/slice_numbers.h"
+#include "setup/posix_process_launcher.h"
 #include "setup_fixture.h"
 
 using namespace nerovix;
@@ -390,5 +391,33 @@ TEST(FileManagement, TheCounterAdvancesAlsoWhenALaterStepFails) {
   EXPECT_EQ(read_file(f.local + "/.cont.txt"), "1");
   f.set_up();
   EXPECT_EQ(read_file(f.local + "/.cont.txt"), "2");
+  EXPECT_TRUE(fs::is_directory(f.local + "/pl2d_20_2_test/slice100"));
+}
+
+TEST(FileManagement, AMissingExecutableIsReportedAndTheSetUpGoesOn) {
+  SetupFixture f;
+  std::ostringstream errors;
+  PosixProcessLauncher launcher(errors);
+  FillingSliceForm form([&](RunSettings& s) { fill_worked_example(s, f.local, f.properties); });
+  File_Management run(f.settings, form, launcher);
+
+  EXPECT_EQ(read_file(f.local + "/trho/trho.out"), "");
+  EXPECT_EQ(read_file(f.local + "/pl2d_20_1_test/trho/trho.out"), "");
+  for (long long number : every(5)) {
+    EXPECT_EQ(read_file(f.local + "/pl2d_20_1_test/" + slice_directory_name(number) + "/pl2d.out"), "");
+  }
+  const std::string missing = "cannot start " + f.properties + "/properties: cannot run it (No such file or directory)\n";
+  const auto count = [&](const std::string& report) {
+    std::size_t n = 0;
+    for (auto at = report.find(missing); at != std::string::npos; at = report.find(missing, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count(errors.str()), 22u) << errors.str();
+
+  // The empty topology output suppresses the run next time.
+  std::ostringstream again;
+  PosixProcessLauncher second(again);
+  File_Management next(f.settings, form, second);
+  EXPECT_EQ(count(again.str()), 21u) << again.str();
   EXPECT_TRUE(fs::is_directory(f.local + "/pl2d_20_2_test/slice100"));
 }
