@@ -96,10 +96,13 @@ Density Promolecule::at(const Vec3& r) const {
       d.gradient -= af_u * v;
       const double radial = a * f * (a / (u * u) + 1.0 / (u * u * u));
       for (int i = 0; i < 3; ++i) {
-        for (int j = 0; j < 3; ++j) h[i][j] += radial * v[i] * v[j];
+        for (int j = i; j < 3; ++j) h[i][j] += radial * v[i] * v[j];
         h[i][i] -= af_u;
       }
     }
+  }
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < i; ++j) h[i][j] = h[j][i];
   }
   return d;
 }
