@@ -90,14 +90,9 @@ std::vector<Shell> atomic_shells(int atomic_number) {
   return shells;
 }
 
-double reach_of(const std::vector<Shell>& shells, double negligible) {
-  double reach = 0.0;
-  for (const auto& shell : shells) {
-    const double share = negligible / static_cast<double>(shells.size());
-    // c exp(-a u) = share, and r < u.
-    reach = std::max(reach, std::log(shell.prefactor / share) / shell.decay);
-  }
-  return reach;
+double reach_of(const Shell& shell, double negligible) {
+  // c exp(-a u) = negligible, and r < u.
+  return std::max(0.0, std::log(shell.prefactor / negligible) / shell.decay);
 }
 
 }  // namespace nerovix::standin

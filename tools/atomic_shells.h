@@ -23,8 +23,7 @@ struct Shell {
 // atomic numbers 1 to 112.
 std::vector<Shell> atomic_shells(int atomic_number);
 
-// Beyond this distance (bohr) the atom adds less than `negligible` to the
-// density.
-double reach_of(const std::vector<Shell>& shells, double negligible);
+// Beyond this distance (bohr) the shell adds less than `negligible`.
+double reach_of(const Shell& shell, double negligible);
 
 }  // namespace nerovix::standin

@@ -9,7 +9,7 @@ namespace nerovix::standin {
 
 namespace {
 
-constexpr double neighbour_distance = 10.0;  // bohr: pairs farther apart get no bond seed
+constexpr double neighbour_distance = 8.0;  // bohr: pairs farther apart get no bond seed
 constexpr double ring_distance = 7.0;        // bohr: atoms of a ring or cage seed
 constexpr double lowest_reported_density = 1e-5;
 constexpr double same_point = 1e-4;  // bohr
@@ -125,8 +125,8 @@ class Search {
   Vec3 lowest_on_segment(const Vec3& from, const Vec3& to) const {
     Vec3 best = 0.5 * (from + to);
     double lowest = p_.with_laplacian_at(best).rho;
-    for (int k = 1; k < 40; ++k) {
-      const Vec3 x = from + (k / 40.0) * (to - from);
+    for (int k = 1; k < 20; ++k) {
+      const Vec3 x = from + (k / 20.0) * (to - from);
       const double rho = p_.with_laplacian_at(x).rho;
       if (rho < lowest) lowest = rho, best = x;
     }
@@ -184,8 +184,8 @@ class Search {
   }
 
   SiteRef uphill_to_site(Vec3 x) const {
-    constexpr double step = 0.02;
-    for (int i = 0; i < 5000; ++i) {
+    constexpr double step = 0.05;
+    for (int i = 0; i < 2000; ++i) {
       const auto [nearest, distance] = nearest_site(x);
       if (distance < 0.1) return nearest;
       const Vec3 g1 = p_.with_laplacian_at(x).gradient;

@@ -26,10 +26,13 @@ Vec3 site_position(const Structure& s, int atom, const std::array<int, 3>& cell)
 Promolecule::Promolecule(const Structure& structure, const Vec3& low, const Vec3& high) : structure_(structure) {
   double reach = 0.0;
   for (const auto& atom : structure.atoms) {
-    Species species{atomic_shells(atom.atomic_number), 0.0};
-    const double r = reach_of(species.shells, negligible);
-    species.reach2 = r * r;
-    reach = std::max(reach, r);
+    Species species{atomic_shells(atom.atomic_number), {}, 0.0};
+    for (const auto& shell : species.shells) {
+      const double r = reach_of(shell, negligible / static_cast<double>(species.shells.size()));
+      species.shell_reach2.push_back(r * r);
+      species.reach2 = std::max(species.reach2, r * r);
+      reach = std::max(reach, r);
+    }
     species_.push_back(std::move(species));
   }
   if (!structure.lattice) {
@@ -86,7 +89,9 @@ Density Promolecule::at(const Vec3& r) const {
     const double r2 = dot(v, v);
     const Species& species = species_[static_cast<std::size_t>(site.atom)];
     if (r2 > species.reach2) continue;
-    for (const auto& shell : species.shells) {
+    for (std::size_t k = 0; k < species.shells.size(); ++k) {
+      if (r2 > species.shell_reach2[k]) continue;
+      const Shell& shell = species.shells[k];
       // f = c e^{-a u}: gradient -a f v / u; Hessian a f ((a / u^2 + 1 / u^3) v v^T - I / u).
       const double a = shell.decay;
       const double u = std::sqrt(r2 + shell.rounding2);
@@ -114,7 +119,9 @@ DensityAndLaplacian Promolecule::with_laplacian_at(const Vec3& r) const {
     const double r2 = dot(v, v);
     const Species& species = species_[static_cast<std::size_t>(site.atom)];
     if (r2 > species.reach2) continue;
-    for (const auto& shell : species.shells) {
+    for (std::size_t k = 0; k < species.shells.size(); ++k) {
+      if (r2 > species.shell_reach2[k]) continue;
+      const Shell& shell = species.shells[k];
       const double a = shell.decay;
       const double u = std::sqrt(r2 + shell.rounding2);
       const double f = shell.prefactor * std::exp(-a * u);

@@ -50,7 +50,8 @@ class Promolecule {
  private:
   struct Species {
     std::vector<Shell> shells;
-    double reach2 = 0.0;
+    std::vector<double> shell_reach2;  // beyond it a shell is skipped
+    double reach2 = 0.0;               // the largest of them
   };
   const Structure& structure_;
   std::vector<Species> species_;  // one per atom of the structure
