@@ -162,3 +162,31 @@ TEST(SetupEndToEnd, ACrystalProjectEchoesItsLatticeAndIsPeriodic) {
   const SliceVolume spin(project, "SURFSPDE", 20);
   EXPECT_TRUE(std::all_of(spin.tabela_inicial.begin(), spin.tabela_inicial.end(), [](double v) { return v == 0.0; }));
 }
+
+TEST(SetupEndToEnd, AFailedSetUpExitsWithStatusOneAndSaysWhy) {
+  TempDir dir;
+  const std::string local = copy_example(dir, "water", "water");
+  const std::vector<std::string> window = {"--x", "-1", "1", "0.5", "--y", "-1", "1", "0.5", "--z", "-1", "1"};
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string message;
+    std::vector<std::string> left;
+  };
+  const Case cases[] = {
+      {{"--slices", "0", "--properties", stand_in_directory}, "`n_slices` is 0", {"fort.9"}},
+      {{"--slices", "20"}, "`path_properties` is unset", {"fort.9", "trho"}},
+      {{"--slices", "101", "--properties", stand_in_directory}, "step of 0",
+       {".cont.txt", "fort.9", "pl2d_101_1_", "trho"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    std::vector<std::string> arguments = {"setup", local};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    arguments.insert(arguments.end(), window.begin(), window.end());
+    const auto result = run_program(viewer_program(), arguments);
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_EQ(result.err.rfind("nerovix-viewer: ", 0), 0u) << result.err;
+    EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+    EXPECT_EQ(entries(local), c.left);
+  }
+}
