@@ -26,7 +26,7 @@ struct SiteRef {
 
 struct CriticalPoint {
   CriticalKind kind = CriticalKind::nucleus;
-  Vec3 position;  // bohr; in the cell [0, 1)^3 for crystals, nuclei as given
+  Vec3 position;  // bohr; for crystals in the cell [0, 1)^3, except the nuclear maxima, which stay by their atoms
   Density density;
   Eigen3 eigen;
   std::array<SiteRef, 2> bonded{};  // bond points only

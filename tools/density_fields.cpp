@@ -11,7 +11,7 @@ DerivedFields derived_fields(double rho, const Vec3& gradient, double laplacian)
   f.laplacian = laplacian;
   f.gradient_norm = norm(gradient);
   // Where the density vanishes the ratios below lose their meaning.
-  if (!(rho > 1e-200)) return f;
+  if (!(rho > 1e-100)) return f;
   const double fermi = 0.3 * std::pow(3.0 * std::numbers::pi * std::numbers::pi, 2.0 / 3.0);
   const double thomas_fermi = fermi * std::pow(rho, 5.0 / 3.0);
   const double grad2 = dot(gradient, gradient);
