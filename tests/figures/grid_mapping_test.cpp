@@ -71,6 +71,12 @@ TEST(GridMapping, TheWorkedExample) {
   EXPECT_EQ(row_of(tables.rcp, 0), (std::vector<double>{5.5, 0.4, 2.6, 5, 55, 3}));
 }
 
+TEST(GridMapping, ThroughTheCentreNotFromTheCorner) {
+  // (x - xmi) / x_inc would give 60.99999999999999 and 63.74999999999999.
+  const Point3 p = GridMapping(example, 20).map({1.1, 1.1, 2.6});
+  EXPECT_EQ((std::vector<double>{p.x, p.y, p.z}), (std::vector<double>{61.0, 63.75, 23.0}));
+}
+
 TEST(GridMapping, CornersAndTheOrigin) {
   const GridMapping mapping(example, 20);
   const Point3 low = mapping.map({-5.0, -4.0, -2.0});

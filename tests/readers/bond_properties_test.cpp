@@ -119,6 +119,19 @@ TEST(BondProperties, TheWrongLayoutIsNoticed) {
   EXPECT_NE(failure_of([&] { read_all(open.text(), /*open_shell=*/false); }), "no failure");
 }
 
+TEST(BondProperties, TheRestOfABlockIsPassedOverWhateverItHolds) {
+  for (const bool open_shell : {false, true}) {
+    SCOPED_TRACE(open_shell ? "open shell" : "closed shell");
+    TopologyOutput output = small_molecule();
+    output.open_shell(open_shell);
+    std::string text = output.text();
+    // The last line of the first block's rest holds the marker: no block starts there.
+    replace_once(text, " ELLIPTICITY                    :  1.0E-02",
+                 " ELLIPTICITY " + std::string(bcp_block_marker) + " 1.0E-02");
+    EXPECT_EQ(read_all(text, open_shell).properties.row_count(), 2u);
+  }
+}
+
 TEST(BondProperties, ExampleRatios) {
   TopologyOutput output = small_molecule();
   output.bcp({"0.0", "0.0", "0.0", "C 1", "N 4", "0.5", "0.1", "0.5", "-0.75"});
