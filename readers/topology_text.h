@@ -23,7 +23,6 @@ class TopologyText {
   std::size_t line_count() const { return lines_.size(); }
   // Line `index`, counted from 0; its line number is index + 1.
   std::string_view line(std::size_t index) const { return lines_[index]; }
-  std::string_view file() const { return file_; }
 
   // An InputFailure at line `index` (counted from 0).
   [[noreturn]] void fail(std::size_t index, std::string_view what) const;
