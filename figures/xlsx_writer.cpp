@@ -3,7 +3,6 @@
 #include <zip.h>
 
 #include <cmath>
-#include <cstdio>
 #include <utility>
 
 #include "figures/file_replacement.h"

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <filesystem>
 #include <numeric>
-#include <optional>
 #include <system_error>
 #include <unordered_map>
 
@@ -62,7 +61,7 @@ class BlockLines {
   std::size_t current() const { return at_; }
 
   // The numbers after the first `dropped` fields of the next line; `needed`
-  // of them at least. `line_kind` and `names` describe them for messages.
+  // of them at least; `line_kind` names the line in messages.
   std::vector<double> numbers_after(std::size_t dropped, std::size_t needed, std::string_view line_kind) {
     const std::size_t i = next();
     const auto fields = split_fields(text_.line(i));
