@@ -128,8 +128,10 @@ void TkLabel::paintEvent(QPaintEvent*) {
 }
 
 void set_background(QWidget* widget, const QColor& background) {
+  // Buttons fill with their Button role, other widgets with Window.
   QPalette palette = widget->palette();
   palette.setColor(QPalette::Window, background);
+  palette.setColor(widget->backgroundRole(), background);
   widget->setPalette(palette);
   widget->setAutoFillBackground(true);
 }

@@ -167,7 +167,15 @@ void click(QAbstractButton& target) {
 void type_into(QLineEdit& entry, const QString& text) {
   entry.selectAll();
   QTest::keyClick(&entry, Qt::Key_Delete);
-  QTest::keyClicks(&entry, text);
+  for (const QChar character : text) {
+    if (character.unicode() < 0x80) {
+      QTest::keyClick(&entry, character.toLatin1());
+    } else {
+      // Beyond ASCII there is no key code; the event carries the text, as an
+      // input method delivers it.
+      QTest::sendKeyEvent(QTest::Click, &entry, Qt::Key_unknown, QString(character), Qt::NoModifier);
+    }
+  }
 }
 
 void close_by_window_manager(QWidget& window) {
