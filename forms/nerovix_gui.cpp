@@ -28,7 +28,8 @@ look::TkLabel* heading(const QString& text, int width_chars, const QFont& font =
   look.background = look::colour("#4F4F4F");
   look.foreground = gold();
   look.width_chars = width_chars;
-  return new look::TkLabel(text, look::font_look(look, font));
+  look.font = font;
+  return new look::TkLabel(text, look);
 }
 
 look::TkLabel* caption(const QString& text, int width_chars = 0) {
@@ -81,10 +82,9 @@ void Nerovix_GUI::build_title() {
   title.background = look::colour("#4F4F4F");
   title.foreground = gold();
   title.highlight = 2;
-  window->packer()->pack(
-      named(new look::TkLabel(QStringLiteral(" Nerovix Viewer "), look::font_look(title, look::arial(20, true))),
-            "lable_title"),
-      {.pady = 5});
+  title.font = look::arial(20, true);
+  window->packer()->pack(named(new look::TkLabel(QStringLiteral(" Nerovix Viewer "), title), "lable_title"),
+                         {.pady = 5});
 }
 
 void Nerovix_GUI::build_directory_row() {
@@ -119,13 +119,12 @@ void Nerovix_GUI::build_field_block() {
     bool right_column;
   };
   const Field fields[] = {
-      {"surfelfb", "SURFELFB - ELF (Becke electron localization function)", "SURFELFB",
-       &Nerovix_GUI::validate_surfelfb, false},
+      {"surfelfb", "SURFELFB - ELF (Becke electron localization function)", "SURFELFB", &Nerovix_GUI::validate_surfelfb,
+       false},
       {"surfgkin", "SURFGKIN - Lagrangian Kinetic energy density", "SURFGKIN", &Nerovix_GUI::validate_surfgkin, false},
       {"surfgrho", "SURFGRHO - Magnitude of the gradient of \u03c1", "SURFGRHO", &Nerovix_GUI::validate_surfgrho,
        false},
-      {"surfkkin", "SURFKKIN - Hamiltonian Kinetic energy density", "SURFKKIN", &Nerovix_GUI::validate_surfkkin,
-       false},
+      {"surfkkin", "SURFKKIN - Hamiltonian Kinetic energy density", "SURFKKIN", &Nerovix_GUI::validate_surfkkin, false},
       {"surflapm", "SURFLAPM - Negative of the Laplacian of the electron density", "SURFLAPM",
        &Nerovix_GUI::validate_surflapm, false},
       {"surflapp", "SURFLAPP - Laplacian of the electron density", "SURFLAPP", &Nerovix_GUI::validate_surflapp, true},
@@ -177,7 +176,8 @@ void Nerovix_GUI::build_settings_row() {
       {"r100", "100 Slices", "100", 2, &Nerovix_GUI::validate_100_planes},
   };
   for (const Planes& choice : planes) {
-    QRadioButton* radio = named(look::radio_button(QString::fromLatin1(choice.text), form_grey(), nullptr), choice.member);
+    QRadioButton* radio =
+        named(look::radio_button(QString::fromLatin1(choice.text), form_grey(), nullptr), choice.member);
     radio->setProperty("value", QString::fromLatin1(choice.value));
     numpl->addButton(radio);
     pack(frame_num_planes, radio, {.pady = choice.pady});
@@ -253,8 +253,8 @@ void Nerovix_GUI::build_extras_row() {
   };
   const auto add_checks = [this](std::initializer_list<Check> checks) {
     for (const Check& check : checks) {
-      QCheckBox* box = named(look::check_button(QString::fromUtf8(check.text), check.width_chars, QColor(), nullptr),
-                             check.name);
+      QCheckBox* box =
+          named(look::check_button(QString::fromUtf8(check.text), check.width_chars, QColor(), nullptr), check.name);
       this->*check.member = box;
       pack(check.column, box, {.padx = check.padx});
       const auto handler = check.handler;
@@ -287,8 +287,8 @@ void Nerovix_GUI::build_extras_row() {
        "fig2_dinamic", &Nerovix_GUI::plt_fig2},
       {frame_report, "   |V|/G (a.u.) x H/\u03c1 (a.u.) chart    ", 30, 0, &Nerovix_GUI::fig3_dinamic, "fig3_dinamic",
        &Nerovix_GUI::plt_fig3},
-      {frame_report, "  |V|/G (a.u.) x \u22072\u03c1 (a.u.) chart    ", 30, 0, &Nerovix_GUI::fig4_dinamic, "fig4_dinamic",
-       &Nerovix_GUI::plt_fig4},
+      {frame_report, "  |V|/G (a.u.) x \u22072\u03c1 (a.u.) chart    ", 30, 0, &Nerovix_GUI::fig4_dinamic,
+       "fig4_dinamic", &Nerovix_GUI::plt_fig4},
       {frame_report, "         Export HTML project           ", 30, 0, &Nerovix_GUI::html_dinamic, "html_dinamic",
        &Nerovix_GUI::sav_html},
   });

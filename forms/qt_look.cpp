@@ -72,14 +72,8 @@ QFont arial(int points, bool bold) {
 
 int chars_width(const QFont& font, int chars) { return QFontMetrics(font).horizontalAdvance(u'0') * chars; }
 
-LabelLook font_look(LabelLook look, const QFont& font) {
-  look.font = font;
-  look.font_set = true;
-  return look;
-}
-
 TkLabel::TkLabel(const QString& text, const LabelLook& look, QWidget* parent) : QLabel(text, parent), look_(look) {
-  if (look_.font_set) setFont(look_.font);
+  if (look_.font) setFont(*look_.font);
   if (!look_.background.isValid()) look_.background = default_background();
   if (!look_.foreground.isValid()) look_.foreground = QApplication::palette().color(QPalette::WindowText);
   setAlignment(Qt::AlignCenter);
@@ -93,7 +87,6 @@ QSize TkLabel::content_size() const {
   const int lines = look_.height_lines > 0 ? look_.height_lines : line_count;
   int width = chars_width(font(), look_.width_chars);
   if (!look_.display && width < text_advance(font(), text())) width = text_advance(font(), text());
-  if (look_.display && look_.width_chars == 0) width = text_advance(font(), text());
   return QSize(width, lines * metrics.lineSpacing());
 }
 

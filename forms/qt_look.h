@@ -3,6 +3,8 @@
 // toolkit: colours given as "#RRGGBB", widths counted in characters of the
 // widget's font (the advance of '0'), ridge reliefs and highlight rings.
 
+#include <optional>
+
 #include <QCheckBox>
 #include <QColor>
 #include <QFont>
@@ -25,12 +27,11 @@ QFont arial(int points, bool bold);
 int chars_width(const QFont& font, int chars);
 
 struct LabelLook {
-  QColor background;  // invalid: the toolkit's default
-  QColor foreground;  // invalid: the toolkit's default text colour
-  QFont font = QFont();
-  bool font_set = false;
-  int width_chars = 0;   // 0: as wide as the text
-  int height_lines = 0;  // 0: as many lines as the text
+  QColor background;          // invalid: the toolkit's default
+  QColor foreground;          // invalid: the toolkit's default text colour
+  std::optional<QFont> font;  // unset: the toolkit's default
+  int width_chars = 0;        // 0: as wide as the text
+  int height_lines = 0;       // 0: as many lines as the text
   int border = 1;
   bool ridge = false;
   int highlight = 0;  // ring drawn outside the background
@@ -55,8 +56,6 @@ class TkLabel : public QLabel {
   int frame_thickness() const;
   LabelLook look_;
 };
-
-LabelLook font_look(LabelLook look, const QFont& font);
 
 QPushButton* push_button(const QString& text, const QColor& background, QWidget* parent);
 QPushButton* push_button(const QString& text, const QColor& background, const QFont& font, int width_chars,

@@ -20,7 +20,8 @@ WindowFronts::~WindowFronts() = default;
 
 void WindowFronts::start_window(RunSettings& settings) {
   QtSliceForm slice_form(chooser_, question_, picture_file_);
-  Initial_GUI start(settings, chooser_, [&] { set_up_path_(settings, slice_form); }, errors_);
+  Initial_GUI start(
+      settings, chooser_, [&] { set_up_path_(settings, slice_form); }, errors_);
 }
 
 void WindowFronts::viewer_form(RunSettings& settings) { viewer_ = std::make_unique<Nerovix_GUI>(settings, chooser_); }

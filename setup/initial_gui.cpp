@@ -30,8 +30,8 @@ Initial_GUI::Initial_GUI(RunSettings& settings, DirectoryChooser& chooser, std::
   title.background = look::colour("#4F4F4F");
   title.foreground = gold;
   title.highlight = 2;
-  stack->pack(new look::TkLabel(QStringLiteral(" Nerovix Viewer "), look::font_look(title, look::arial(20, true))),
-              {.pady = 10});
+  title.font = look::arial(20, true);
+  stack->pack(new look::TkLabel(QStringLiteral(" Nerovix Viewer "), title), {.pady = 10});
 
   look::LabelLook message;
   message.background = gold;

@@ -64,9 +64,8 @@ PL2D_GUI::PL2D_GUI(RunSettings& settings, DirectoryChooser& chooser, QuestionDia
   title.background = look::colour("#4F4F4F");
   title.foreground = gold();
   title.highlight = 2;
-  window->packer()->pack(
-      new look::TkLabel(QStringLiteral(" Data entry for PL2D calculation "), look::font_look(title, look::arial(20, true))),
-      {.pady = 10});
+  title.font = look::arial(20, true);
+  window->packer()->pack(new look::TkLabel(QStringLiteral(" Data entry for PL2D calculation "), title), {.pady = 10});
 
   build_directory_frame();
   build_project_frame();
@@ -177,15 +176,18 @@ void PL2D_GUI::build_range_frames() {
     std::vector<Field> fields;
   };
   const RangeFrame frames[] = {
-      {480, 200,
+      {480,
+       200,
        {{"x min (Ang):", &PL2D_GUI::x_min_dinamic, "x_min_dinamic", "0.0"},
         {"x max (Ang):", &PL2D_GUI::x_max_dinamic, "x_max_dinamic", "0.0"},
         {"x inc (Ang):", &PL2D_GUI::x_inc_dinamic, "x_inc_dinamic", "0.0"}}},
-      {260, 300,
+      {260,
+       300,
        {{"y min (Ang):", &PL2D_GUI::y_min_dinamic, "y_min_dinamic", "0.0"},
         {"y max (Ang):", &PL2D_GUI::y_max_dinamic, "y_max_dinamic", "0.0"},
         {"y inc (Ang):", &PL2D_GUI::y_inc_dinamic, "y_inc_dinamic", "0.0"}}},
-      {735, 280,
+      {735,
+       280,
        {{"z min (Ang): ", &PL2D_GUI::z_min_dinamic, "z_min_dinamic", "0.0"},
         {"z max (Ang): ", &PL2D_GUI::z_max_dinamic, "z_max_dinamic", "0.0"}}},
       {735, 370, {{"# Slices: ", &PL2D_GUI::n_slices_dinamic, "n_slices_dinamic", "0"}}},

@@ -1,11 +1,10 @@
-#include "forms/nerovix_gui.h"
-
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QRadioButton>
 #include <gtest/gtest.h>
 
+#include "forms/nerovix_gui.h"
 #include "support/window_driver_gui.h"
 
 using namespace nerovix;
@@ -30,9 +29,13 @@ const Check checks[] = {
     {"   Change background color to dark   ", &RunSettings::bcg_color},
     {"       Report of critical points       ", &RunSettings::report_prt},
     {"     BCPs evaluation set charts    ", &RunSettings::fig1_plt},
-    {"    \xE2\x88\x87" "2\xCF\x81 (a.u.) x H/\xCF\x81 (a.u.) chart    ", &RunSettings::fig2_plt},
+    {"    \xE2\x88\x87"
+     "2\xCF\x81 (a.u.) x H/\xCF\x81 (a.u.) chart    ",
+     &RunSettings::fig2_plt},
     {"   |V|/G (a.u.) x H/\xCF\x81 (a.u.) chart    ", &RunSettings::fig3_plt},
-    {"  |V|/G (a.u.) x \xE2\x88\x87" "2\xCF\x81 (a.u.) chart    ", &RunSettings::fig4_plt},
+    {"  |V|/G (a.u.) x \xE2\x88\x87"
+     "2\xCF\x81 (a.u.) chart    ",
+     &RunSettings::fig4_plt},
     {"         Export HTML project           ", &RunSettings::html_sav},
 };
 
@@ -148,7 +151,8 @@ TEST(NerovixGui, EntriesAreStoredOnlyByTheirDoneButtonsExactlyAsTyped) {
   EXPECT_EQ(settings.mindin.get("test"), "0.01");
   EXPECT_EQ(settings.maxdin.get("test"), "0.3");
   EXPECT_EQ(settings.num.get("test"), " 7 ");
-  EXPECT_EQ(text_of(*window, "label_minmax_choosed"), QStringLiteral("The isosurfaces will be plotted between 0.01 and 0.3"));
+  EXPECT_EQ(text_of(*window, "label_minmax_choosed"),
+            QStringLiteral("The isosurfaces will be plotted between 0.01 and 0.3"));
   EXPECT_EQ(text_of(*window, "label_numiso_choosed"), QStringLiteral("Number of isosurf. selected:  7 "));
 }
 
@@ -269,8 +273,8 @@ TEST(NerovixGui, LooksAsDesigned) {
     }
 
     // The rows from top to bottom, each centred.
-    const char* rows[] = {"lable_title",   "frame_directory", "frame_interm0", "frame_interm1",
-                          "frame_minmax",  "frame_interm2",   "frame_interm3", "frame_botao_final"};
+    const char* rows[] = {"lable_title",  "frame_directory", "frame_interm0", "frame_interm1",
+                          "frame_minmax", "frame_interm2",   "frame_interm3", "frame_botao_final"};
     for (std::size_t i = 0; i < std::size(rows); ++i) {
       const QRect row = rect_in(window, child<QWidget>(window, rows[i]));
       EXPECT_LE(std::abs(row.center().x() - window.rect().center().x()), 1) << rows[i];

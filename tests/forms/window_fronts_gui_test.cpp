@@ -1,11 +1,10 @@
-#include "forms/qt_window_fronts.h"
-
 #include <sstream>
 #include <vector>
 
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
+#include "forms/qt_window_fronts.h"
 #include "run/failure.h"
 #include "support/window_driver_gui.h"
 
@@ -32,10 +31,12 @@ TEST(WindowFronts, YesThenViewerQuitRunsTheViewingStagesWhichFailForWantOfADirec
   std::ostringstream errors;
   RecordingBrowser browser;
   ViewingServices services{browser};
-  WindowFronts fronts(chooser, question, [&](RunSettings&, SliceForm&) { ++set_ups; }, errors, picture);
+  WindowFronts fronts(
+      chooser, question, [&](RunSettings&, SliceForm&) { ++set_ups; }, errors, picture);
 
   WindowScript script;
-  script.when_shown(QStringLiteral("Initial GUI"), [](QWidget& window) { click(button(window, QStringLiteral("YES"))); });
+  script.when_shown(QStringLiteral("Initial GUI"),
+                    [](QWidget& window) { click(button(window, QStringLiteral("YES"))); });
   script.when_shown(QStringLiteral("Nerovix GUI"), [](QWidget& window) {
     click(button(window, QStringLiteral("    BCPs       ")));
     click(button(window, QStringLiteral("Quit")));
@@ -126,16 +127,16 @@ TEST(WindowFronts, AFailedSetUpStillBringsUpTheViewerForm) {
         errors, c.picture_file);
     bool viewer_came = false;
     WindowScript script;
-    script.when_shown(QStringLiteral("Initial GUI"), [](QWidget& window) { click(button(window, QStringLiteral("NO"))); });
+    script.when_shown(QStringLiteral("Initial GUI"),
+                      [](QWidget& window) { click(button(window, QStringLiteral("NO"))); });
     if (!c.builder_fails) {
       script.when_shown(QStringLiteral("Nerovix GUI"), [&](QWidget& window) {
         viewer_came = true;
         click(button(window, QStringLiteral("Quit")));
       });
     } else {
-      script.when_shown(QStringLiteral("PL2D GUI"), [](QWidget& window) {
-        click(button(window, QStringLiteral("Go")));
-      });
+      script.when_shown(QStringLiteral("PL2D GUI"),
+                        [](QWidget& window) { click(button(window, QStringLiteral("Go"))); });
       script.when_shown(QStringLiteral("Nerovix GUI"), [&](QWidget& window) {
         viewer_came = true;
         click(button(window, QStringLiteral("Quit")));

@@ -1,5 +1,3 @@
-#include "setup/initial_gui.h"
-
 #include <sstream>
 #include <stdexcept>
 
@@ -9,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "run/failure.h"
+#include "setup/initial_gui.h"
 #include "support/window_driver_gui.h"
 
 using namespace nerovix;
@@ -135,13 +134,12 @@ TEST(InitialGui, LooksAsDesigned) {
     EXPECT_TRUE(near_colour(shot.pixelColor(window.width() - 2, window.height() - 2), "#999999"));
 
     QLabel& heading = label_with_text(window, QStringLiteral(" Nerovix Viewer "));
-    QLabel& message = label_with_text(window,
-                                      QStringLiteral(" \n The good working of Nerovix Viewer depends \n"
-                                                     "on a pre-defined structure of folders and files, \n"
-                                                     "as presented in the manual. \n \n"
-                                                     "If you already have this structure, click YES, \n"
-                                                     "otherwise inform the path where to find the  \n"
-                                                     "PROPERTIES executable and then click NO. \n"));
+    QLabel& message = label_with_text(window, QStringLiteral(" \n The good working of Nerovix Viewer depends \n"
+                                                             "on a pre-defined structure of folders and files, \n"
+                                                             "as presented in the manual. \n \n"
+                                                             "If you already have this structure, click YES, \n"
+                                                             "otherwise inform the path where to find the  \n"
+                                                             "PROPERTIES executable and then click NO. \n"));
     QAbstractButton& yes = button(window, QStringLiteral("YES"));
     QAbstractButton& properties = button(window, QStringLiteral("Properties path"));
     QLabel& path = path_display(window);

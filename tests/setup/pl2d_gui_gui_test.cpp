@@ -1,11 +1,10 @@
-#include "setup/pl2d_gui.h"
-
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QLabel>
 #include <gtest/gtest.h>
 
 #include "run/failure.h"
+#include "setup/pl2d_gui.h"
 #include "setup/qt_slice_form.h"
 #include "support/temp_dir.h"
 #include "support/window_driver_gui.h"
@@ -38,10 +37,10 @@ struct RangeEntry {
   const char* first_text;
 };
 const RangeEntry range_entries[] = {
-    {"x_min_dinamic", &RunSettings::x_min, "0.0"}, {"x_max_dinamic", &RunSettings::x_max, "0.0"},
-    {"x_inc_dinamic", &RunSettings::x_inc, "0.0"}, {"y_min_dinamic", &RunSettings::y_min, "0.0"},
-    {"y_max_dinamic", &RunSettings::y_max, "0.0"}, {"y_inc_dinamic", &RunSettings::y_inc, "0.0"},
-    {"z_min_dinamic", &RunSettings::zmin, "0.0"},  {"z_max_dinamic", &RunSettings::zmax, "0.0"},
+    {"x_min_dinamic", &RunSettings::x_min, "0.0"},     {"x_max_dinamic", &RunSettings::x_max, "0.0"},
+    {"x_inc_dinamic", &RunSettings::x_inc, "0.0"},     {"y_min_dinamic", &RunSettings::y_min, "0.0"},
+    {"y_max_dinamic", &RunSettings::y_max, "0.0"},     {"y_inc_dinamic", &RunSettings::y_inc, "0.0"},
+    {"z_min_dinamic", &RunSettings::zmin, "0.0"},      {"z_max_dinamic", &RunSettings::zmax, "0.0"},
     {"n_slices_dinamic", &RunSettings::n_slices, "0"},
 };
 

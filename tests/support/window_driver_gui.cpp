@@ -1,6 +1,5 @@
 #include "support/window_driver_gui.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
@@ -83,8 +82,8 @@ void WindowScript::when_shown(const QString& title, std::function<void(QWidget&)
 void WindowScript::poll() {
   if (running_ || steps_.empty()) return;
   if (waiting_.elapsed() > patience_ms) {
-    ADD_FAILURE() << "no window titled \"" << steps_.front().title.toStdString() << "\" within "
-                  << patience_ms / 1000 << " s; shown: " << shown_window_titles().join(", ").toStdString();
+    ADD_FAILURE() << "no window titled \"" << steps_.front().title.toStdString() << "\" within " << patience_ms / 1000
+                  << " s; shown: " << shown_window_titles().join(", ").toStdString();
     steps_.clear();
     poll_timer_.stop();
     close_every_window();
@@ -156,10 +155,10 @@ void click(QAbstractButton& target) {
     option.initFrom(&target);
     option.text = target.text();
     const bool check = qobject_cast<QCheckBox*>(&target) != nullptr;
-    where = target.style()
-                ->subElementRect(check ? QStyle::SE_CheckBoxClickRect : QStyle::SE_RadioButtonClickRect, &option,
-                                 &target)
-                .center();
+    where =
+        target.style()
+            ->subElementRect(check ? QStyle::SE_CheckBoxClickRect : QStyle::SE_RadioButtonClickRect, &option, &target)
+            .center();
   }
   QTest::mouseClick(&target, Qt::LeftButton, Qt::NoModifier, where);
 }
