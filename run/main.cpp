@@ -5,10 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "forms/qt_windows_entry.h"
 #include "run/command_line.h"
+#include "run/failure.h"
 #include "run/run_settings.h"
 #include "run/stage_sequence.h"
-#include "run/windows_entry.h"
 
 namespace {
 
@@ -38,8 +39,12 @@ int main(int argc, char** argv) {
     case Command::version:
       std::cout << "nerovix-viewer " << NEROVIX_VERSION << "\n";
       return 0;
-    case Command::windows:
-      return run_windows(argc, argv, settings);
+    case Command::windows: {
+      NoBrowser browser;
+      return run_windows(
+          argc, argv, settings,
+          [](RunSettings&, SliceForm&) { throw Failure("the set-up path is not wired yet"); }, browser);
+    }
     case Command::setup:
       std::cerr << "nerovix-viewer: setup is not built yet\n";
       return 1;
