@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "readers/grid_parse_pool.h"
 #include "readers/text_lines.h"
 #include "run/failure.h"
 #include "run/slice_numbers.h"
@@ -55,36 +56,32 @@ GridSize read_grid_size(std::string_view text, std::string_view file) {
   return size;
 }
 
-void append_grid_values(std::string_view text, std::string_view file, std::size_t count,
-                        std::vector<double>& values) {
-  const std::size_t first_value = values.size();
+void read_grid_values(std::string_view text, std::string_view file, std::span<double> values) {
   const char* p = text.data() + values_begin(text);
   const char* const end = text.data() + text.size();
   std::size_t read = 0;
   while (true) {
     while (p != end && is_field_space(*p)) ++p;
     if (p == end) break;
-    const char* token = p;
-    while (p != end && !is_field_space(*p)) ++p;
-    const std::string_view field(token, static_cast<std::size_t>(p - token));
-    const auto value = parse_number(field);
-    if (!value) {
-      values.resize(first_value);
-      throw InputFailure(file, line_at(text, static_cast<std::size_t>(token - text.data())),
-                         "grid value \"" + std::string(field) + "\" is not a number");
+    double value = 0.0;
+    const char* const field = p;
+    const char* const stop = scan_number(p, end, value);
+    if (stop == nullptr || (stop != end && !is_field_space(*stop))) {
+      while (p != end && !is_field_space(*p)) ++p;
+      throw InputFailure(file, line_at(text, static_cast<std::size_t>(field - text.data())),
+                         "grid value \"" + std::string(field, p) + "\" is not a number");
     }
-    if (read == count) {
-      values.resize(first_value);
-      throw InputFailure(file, 0, "holds more than the " + std::to_string(count) + " grid values of its grid size");
+    if (read == values.size()) {
+      throw InputFailure(file, 0,
+                         "holds more than the " + std::to_string(values.size()) + " grid values of its grid size");
     }
-    values.push_back(*value);
-    ++read;
+    values[read++] = value;
+    p = stop;
   }
-  if (read != count) {
-    values.resize(first_value);
+  if (read != values.size()) {
     throw InputFailure(file, 0,
                        "holds " + std::to_string(read) + " grid values, the grid size asks for " +
-                           std::to_string(count));
+                           std::to_string(values.size()));
   }
 }
 
@@ -97,12 +94,23 @@ SliceVolume::SliceVolume(const std::string& path, const std::string& surf, long 
   nptx = size.nptx;
   npty = size.npty;
   layer_count = static_cast<long long>(slices.size());
-  tabela_inicial.reserve(values_per_layer() * slices.size());
+  tabela_inicial.resize(values_per_layer() * slices.size());
 
-  for (long long slice : slices) {
-    const std::string file = file_of(slice);
-    append_grid_values(read_text_file(file), file, values_per_layer(), tabela_inicial);
+  // Files are read one at a time, in slice order; the text of each is parsed
+  // on a worker thread into its own layer.
+  GridParsePool pool(values_per_layer(), tabela_inicial);
+  for (std::size_t layer = 0; layer < slices.size(); ++layer) {
+    std::string file = file_of(slices[layer]);
+    std::string text;
+    try {
+      text = read_text_file(file);
+    } catch (...) {
+      pool.fail_at(layer, std::current_exception());
+      break;
+    }
+    pool.parse(layer, std::move(file), std::move(text));
   }
+  pool.finish();
 }
 
 }  // namespace nerovix

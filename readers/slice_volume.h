@@ -7,6 +7,7 @@
 // value and are computed, not stored.
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,9 +43,8 @@ struct GridSize {
 };
 GridSize read_grid_size(std::string_view text, std::string_view file);
 
-// Appends the values after the first five lines of a grid file to `values`;
-// fails unless there are exactly `count` of them.
-void append_grid_values(std::string_view text, std::string_view file, std::size_t count,
-                        std::vector<double>& values);
+// Reads the values after the first five lines of a grid file into `values`;
+// fails unless there are exactly values.size() of them.
+void read_grid_values(std::string_view text, std::string_view file, std::span<double> values);
 
 }  // namespace nerovix

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -35,10 +36,6 @@ std::optional<std::string_view> LineCursor::next() {
   }
   ++line_number_;
   return text_.substr(begin, end - begin);
-}
-
-bool is_field_space(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
 std::vector<std::string_view> split_fields(std::string_view line) {
@@ -78,26 +75,33 @@ bool is_number_form(std::string_view s) {
   return i > exponent_begin && i == s.size();
 }
 
-std::optional<double> parse_number(std::string_view s) {
-  // from_chars reads exactly the number form, except that it takes no leading
-  // '+' and also takes inf and nan; both are settled here first. Whatever it
-  // leaves unread (as in 0x10 or 1.5.2) makes the field no number.
-  const char* first = s.data();
-  const char* const last = s.data() + s.size();
-  if (first != last && *first == '+') ++first;
-  const char* body = first;
-  if (body != last && *body == '-' && first == s.data()) ++body;
-  if (body == last || !((*body >= '0' && *body <= '9') || *body == '.')) return std::nullopt;
+namespace {
+
+// The general conversion, for what the fast path leaves: from_chars reads the
+// number form (checked already) except for a leading '+'.
+double convert_checked_number(const char* first, const char* last) {
+  if (*first == '+') ++first;
   double value = 0.0;
-  const auto [end, error] = std::from_chars(first, last, value);
-  if (end != last) return std::nullopt;
-  if (error == std::errc::result_out_of_range) {
+  const auto result = std::from_chars(first, last, value);
+  if (result.ec == std::errc::result_out_of_range) {
     // Beyond the range of double: strtod gives the nearest value (an infinity
     // or a zero, with the sign).
     const std::string copy(first, last);
     return std::strtod(copy.c_str(), nullptr);
   }
-  if (error != std::errc()) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+namespace detail {
+double convert_slow_number(const char* first, const char* last) { return convert_checked_number(first, last); }
+}  // namespace detail
+
+std::optional<double> parse_number(std::string_view s) {
+  double value = 0.0;
+  const char* stop = scan_number(s.data(), s.data() + s.size(), value);
+  if (stop == nullptr || stop != s.data() + s.size()) return std::nullopt;
   return value;
 }
 

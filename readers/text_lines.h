@@ -33,13 +33,20 @@ class LineCursor {
   std::size_t line_number_ = 0;
 };
 
-bool is_field_space(char c);
+inline bool is_field_space(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
 std::vector<std::string_view> split_fields(std::string_view line);
 
 // True when `field` has the form of a number field.
 bool is_number_form(std::string_view field);
 // The nearest double of a number field; nullopt for any other text.
 std::optional<double> parse_number(std::string_view field);
+
+// Reads the number form at `p` (before `end`) into `value` and returns where
+// it stopped, or nullptr when the text there does not begin with the form.
+// The field is a number only when it stops at the field's end.
+inline const char* scan_number(const char* p, const char* end, double& value);
 // An optional sign and one or more decimal digits; nullopt for any other text
 // or a value beyond the range of long long.
 std::optional<long long> parse_integer(std::string_view field);
@@ -49,3 +56,5 @@ std::optional<long long> parse_integer(std::string_view field);
 std::string read_text_file(const std::string& path);
 
 }  // namespace nerovix
+
+#include "readers/number_scan.inl"

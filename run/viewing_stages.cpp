@@ -1,20 +1,26 @@
 #include "run/viewing_stages.h"
 
+#include "readers/bond_properties.h"
 #include "readers/plot_window.h"
 #include "readers/slice_volume.h"
+#include "run/critical_points.h"
 
 namespace nerovix {
 
 void run_viewing_stages(RunSettings& settings, ViewingServices& services) {
   (void)services;
   const Dimensoes dimensoes(settings.local.get("plot window reader"));
+  const OpenShell open_shell(settings.local.get("open-shell scan"));
 
   convert_viewer_settings(settings);
+
+  const CriticalPoints critical_points(settings, dimensoes, open_shell.open_shell);
 
   constexpr std::string_view volume_stage = "slice volume reader";
   const SliceVolume volume(settings.path.get(volume_stage), settings.surf.get(volume_stage),
                            settings.n_planos.get(volume_stage));
   (void)dimensoes;
+  (void)critical_points;
   (void)volume;
 }
 

@@ -13,8 +13,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     const nerovix::GridSize grid = nerovix::read_grid_size(text, "slice000/SURFRHOO.DAT");
     const auto count = static_cast<std::size_t>(grid.nptx * grid.npty);
-    std::vector<double> values;
-    if (count <= 1 << 20) nerovix::append_grid_values(text, "slice000/SURFRHOO.DAT", count, values);
+    if (count <= 1 << 20) {
+      std::vector<double> values(count);
+      nerovix::read_grid_values(text, "slice000/SURFRHOO.DAT", values);
+    }
   } catch (const nerovix::Failure&) {
   }
   return 0;

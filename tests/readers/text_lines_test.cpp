@@ -3,6 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+#include <random>
+#include <string>
 
 using namespace nerovix;
 
@@ -52,5 +58,32 @@ TEST(IntegerFields, SignAndDigitsOnly) {
   EXPECT_EQ(parse_integer("-7"), -7);
   for (const char* bad : {"", "+", "7.0", "1e3", " 7", "0x1", "+-7", "99999999999999999999"}) {
     EXPECT_FALSE(parse_integer(bad)) << bad;
+  }
+}
+
+TEST(NumberFields, NearestDoubleForEveryWayOfWritingIt) {
+  // strtod is the reference: correctly rounded for every input.
+  std::mt19937_64 random(7);
+  const char* formats[] = {"%.8E", "%15.8E", "%.17g", "%.3f", "%.15e", "%.20e", "%g", "%.0f", "%.30f"};
+  for (int i = 0; i < 40000; ++i) {
+    double value;
+    const std::uint64_t bits = random();
+    std::memcpy(&value, &bits, sizeof value);
+    if (!std::isfinite(value)) continue;
+    if (i % 2) value = std::ldexp(static_cast<double>(bits % 1000000007), -static_cast<int>(bits % 60));
+    char text[512];
+    std::snprintf(text, sizeof text, formats[i % std::size(formats)], value);
+    std::string_view field(text);
+    while (!field.empty() && field.front() == ' ') field.remove_prefix(1);
+    const auto parsed = parse_number(field);
+    ASSERT_TRUE(parsed) << field;
+    const double expected = std::strtod(std::string(field).c_str(), nullptr);
+    ASSERT_EQ(std::memcmp(&*parsed, &expected, sizeof expected), 0) << field;
+  }
+  for (const char* text : {"0.12345678E-04", "00000000012345678", "0.000000001234567891234", "123456789012345678901234",
+                           "1.0000000000000002", "9007199254740993", "4.9406564584124654e-324", "2.2250738585072011e-308",
+                           "-0.00000000", "1234567812345678.5"}) {
+    const double expected = std::strtod(text, nullptr);
+    ASSERT_EQ(*parse_number(text), expected) << text;
   }
 }
