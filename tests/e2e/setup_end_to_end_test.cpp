@@ -6,8 +6,12 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <thread>
 
+#include "readers/atom_table.h"
+#include "readers/bond_properties.h"
+#include "readers/critical_point_list.h"
 #include "readers/plot_window.h"
 #include "readers/slice_volume.h"
 #include "readers/text_lines.h"
@@ -113,6 +117,26 @@ TEST(SetupEndToEnd, BenzeneProjectIsReadByTheReaders) {
   EXPECT_GT(top, 10 * volume.at(5, volume.row_of(peak), volume.column_of(peak)));
   EXPECT_GT(top, 10 * volume.at(15, volume.row_of(peak), volume.column_of(peak)));
   EXPECT_NEAR(volume.at(5, 50, 50), volume.at(15, 50, 50), 1e-7 * volume.at(5, 50, 50));
+
+  // The topology: twelve atoms, six C-C and six C-H bonds, one ring.
+  const AtomTables atoms = read_atom_tables(topology, "trho.out");
+  EXPECT_EQ(atoms.true_atoms.row_count(), 12u);
+  const CriticalPointList list = read_critical_point_list(topology, "trho.out");
+  EXPECT_EQ(list.rcp.row_count(), 1u);
+  EXPECT_TRUE(list.ccp.empty());
+  const BondProperties bonds =
+      read_bond_properties(topology, "trho.out", structure_kind(topology), false, atoms.primitive, list);
+  std::map<std::string, int> bond_kinds;
+  for (const auto& kind : bonds.properties.texts("BCP_ELEM")) ++bond_kinds[kind];
+  EXPECT_EQ(bond_kinds, (std::map<std::string, int>{{"C-C", 6}, {"C-H", 6}}));
+  for (double rho : bonds.properties.numbers("RHO")) EXPECT_GT(rho, 0.1);
+
+  // The viewer's own stages take the project, up to the report workbook.
+  const auto view = run_program(viewer_program(), {"view", project, "--field", "SURFRHOO", "--slices", "20",
+                                                   "--isosurfaces", "5", "--opacity", "0.5", "--min", "0.01",
+                                                   "--max", "0.3", "--atoms", "--bcps", "--report", "--no-show"});
+  EXPECT_EQ(view.exit_status, 0) << view.err;
+  EXPECT_TRUE(fs::is_regular_file(project + "/final_report.xlsx"));
 
   const SliceVolume laplacian(project, "SURFLAPP", 20);
   EXPECT_LT(laplacian.at(10, volume.row_of(peak), volume.column_of(peak)), 0.0);

@@ -6,6 +6,9 @@
 #include <set>
 #include <sstream>
 
+#include "readers/atom_table.h"
+#include "readers/bond_properties.h"
+#include "readers/critical_point_list.h"
 #include "readers/plot_window.h"
 #include "readers/slice_volume.h"
 #include "readers/text_lines.h"
@@ -27,81 +30,11 @@ Structure example(const std::string& name) {
   return parse_structure(read_text_file(path), path);
 }
 
-bool contains(std::string_view line, std::string_view marker) { return line.find(marker) != std::string_view::npos; }
-
-double number(std::string_view field) {
-  const auto value = parse_number(field);
-  if (!value) throw std::runtime_error("not a number: " + std::string(field));
-  return *value;
-}
-
-// What the atom, critical point and property readers take from trho.out.
-struct TopologyReading {
-  long long atom_count = 0;
-  std::set<long long> unit_cell;
-  std::vector<std::pair<int, Vec3>> primitive;  // atomic number, bohr
-  long long signature_fields = 0;
-  std::vector<std::pair<std::string, Vec3>> rows;  // signature, Å
-  std::vector<std::pair<std::string, std::string>> pairs;
-  std::vector<std::array<double, 4>> blocks;  // RHO, LAP, GKIN, VIRIAL
-  bool crystal = false, open_shell = false;
-};
-
-TopologyReading read_topology(const std::string& text) {
-  const auto lines = split_lines(text);
-  TopologyReading r;
-  for (auto line : lines) {
-    const auto f = split_fields(line);
-    if (contains(line, "N. OF ATOMS PER CELL")) r.atom_count = *parse_integer(f.at(5));
-    if (contains(line, "IN THE UNIT CELL")) r.unit_cell.insert(*parse_integer(f.at(f.at(3).size() > 1 ? 4 : 5)));
-    r.crystal |= contains(line, "DIRECT LATTICE");
-    r.open_shell |= contains(line, "OPEN SHELL");
-  }
-  const char* signatures[] = {"(3,-1)", "(3,+1)", "(3,+3)", "(3,-3)"};
-  std::size_t summary = lines.size();
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (contains(lines[i], "ATOM  SHEL    X(AU)     Y(AU)     Z(AU)")) {
-      r.primitive.clear();
-      for (long long k = 0; k < r.atom_count; ++k) {
-        const auto f = split_fields(lines.at(i + 2 + static_cast<std::size_t>(k)));
-        r.primitive.push_back({static_cast<int>(number(f.at(0))), {number(f.at(3)), number(f.at(4)), number(f.at(5))}});
-      }
-    }
-    if (contains(lines[i], " CP TYPE                        :  (3,-1)")) {
-      const std::size_t first = i + (r.crystal ? 3 : 2);
-      const auto density = split_fields(lines.at(first));
-      const auto kinetic = split_fields(lines.at(first + 1));
-      const auto virial = split_fields(lines.at(first + 2));
-      r.blocks.push_back({number(density.at(3)), number(density.at(5)), number(kinetic.at(5)), number(virial.at(3))});
-    }
-    if (summary == lines.size() && contains(lines[i], "********** C R I T I C A L  P O I N T S  F O U N D **********")) {
-      summary = i;
-    }
-  }
-  for (std::size_t i = summary + 6; i < lines.size(); ++i) {
-    const auto f = split_fields(lines[i]);
-    std::string kind;
-    for (auto field : f) {
-      for (const char* s : signatures) {
-        if (field == s) ++r.signature_fields;
-        if (contains(field, s)) kind = s;
-      }
-    }
-    if (f.size() <= 5 || kind.empty()) continue;
-    r.rows.push_back({kind, {number(f.at(1)), number(f.at(2)), number(f.at(3))}});
-    if (kind != "(3,-1)") continue;
-    const auto first = split_fields(lines.at(i + 2)), second = split_fields(lines.at(i + 3));
-    r.pairs.push_back({std::string(first.at(1)) + "-" + std::string(first.at(2)),
-                       std::string(second.at(1)) + "-" + std::string(second.at(2))});
-    i += 3;
-  }
-  return r;
-}
-
 }  // namespace
 
+// Read back by the atom table, critical point list and bond property readers.
 TEST(TopologyOutput, GivesTheReadersAtomsPointsPairsAndProperties) {
-  for (const char* name : {"water", "mgo"}) {
+  for (const char* name : {"water", "benzene", "mgo"}) {
     SCOPED_TRACE(name);
     const Structure s = example(name);
     const auto box = search_box(s);
@@ -109,55 +42,67 @@ TEST(TopologyOutput, GivesTheReadersAtomsPointsPairsAndProperties) {
     const auto points = find_critical_points(density);
     std::ostringstream out;
     write_topology_output(density, points, out);
-    const TopologyReading r = read_topology(out.str());
+    const std::string text = out.str();
 
     const auto sites = primitive_sites(s, points);
-    EXPECT_EQ(r.atom_count, static_cast<long long>(sites.size()));
-    std::set<long long> cell;
-    for (std::size_t i = 1; i <= s.atoms.size(); ++i) cell.insert(static_cast<long long>(i));
-    EXPECT_EQ(r.unit_cell, cell);
-    ASSERT_EQ(r.primitive.size(), sites.size());
+    const AtomTables atoms = read_atom_tables(text, "trho.out");
+    ASSERT_EQ(atoms.primitive.row_count(), sites.size());
     for (std::size_t k = 0; k < sites.size(); ++k) {
-      EXPECT_EQ(r.primitive[k].first, s.atoms[static_cast<std::size_t>(sites[k].atom)].atomic_number);
-      EXPECT_LT(norm(r.primitive[k].second - site_position(s, sites[k].atom, sites[k].cell)), 1e-9);
+      const Vec3 r = site_position(s, sites[k].atom, sites[k].cell);
+      EXPECT_EQ(atoms.primitive.numbers("ELEMENT")[k], s.atoms[static_cast<std::size_t>(sites[k].atom)].atomic_number);
+      EXPECT_NEAR(atoms.primitive.numbers("x_BOHR")[k], r.x, 1e-9);
+      EXPECT_NEAR(atoms.primitive.numbers("z_BOHR")[k], r.z, 1e-9);
+      EXPECT_EQ(atoms.primitive.numbers("TRUE")[k], k < s.atoms.size() ? 1.0 : 0.0);
     }
-    EXPECT_EQ(r.crystal, s.lattice.has_value());
-    EXPECT_FALSE(r.open_shell);
+    EXPECT_EQ(atoms.true_atoms.row_count(), s.atoms.size());
+    EXPECT_EQ(structure_kind(text), s.lattice ? "Crystal" : "Molecule");
+    EXPECT_FALSE(has_open_shell_marker(text));
 
-    EXPECT_EQ(r.signature_fields, static_cast<long long>(points.size()));
-    ASSERT_EQ(r.rows.size(), points.size());
-    std::size_t bond = 0;
-    for (std::size_t k = 0; k < points.size(); ++k) {
-      EXPECT_EQ(r.rows[k].first, signature_of(points[k].kind));
-      EXPECT_LT(norm(r.rows[k].second - bohr_to_ang * points[k].position), 1e-9);
-      if (points[k].kind != CriticalKind::bond) continue;
-      ASSERT_LT(bond, r.blocks.size());
-      const auto f = derived_fields(points[k].density.rho, points[k].density.gradient, points[k].density.hessian.trace());
-      const auto& block = r.blocks[bond];
-      EXPECT_NEAR(block[0], f.rho, 1e-9 * f.rho);
-      EXPECT_NEAR(block[1], f.laplacian, 1e-9 * std::fabs(f.laplacian));
-      EXPECT_NEAR(block[2], f.g, 1e-9 * std::fabs(f.g));
-      EXPECT_NEAR(block[3], f.v, 1e-9 * std::fabs(f.v));
-      // The pair labels name the primitive atoms the bond path joins.
-      for (int end = 0; end < 2; ++end) {
-        const std::string label = end == 0 ? r.pairs[bond].first : r.pairs[bond].second;
-        const long long number_of_atom = *parse_integer(label.substr(label.find('-') + 1));
-        ASSERT_GE(number_of_atom, 1);
-        ASSERT_LE(number_of_atom, r.atom_count);
-        EXPECT_TRUE(sites[static_cast<std::size_t>(number_of_atom - 1)] == points[k].bonded[static_cast<std::size_t>(end)]);
+    const CriticalPointList list = read_critical_point_list(text, "trho.out");
+    const BondProperties bonds =
+        read_bond_properties(text, "trho.out", structure_kind(text), false, atoms.primitive, list);
+    std::vector<const CriticalPoint*> by_kind[4];
+    for (const auto& p : points) by_kind[static_cast<int>(p.kind)].push_back(&p);
+    const std::pair<const Table*, CriticalKind> kinds[] = {
+        {&list.bcp, CriticalKind::bond}, {&list.rcp, CriticalKind::ring}, {&list.ccp, CriticalKind::cage}};
+    for (const auto& [table, kind] : kinds) {
+      const auto& expected = by_kind[static_cast<int>(kind)];
+      ASSERT_EQ(table->row_count(), expected.size());
+      for (std::size_t k = 0; k < expected.size(); ++k) {
+        EXPECT_NEAR(table->numbers("x_ANGSTROM")[k], bohr_to_ang * expected[k]->position.x, 1e-9);
+        EXPECT_NEAR(table->numbers("y_ANGSTROM")[k], bohr_to_ang * expected[k]->position.y, 1e-9);
       }
-      ++bond;
     }
-    EXPECT_EQ(r.blocks.size(), bond);
-    EXPECT_EQ(r.pairs.size(), bond);
+    const auto& bcps = by_kind[static_cast<int>(CriticalKind::bond)];
+    ASSERT_EQ(bonds.properties.row_count(), bcps.size());
+    for (std::size_t k = 0; k < bcps.size(); ++k) {
+      const CriticalPoint& p = *bcps[k];
+      const auto f = derived_fields(p.density.rho, p.density.gradient, p.density.hessian.trace());
+      EXPECT_NEAR(bonds.properties.numbers("RHO")[k], f.rho, 1e-9 * f.rho);
+      EXPECT_NEAR(bonds.properties.numbers("LAP")[k], f.laplacian, 1e-9 * std::fabs(f.laplacian));
+      EXPECT_NEAR(bonds.properties.numbers("ADIM_RATIO")[k], std::fabs(f.v) / f.g, 1e-8 * std::fabs(f.v) / f.g);
+      // The bond path ends are the atoms the gradient paths reached.
+      const Vec3 i = bohr_to_ang * site_position(s, p.bonded[0].atom, p.bonded[0].cell);
+      const Vec3 j = bohr_to_ang * site_position(s, p.bonded[1].atom, p.bonded[1].cell);
+      EXPECT_NEAR(bonds.list_i_elem[k].x, i.x, 1e-9);
+      EXPECT_NEAR(bonds.list_i_elem[k].y, i.y, 1e-9);
+      EXPECT_NEAR(bonds.list_j_elem[k].x, j.x, 1e-9);
+      EXPECT_NEAR(bonds.list_j_elem[k].z, j.z, 1e-9);
+    }
   }
+}
+
+TEST(TopologyOutput, PairLabelsNameTheElementAndTheAtom) {
   const Structure water = example("water");
   const auto box = search_box(water);
   const Promolecule density(water, box[0], box[1]);
   std::ostringstream out;
   write_topology_output(density, find_critical_points(density), out);
-  const auto pairs = read_topology(out.str()).pairs;
-  EXPECT_EQ(pairs, (std::vector<std::pair<std::string, std::string>>{{"O-1", "H-2"}, {"O-1", "H-3"}}));
+  const CriticalPointList list = read_critical_point_list(out.str(), "trho.out");
+  ASSERT_EQ(list.pairs.size(), 2u);
+  EXPECT_EQ(list.pairs[0].elem1 + " " + list.pairs[0].elem2, "O-1 H-2");
+  EXPECT_EQ(list.pairs[1].elem1 + " " + list.pairs[1].elem2, "O-1 H-3");
+  EXPECT_EQ(bcp_elem(list.pairs[0].elem1, list.pairs[0].elem2), "O-H");
 }
 
 TEST(MapOutput, EchoesThePlotWindowAndWritesOneGridPerField) {
@@ -199,8 +144,8 @@ TEST(MapOutput, EchoesThePlotWindowAndWritesOneGridPerField) {
       const GridSize size = read_grid_size(text, field);
       EXPECT_EQ(size.nptx, 9);
       EXPECT_EQ(size.npty, 7);
-      std::vector<double> values;
-      append_grid_values(text, field, 63, values);
+      std::vector<double> values(63);
+      read_grid_values(text, field, values);
       // Each row of 9 starts on a new line: 8 + 1 values.
       EXPECT_EQ(split_lines(text).size(), 5u + 7u * 2u);
       for (long long i = 0; i < 7; ++i) {
@@ -220,6 +165,6 @@ TEST(MapOutput, EchoesThePlotWindowAndWritesOneGridPerField) {
     EXPECT_FALSE(std::filesystem::exists(slice + "/SURFGRHO.DAT"));
     EXPECT_NE(read_file(slice + "/TRAJGRAD.DAT").find("placeholder"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(slice + "/MOLGRAPH.DAT"));
-    EXPECT_EQ(contains(echo, "(BOHR)"), s.lattice.has_value());
+    EXPECT_EQ(echo.find("(BOHR)") != std::string::npos, s.lattice.has_value());
   }
 }
