@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "forms/qt_windows_entry.h"
 #include "run/command_line.h"
 #include "run/run_settings.h"
 #include "run/stage_sequence.h"
-#include "run/windows_entry.h"
+#include "setup/file_management.h"
+#include "setup/posix_process_launcher.h"
 
 namespace {
 
@@ -16,6 +18,17 @@ class NoBrowser : public nerovix::BrowserOpener {
  public:
   void open_page(const std::string&) override {}
 };
+
+// The command line has stored everything the slice form would have.
+class FilledSliceForm : public nerovix::SliceForm {
+ public:
+  void show(nerovix::RunSettings&) override {}
+};
+
+void set_up(nerovix::RunSettings& settings, nerovix::SliceForm& form) {
+  nerovix::PosixProcessLauncher launcher(std::cerr);
+  nerovix::File_Management set_up_path(settings, form, launcher);
+}
 
 }  // namespace
 
@@ -38,11 +51,20 @@ int main(int argc, char** argv) {
     case Command::version:
       std::cout << "nerovix-viewer " << NEROVIX_VERSION << "\n";
       return 0;
-    case Command::windows:
-      return run_windows(argc, argv, settings);
-    case Command::setup:
-      std::cerr << "nerovix-viewer: setup is not built yet\n";
-      return 1;
+    case Command::windows: {
+      NoBrowser browser;
+      return run_windows(argc, argv, settings, set_up, browser);
+    }
+    case Command::setup: {
+      FilledSliceForm form;
+      try {
+        set_up(settings, form);
+      } catch (const std::exception& failure) {
+        std::cerr << "nerovix-viewer: " << failure.what() << "\n";
+        return 1;
+      }
+      return 0;
+    }
     case Command::view: {
       NoBrowser browser;
       ViewingServices services{browser};

@@ -35,8 +35,10 @@ class RecordingBrowser : public BrowserOpener {
   std::vector<std::string> titles;
 };
 
-// A project of 21 slices of a 3 x 2 grid with the plot window outputs.
+// A project of 21 slices of a 3 x 2 grid with the plot window outputs and
+// a topology output.
 void write_project(const TempDir& dir) {
+  dir.write("trho/trho.out", read_file(source + "/tests/fixtures/trho.out"));
   dir.write("slice000/pl2d.out", read_file(source + "/tests/fixtures/pl2d_slice000.out"));
   dir.write("slice100/pl2d.out", read_file(source + "/tests/fixtures/pl2d_slice100.out"));
   for (long long s = 0; s <= 100; s += 5) {
@@ -81,6 +83,8 @@ TEST(ViewingStages, ChartsInOrderThenTheScene) {
   write_project(project);
   RunSettings settings = viewer_settings(project.path());
   for (auto* chart : {&settings.fig1_plt, &settings.fig2_plt, &settings.fig3_plt, &settings.fig4_plt}) *chart = true;
+  settings.atom_plt = true;
+  settings.bcp_plt = true;
   RecordingBrowser browser;
   ViewingServices services{browser, source + "/assets", true};
   run_viewing_stages(settings, services);
@@ -89,12 +93,19 @@ TEST(ViewingStages, ChartsInOrderThenTheScene) {
   EXPECT_EQ(browser.titles[4], project.path() + ", 20 slices, 5 isosurfaces, SURFRHOO, Min=0.01 a.u., Max=0.3 a.u.");
   const auto scene = nerovix::testing::figure_json_of_page(read_file(browser.pages[4]));
   EXPECT_EQ(nerovix::testing::typed_array_values(scene["data"][0]["value"])[6], 5.0) << "slice005 is layer 1";
+  std::vector<std::string> overlay_names;
+  for (std::size_t i = 1; i < scene["data"].size(); ++i) overlay_names.push_back(scene["data"][i]["name"]);
+  // The oxygen 4 of the slab stands at z = 2.106 Å, above the window's 2 Å
+  // plus the 0.1 Å margin.
+  EXPECT_EQ(overlay_names, (std::vector<std::string>{"Mg1", "O2", "BCP1", "BCP2", "BCP3"}));
+  const auto chart2 = nerovix::testing::figure_json_of_page(read_file(browser.pages[1]));
+  EXPECT_EQ(chart2["data"][0]["name"], "MG-O");
   EXPECT_EQ(names_in(project.path()), (std::vector<std::string>{"slice000", "slice005", "slice010", "slice015",
                                                                 "slice020", "slice025", "slice030", "slice035",
                                                                 "slice040", "slice045", "slice050", "slice055",
                                                                 "slice060", "slice065", "slice070", "slice075",
                                                                 "slice080", "slice085", "slice090", "slice095",
-                                                                "slice100"}))
+                                                                "slice100", "trho"}))
       << "without html_sav nothing is written into the project";
 }
 

@@ -9,9 +9,11 @@ using namespace nerovix::testing;
 
 namespace {
 
-// A project of 21 slices of a 2 x 2 SURFRHOO grid with both map outputs.
+// A project of 21 slices of a 2 x 2 SURFRHOO grid with both map outputs and
+// its topology output.
 void write_viewable_project(const TempDir& dir) {
   const std::string fixtures = NEROVIX_SOURCE_DIR "/tests/fixtures/";
+  dir.write("trho/trho.out", read_file(fixtures + "trho.out"));
   dir.write("slice000/pl2d.out", read_file(fixtures + "pl2d_slice000.out"));
   dir.write("slice100/pl2d.out", read_file(fixtures + "pl2d_slice100.out"));
   for (long long s = 0; s <= 100; s += 5) {
@@ -80,4 +82,20 @@ TEST(Program, ViewWithoutOpacityEndsAtTheConversion) {
                                                      "--max", "1", "--no-show"});
   EXPECT_EQ(result.exit_status, 1);
   EXPECT_NE(result.err.find("`num` holds \"7.0\", which is not a whole number"), std::string::npos) << result.err;
+}
+
+TEST(Program, ViewWithReportWritesTheWorkbookAndATopologyFaultEndsTheRun) {
+  TempDir project;
+  write_viewable_project(project);
+  std::vector<std::string> arguments = view_of(project.path());
+  arguments.push_back("--report");
+  const auto written = run_program(viewer_program(), arguments);
+  EXPECT_EQ(written.exit_status, 0) << written.err;
+  EXPECT_EQ(read_file(project.path() + "/final_report.xlsx").rfind("PK", 0), 0u);
+
+  project.write("trho/trho.out", " ATOM  SHEL    X(AU)     Y(AU)     Z(AU)\n");
+  const auto failed = run_program(viewer_program(), arguments);
+  EXPECT_EQ(failed.exit_status, 1);
+  EXPECT_NE(failed.err.find(project.path() + "/trho/trho.out: no line holds the atom count"), std::string::npos)
+      << failed.err;
 }

@@ -1,0 +1,30 @@
+#pragma once
+// The real launcher: fork and exec, never a shell. The executable path is run
+// directly; the input and output paths are taken relative to our working
+// directory, before the child changes into its own. Standard error is shared.
+// A start that fails (the files, the working directory or the executable) is
+// reported on standard error and the call returns as if the program had
+// ended at once.
+
+#include <ostream>
+
+#include "run/process_launcher.h"
+
+namespace nerovix {
+
+class PosixProcessLauncher : public ProcessLauncher {
+ public:
+  // Start failures are reported on `errors`.
+  explicit PosixProcessLauncher(std::ostream& errors);
+
+  void run_and_wait(const ProcessStart& start) override;
+  // A double fork: the program runs in a session of its own as a child of
+  // init (or of the nearest subreaper), so it leaves no zombie behind and
+  // outlives us. Only its standard streams are open in it.
+  void start_detached(const ProcessStart& start) override;
+
+ private:
+  std::ostream& errors_;
+};
+
+}  // namespace nerovix

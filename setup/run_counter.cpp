@@ -1,0 +1,40 @@
+#include "setup/run_counter.h"
+
+#include <limits>
+#include <string_view>
+
+#include "readers/text_lines.h"
+#include "run/failure.h"
+#include "setup/workspace_files.h"
+
+namespace nerovix {
+
+namespace {
+
+std::string_view trimmed(std::string_view text) {
+  while (!text.empty() && is_field_space(text.front())) text.remove_prefix(1);
+  while (!text.empty() && is_field_space(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+}  // namespace
+
+long long advance_run_counter(const std::string& local) {
+  const std::string file = local + "/.cont.txt";
+  long long cont = 1;
+  if (is_existing_file(file)) {
+    const std::string content = read_text_file(file);
+    const auto previous = parse_integer(trimmed(content));
+    if (!previous) {
+      throw InputFailure(file, 0, "the run counter \"" + content + "\" is not a whole number");
+    }
+    if (*previous == std::numeric_limits<long long>::max()) {
+      throw InputFailure(file, 0, "the run counter " + content + " cannot grow any further");
+    }
+    cont = *previous + 1;
+  }
+  write_text_file(file, std::to_string(cont));
+  return cont;
+}
+
+}  // namespace nerovix

@@ -1,0 +1,108 @@
+#include "setup/workspace_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "run/failure.h"
+
+namespace nerovix {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+[[noreturn]] void fail(const std::string& what, const std::string& path, int error) {
+  throw Failure("cannot " + what + " " + path + ": " + std::strerror(error));
+}
+
+[[noreturn]] void fail(const std::string& what, const std::string& path, const std::error_code& error) {
+  throw Failure("cannot " + what + " " + path + ": " + error.message());
+}
+
+// Mode bits a newly created file gets from the umask, as open(2) would give.
+mode_t new_file_mode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+}  // namespace
+
+bool is_existing_directory(const std::string& path) {
+  std::error_code ignored;
+  return fs::is_directory(path, ignored);
+}
+
+bool is_existing_file(const std::string& path) {
+  std::error_code ignored;
+  return fs::is_regular_file(path, ignored);
+}
+
+void create_directory(const std::string& path) {
+  if (::mkdir(path.c_str(), 0777) != 0) fail("create the directory", path, errno);
+}
+
+void copy_file_to(const std::string& from, const std::string& to) {
+  std::error_code error;
+  if (!fs::is_regular_file(from, error)) {
+    throw Failure("cannot copy " + from + " to " + to + ": " + from + " is not an existing file");
+  }
+  fs::copy_file(from, to, fs::copy_options::none, error);
+  if (error) fail("copy " + from + " to", to, error);
+}
+
+void copy_tree(const std::string& from, const std::string& to) {
+  std::error_code error;
+  if (!fs::is_directory(from, error)) {
+    throw Failure("cannot copy " + from + " to " + to + ": " + from + " is not an existing directory");
+  }
+  if (fs::exists(fs::symlink_status(to, error))) {
+    throw Failure("cannot copy " + from + " to " + to + ": " + to + " exists already");
+  }
+  fs::copy(from, to, fs::copy_options::recursive, error);
+  if (error) fail("copy the directory " + from + " to", to, error);
+}
+
+void write_text_file(const std::string& path, std::string_view content) {
+  std::string temporary = path + ".XXXXXX";
+  const int fd = ::mkstemp(temporary.data());
+  if (fd < 0) fail("write", path, errno);
+  auto give_up = [&](int error) {
+    ::close(fd);
+    ::unlink(temporary.c_str());
+    fail("write", path, error);
+  };
+  if (::fchmod(fd, new_file_mode()) != 0) give_up(errno);
+  std::size_t written = 0;
+  while (written < content.size()) {
+    const ssize_t n = ::write(fd, content.data() + written, content.size() - written);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      give_up(errno);
+    }
+    written += static_cast<std::size_t>(n);
+  }
+  if (::close(fd) != 0) {
+    const int error = errno;
+    ::unlink(temporary.c_str());
+    fail("write", path, error);
+  }
+  if (::rename(temporary.c_str(), path.c_str()) != 0) {
+    const int error = errno;
+    ::unlink(temporary.c_str());
+    fail("write", path, error);
+  }
+}
+
+std::string last_component(const std::string& path) {
+  const auto slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace nerovix

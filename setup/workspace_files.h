@@ -1,0 +1,30 @@
+#pragma once
+// The file system services of the set-up path. Paths are used exactly as
+// given, never normalised. Every failure is a Failure naming the path.
+
+#include <string>
+#include <string_view>
+
+namespace nerovix {
+
+bool is_existing_directory(const std::string& path);
+bool is_existing_file(const std::string& path);
+
+// Creates one directory; fails when the name exists or the parent is missing.
+void create_directory(const std::string& path);
+
+// Copies one file to a destination that does not exist yet.
+void copy_file_to(const std::string& from, const std::string& to);
+
+// Copies a whole directory tree to a destination that must not exist.
+void copy_tree(const std::string& from, const std::string& to);
+
+// Replaces the content of `path` (or creates it) with `content`. The text goes
+// to a temporary sibling that is renamed over the file, so a failure never
+// leaves a half-written file behind.
+void write_text_file(const std::string& path, std::string_view content);
+
+// The part of `path` after its last "/" (all of it when it has none).
+std::string last_component(const std::string& path);
+
+}  // namespace nerovix

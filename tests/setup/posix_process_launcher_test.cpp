@@ -1,0 +1,236 @@
+#include "setup/posix_process_launcher.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "support/temp_dir.h"
+
+using namespace nerovix;
+using nerovix::testing::read_file;
+using nerovix::testing::TempDir;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A name a shell would split, expand or run parts of.
+const std::string awkward = "a b'c\"$(touch pwned);d `touch pwned2` \xC3\xA9t\xC3\xA9";
+
+std::string write_program(const TempDir& dir, const std::string& relative, const std::string& body) {
+  const std::string path = dir.write(relative, "#!/bin/sh\n" + body);
+  fs::permissions(path, fs::perms::owner_all);
+  return path;
+}
+
+// Reports its working directory, its input, its arguments and the targets of
+// its open descriptors (in fds.txt of its working directory).
+const std::string recorder =
+    "pwd\n"
+    "cat\n"
+    "for a in \"$@\"; do printf '<%s>\\n' \"$a\"; done\n"
+    "for f in /proc/$$/fd/*; do readlink \"$f\"; done > fds.txt\n"
+    "echo 'recorder on stderr' >&2\n"
+    "sleep 0.2\n"
+    "echo end\n";
+
+bool wait_for_file(const std::string& path) {
+  for (int i = 0; i < 400; ++i) {
+    if (fs::exists(path) && !read_file(path).empty()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  }
+  return false;
+}
+
+struct ProcessState {
+  char state = '?';
+  pid_t parent = 0;
+  pid_t session = 0;
+};
+
+ProcessState state_of(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ProcessState result;
+  const auto close = text.rfind(')');
+  if (close == std::string::npos) return result;
+  std::istringstream rest(text.substr(close + 2));
+  pid_t group = 0;
+  rest >> result.state >> result.parent >> group >> result.session;
+  return result;
+}
+
+// Our standard error, captured into a file while alive.
+class CapturedStandardError {
+ public:
+  explicit CapturedStandardError(const std::string& file) {
+    saved_ = ::dup(STDERR_FILENO);
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ::dup2(fd, STDERR_FILENO);
+    ::close(fd);
+  }
+  ~CapturedStandardError() {
+    ::dup2(saved_, STDERR_FILENO);
+    ::close(saved_);
+  }
+
+ private:
+  int saved_;
+};
+
+}  // namespace
+
+TEST(PosixProcessLauncher, RunsTheProgramDirectlyInItsDirectoryWithItsFilesAndWaits) {
+  TempDir dir;
+  const std::string work = dir.path() + "/" + awkward;
+  const std::string program = write_program(dir, awkward + "/bin/" + awkward, recorder);
+  const std::string input = dir.write(awkward + "/in put.txt", "line one\n$(touch pwned3)\n");
+  const std::string output = dir.write(awkward + "/out.txt", std::string(5000, 'x'));
+  // A descriptor of ours without close-on-exec must not reach the program.
+  const std::string marker = dir.write("leak-marker", "");
+  const int leaking = ::open(marker.c_str(), O_RDONLY);
+  ASSERT_GE(leaking, 0);
+
+  std::ostringstream errors;
+  PosixProcessLauncher launcher(errors);
+  ProcessStart start{program, {"one two", "$HOME", ";", awkward}, work, input, output};
+  {
+    CapturedStandardError captured(dir.path() + "/stderr.txt");
+    launcher.run_and_wait(start);
+  }
+  ::close(leaking);
+
+  EXPECT_EQ(read_file(output), work + "\nline one\n$(touch pwned3)\n<one two>\n<$HOME>\n<;>\n<" + awkward + ">\nend\n");
+  EXPECT_EQ(errors.str(), "");
+  EXPECT_EQ(read_file(dir.path() + "/stderr.txt"), "recorder on stderr\n");
+  const std::string fds = read_file(work + "/fds.txt");
+  EXPECT_EQ(fds.find("leak-marker"), std::string::npos) << fds;
+  EXPECT_NE(fds.find(input + "\n"), std::string::npos) << fds;
+  EXPECT_NE(fds.find(output + "\n"), std::string::npos) << fds;
+  for (const auto& entry : fs::recursive_directory_iterator(dir.path())) {
+    EXPECT_EQ(entry.path().filename().string().rfind("pwned", 0), std::string::npos) << entry.path();
+  }
+}
+
+TEST(PosixProcessLauncher, EmptyFileNamesMeanTheNullDevice) {
+  TempDir dir;
+  const std::string program = write_program(dir, "prog", "cat > copied.txt\necho written\n");
+  std::ostringstream errors;
+  PosixProcessLauncher launcher(errors);
+  launcher.run_and_wait({program, {}, dir.path(), "", ""});
+  EXPECT_EQ(read_file(dir.path() + "/copied.txt"), "");
+  EXPECT_EQ(errors.str(), "");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 2);
+}
+
+TEST(PosixProcessLauncher, AStartThatFailsIsReportedAndLeavesAnEmptyOutput) {
+  TempDir dir;
+  const std::string not_executable = dir.write("plain", "#!/bin/sh\necho no\n");
+  const std::string input = dir.write("in", "x\n");
+  struct Case {
+    const char* name;
+    ProcessStart start;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"missing", {dir.path() + "/missing", {}, dir.path(), input, dir.path() + "/out1"},
+       "cannot start " + dir.path() + "/missing: cannot run it (No such file or directory)"},
+      {"not executable", {not_executable, {}, dir.path(), input, dir.path() + "/out2"},
+       "cannot start " + not_executable + ": cannot run it (Permission denied)"},
+      {"no working directory", {not_executable, {}, dir.path() + "/nowhere", input, dir.path() + "/out3"},
+       "cannot change into its working directory " + dir.path() + "/nowhere"},
+      {"no input", {not_executable, {}, dir.path(), dir.path() + "/no-input", dir.path() + "/out4"},
+       "cannot open its input " + dir.path() + "/no-input"},
+  };
+  for (const auto& c : cases) {
+    for (bool detached : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (detached ? ", detached" : ", waited"));
+      dir.write(fs::path(c.start.output_file).filename().string(), "old content");
+      std::ostringstream errors;
+      PosixProcessLauncher launcher(errors);
+      detached ? launcher.start_detached(c.start) : launcher.run_and_wait(c.start);
+      EXPECT_NE(errors.str().find(c.message), std::string::npos) << errors.str();
+      EXPECT_TRUE(fs::exists(c.start.output_file));
+      EXPECT_EQ(read_file(c.start.output_file), "");
+    }
+  }
+}
+
+TEST(PosixProcessLauncher, ADetachedProgramIsNotOurChildAndRunsInItsOwnSession) {
+  TempDir dir;
+  const std::string program = write_program(
+      dir, "prog", "echo $$ > pid\nwhile [ ! -e go ]; do sleep 0.02; done\n"
+      "ls -l /proc/$$/fd > fds.txt\necho done > done\n");
+  const std::string marker = dir.write("leak-marker", "");
+  const int leaking = ::open(marker.c_str(), O_RDONLY);
+  std::ostringstream errors;
+  PosixProcessLauncher launcher(errors);
+  launcher.start_detached({program, {}, dir.path(), "", dir.path() + "/out"});
+  ::close(leaking);
+  EXPECT_EQ(errors.str(), "");
+
+  ASSERT_TRUE(wait_for_file(dir.path() + "/pid"));
+  const pid_t pid = std::stoi(read_file(dir.path() + "/pid"));
+  // Still waiting for "go": start_detached did not wait for it.
+  EXPECT_FALSE(fs::exists(dir.path() + "/done"));
+  const ProcessState running = state_of(pid);
+  EXPECT_NE(running.state, 'Z');
+  EXPECT_NE(running.parent, ::getpid());
+  EXPECT_NE(running.session, ::getsid(0));
+  int status = 0;
+  EXPECT_EQ(::waitpid(pid, &status, WNOHANG), -1);
+  // The middle process was reaped: we have no child left at all.
+  EXPECT_EQ(::waitpid(-1, &status, WNOHANG), -1);
+  EXPECT_EQ(errno, ECHILD);
+
+  dir.write("go", "");
+  ASSERT_TRUE(wait_for_file(dir.path() + "/done"));
+  // The pipe that reports failed starts and the marker stayed with us.
+  const std::string fds = read_file(dir.path() + "/fds.txt");
+  EXPECT_EQ(fds.find("leak-marker"), std::string::npos) << fds;
+  // Lines of `ls -l`: "... <descriptor> -> <target>".
+  std::istringstream lines(fds);
+  for (std::string line; std::getline(lines, line);) {
+    const auto arrow = line.find(" -> ");
+    if (arrow == std::string::npos) continue;
+    const std::string fd = line.substr(line.rfind(' ', arrow - 1) + 1, arrow - line.rfind(' ', arrow - 1) - 1);
+    const bool pipe = line.compare(arrow + 4, 5, "pipe:") == 0;
+    EXPECT_FALSE(pipe && fd != "2") << "descriptor " << fd << " is a pipe of ours";
+  }
+}
+
+TEST(PosixProcessLauncher, ADetachedProgramOutlivesTheProgramThatStartedIt) {
+  TempDir dir;
+  const std::string program = write_program(
+      dir, "prog", "echo $$ > pid\nwhile [ ! -e go ]; do sleep 0.02; done\necho survived > survived\n");
+  const pid_t starter = ::fork();
+  ASSERT_GE(starter, 0);
+  if (starter == 0) {
+    std::ostringstream errors;
+    PosixProcessLauncher launcher(errors);
+    launcher.start_detached({program, {}, dir.path(), "", dir.path() + "/out"});
+    ::_exit(errors.str().empty() ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(starter, &status, 0), starter);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+
+  ASSERT_TRUE(wait_for_file(dir.path() + "/pid"));
+  const pid_t pid = std::stoi(read_file(dir.path() + "/pid"));
+  const ProcessState orphan = state_of(pid);
+  EXPECT_NE(orphan.state, '?') << "the program ended with the one that started it";
+  EXPECT_NE(orphan.state, 'Z');
+  EXPECT_NE(orphan.parent, starter);
+  EXPECT_NE(orphan.parent, ::getpid());
+  dir.write("go", "");
+  ASSERT_TRUE(wait_for_file(dir.path() + "/survived"));
+}
