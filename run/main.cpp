@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "figures/xdg_browser_opener.h"
 #include "forms/qt_windows_entry.h"
 #include "run/command_line.h"
 #include "run/run_settings.h"
@@ -13,11 +14,6 @@
 #include "setup/posix_process_launcher.h"
 
 namespace {
-
-class NoBrowser : public nerovix::BrowserOpener {
- public:
-  void open_page(const std::string&) override {}
-};
 
 // The command line has stored everything the slice form would have.
 class FilledSliceForm : public nerovix::SliceForm {
@@ -52,7 +48,8 @@ int main(int argc, char** argv) {
       std::cout << "nerovix-viewer " << NEROVIX_VERSION << "\n";
       return 0;
     case Command::windows: {
-      NoBrowser browser;
+      PosixProcessLauncher launcher(std::cerr);
+      XdgBrowserOpener browser(launcher);
       return run_windows(argc, argv, settings, set_up, browser);
     }
     case Command::setup: {
@@ -66,7 +63,8 @@ int main(int argc, char** argv) {
       return 0;
     }
     case Command::view: {
-      NoBrowser browser;
+      PosixProcessLauncher launcher(std::cerr);
+      XdgBrowserOpener browser(launcher);
       ViewingServices services{browser};
       services.show = line.show;
       return run_viewing_stages_reporting(settings, services, std::cerr);
