@@ -13,8 +13,10 @@
 #include "support/figure_fixtures.h"
 #include "support/page_json.h"
 #include "support/temp_dir.h"
+#include "support/failure_of.h"
 
 using namespace nerovix;
+using nerovix::testing::failure_of;
 using nerovix::testing::read_file;
 using nerovix::testing::TempDir;
 
@@ -65,15 +67,6 @@ std::vector<std::string> names_in(const std::string& directory) {
   for (const auto& entry : std::filesystem::directory_iterator(directory)) names.push_back(entry.path().filename());
   std::sort(names.begin(), names.end());
   return names;
-}
-
-std::string failure_of(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Failure& failure) {
-    return failure.what();
-  }
-  return "no failure";
 }
 
 }  // namespace

@@ -12,23 +12,12 @@
 #include "run/failure.h"
 #include "support/temp_dir.h"
 #include "workbook_read_back.h"
+#include "support/failure_of.h"
 
 using namespace nerovix;
+using nerovix::testing::failure_of;
 using nerovix::testing::read_back_workbook;
 using nerovix::testing::TempDir;
-
-namespace {
-
-std::string failure_of(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Failure& failure) {
-    return failure.what();
-  }
-  return "no failure";
-}
-
-}  // namespace
 
 TEST(XlsxWriter, CellReferences) {
   struct Case {

@@ -11,23 +11,16 @@
 #include "run/failure.h"
 #include "support/temp_dir.h"
 #include "support/topology_output.h"
+#include "support/failure_of.h"
 
 using namespace nerovix;
+using nerovix::testing::failure_of;
 using nerovix::testing::small_molecule;
 using nerovix::testing::TempDir;
 using nerovix::testing::TestBcp;
 using nerovix::testing::TopologyOutput;
 
 namespace {
-
-std::string failure_of(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Failure& failure) {
-    return failure.what();
-  }
-  return "no failure";
-}
 
 BondProperties read_all(const std::string& text, bool open_shell = false) {
   const AtomTables atoms = read_atom_tables(text, "t");

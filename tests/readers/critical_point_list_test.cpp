@@ -7,21 +7,14 @@
 #include "run/failure.h"
 #include "support/temp_dir.h"
 #include "support/topology_output.h"
+#include "support/failure_of.h"
 
 using namespace nerovix;
+using nerovix::testing::failure_of;
 using nerovix::testing::TestBcp;
 using nerovix::testing::TopologyOutput;
 
 namespace {
-
-std::string failure_of(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Failure& failure) {
-    return failure.what();
-  }
-  return "no failure";
-}
 
 const std::string summary_header =
     " ********** C R I T I C A L  P O I N T S  F O U N D **********\n\n  CP  X  Y  Z  TYPE\n ----\n\n\n";

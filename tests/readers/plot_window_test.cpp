@@ -4,8 +4,10 @@
 
 #include "run/failure.h"
 #include "support/temp_dir.h"
+#include "support/failure_of.h"
 
 using namespace nerovix;
+using nerovix::testing::failure_of;
 using nerovix::testing::TempDir;
 
 namespace {
@@ -26,15 +28,6 @@ std::string slice_output(const std::string& title, const std::string& z) {
   return " PROPERTIES\n *** STARTING\n date\n\n" + title + "\n"
          " DIRECT LATTICE VECTORS COMPONENTS (BOHR)\n  1 0 0\n  0 1 0\n  0 0 1\n" +
          window_block(z, x_range, y_range) + " END\n";
-}
-
-std::string failure_of(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Failure& failure) {
-    return failure.what();
-  }
-  return "no failure";
 }
 
 }  // namespace

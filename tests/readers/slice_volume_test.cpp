@@ -7,8 +7,10 @@
 #include "run/failure.h"
 #include "run/slice_numbers.h"
 #include "support/temp_dir.h"
+#include "support/failure_of.h"
 
 using namespace nerovix;
+using nerovix::testing::failure_of;
 using nerovix::testing::TempDir;
 
 namespace {
@@ -24,15 +26,6 @@ void write_project(const TempDir& dir, long long nptx, long long npty, long long
     for (long long n = 0; n < nptx * npty; ++n) values += std::to_string(s * 1000 + n) + (n % 8 == 7 ? "\n" : " ");
     dir.write(slice_directory_name(s) + "/SURFRHOO.DAT", grid_file(nptx, npty, values));
   }
-}
-
-std::string failure_of(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Failure& failure) {
-    return failure.what();
-  }
-  return "no failure";
 }
 
 }  // namespace

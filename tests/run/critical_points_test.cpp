@@ -9,21 +9,14 @@
 #include "run/failure.h"
 #include "support/temp_dir.h"
 #include "support/topology_output.h"
+#include "support/failure_of.h"
 
 using namespace nerovix;
+using nerovix::testing::failure_of;
 using nerovix::testing::read_file;
 using nerovix::testing::TempDir;
 
 namespace {
-
-std::string failure_of(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Failure& failure) {
-    return failure.what();
-  }
-  return "no failure";
-}
 
 const std::string fixtures = NEROVIX_SOURCE_DIR "/tests/fixtures/";
 

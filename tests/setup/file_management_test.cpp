@@ -12,8 +12,10 @@
 #include "run/slice_numbers.h"
 #include "setup/posix_process_launcher.h"
 #include "setup_fixture.h"
+#include "support/failure_of.h"
 
 using namespace nerovix;
+using nerovix::testing::failure_of;
 using namespace nerovix::testing;
 namespace fs = std::filesystem;
 
@@ -25,15 +27,6 @@ void unset(Setting<T>& setting) {
 }
 
 std::string line_of(const std::string& text, std::size_t number) { return std::string(split_lines(text).at(number - 1)); }
-
-std::string failure_of(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Failure& failure) {
-    return failure.what();
-  }
-  return "no failure";
-}
 
 // The tree entries of one project with the given slices, as the set-up leaves
 // them when it completes (with a topology output in trho/).

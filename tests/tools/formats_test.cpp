@@ -10,22 +10,11 @@
 #include "tools/fortran_numbers.h"
 #include "tools/keyword_input.h"
 #include "tools/structure_file.h"
+#include "support/failure_of.h"
 
 using namespace nerovix;
+using nerovix::testing::failure_of;
 using namespace nerovix::standin;
-
-namespace {
-
-std::string failure_of(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Failure& failure) {
-    return failure.what();
-  }
-  return "no failure";
-}
-
-}  // namespace
 
 TEST(FortranNumbers, EFormatWithoutScaleFactor) {
   struct Case {
