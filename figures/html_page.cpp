@@ -3,6 +3,7 @@
 #include <array>
 
 #include "figures/page_files.h"
+#include "run/file_replacement.h"
 #include "figures/plotly_script.h"
 
 namespace nerovix {
@@ -151,7 +152,7 @@ std::string html_page(PlotlyFigure figure, std::string_view page_title) {
 }
 
 void write_html_page(const std::string& file, std::string_view page) {
-  write_file_replacing(file, page);
+  replace_file(file, page);
   const auto slash = file.rfind('/');
   const std::string directory = slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
   write_file_if_missing(directory + std::string(plotly_script_name), plotly_min_js());

@@ -71,15 +71,6 @@ std::string write_temporary_beside(const std::string& file, std::string_view con
 
 }  // namespace
 
-void write_file_replacing(const std::string& file, std::string_view content) {
-  const std::string temporary = write_temporary_beside(file, content);
-  if (rename(temporary.c_str(), file.c_str()) != 0) {
-    const int error = errno;
-    unlink(temporary.c_str());
-    write_failure(file, error);
-  }
-}
-
 void write_file_if_missing(const std::string& file, std::string_view content) {
   struct stat status {};
   if (lstat(file.c_str(), &status) == 0) return;

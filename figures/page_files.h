@@ -7,10 +7,6 @@
 
 namespace nerovix {
 
-// Replaces `file` with `content` (temporary file, then rename). A failure
-// leaves `file` as it was and throws a Failure naming it.
-void write_file_replacing(const std::string& file, std::string_view content);
-
 // Writes `file` only when nothing of that name exists; an existing file is
 // left untouched, even one that appears while writing. Throws a Failure
 // naming the file when it cannot be written.

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <utility>
 
-#include "figures/file_replacement.h"
+#include "run/file_replacement.h"
 #include "figures/xml_text.h"
 #include "run/failure.h"
 #include "run/number_text.h"

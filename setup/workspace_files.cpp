@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "run/failure.h"
+#include "run/file_replacement.h"
 
 namespace nerovix {
 
@@ -23,13 +24,6 @@ namespace {
 
 [[noreturn]] void fail(const std::string& what, const std::string& path, const std::error_code& error) {
   throw Failure("cannot " + what + " " + path + ": " + error.message());
-}
-
-// Mode bits a newly created file gets from the umask, as open(2) would give.
-mode_t new_file_mode() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
 }
 
 }  // namespace
@@ -69,36 +63,7 @@ void copy_tree(const std::string& from, const std::string& to) {
   if (error) fail("copy the directory " + from + " to", to, error);
 }
 
-void write_text_file(const std::string& path, std::string_view content) {
-  std::string temporary = path + ".XXXXXX";
-  const int fd = ::mkstemp(temporary.data());
-  if (fd < 0) fail("write", path, errno);
-  auto give_up = [&](int error) {
-    ::close(fd);
-    ::unlink(temporary.c_str());
-    fail("write", path, error);
-  };
-  if (::fchmod(fd, new_file_mode()) != 0) give_up(errno);
-  std::size_t written = 0;
-  while (written < content.size()) {
-    const ssize_t n = ::write(fd, content.data() + written, content.size() - written);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      give_up(errno);
-    }
-    written += static_cast<std::size_t>(n);
-  }
-  if (::close(fd) != 0) {
-    const int error = errno;
-    ::unlink(temporary.c_str());
-    fail("write", path, error);
-  }
-  if (::rename(temporary.c_str(), path.c_str()) != 0) {
-    const int error = errno;
-    ::unlink(temporary.c_str());
-    fail("write", path, error);
-  }
-}
+void write_text_file(const std::string& path, std::string_view content) { replace_file(path, content); }
 
 std::string last_component(const std::string& path) {
   const auto slash = path.rfind('/');

@@ -1,4 +1,4 @@
-#include "figures/file_replacement.h"
+#include "run/file_replacement.h"
 
 #include <cerrno>
 #include <cstring>
