@@ -47,6 +47,7 @@ bench: deps
 	cmake -S . -B $(BUILD_BENCH) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Release -DNEROVIX_BENCH=ON
 	cmake --build $(BUILD_BENCH) -j $(JOBS)
 	scripts/run-benchmarks $(BUILD_BENCH)
+	scripts/bench-view-run $(BUILD_BENCH)
 
 clean:
 	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_FUZZ) $(BUILD_BENCH)
