@@ -110,11 +110,6 @@ void parse_view(Arguments& args, RunSettings& s, CommandLine& line) {
   }
 }
 
-std::array<Setting<bool>*, 12> map_switches(RunSettings& s) {
-  return {&s.rhoo_plt, &s.spde_plt, &s.lapp_plt, &s.lapm_plt, &s.grho_plt, &s.kkin_plt,
-          &s.gkin_plt, &s.viri_plt, &s.elfb_plt, &s.trajg_plt, &s.molg_plt, &s.trajm_plt};
-}
-
 // As "Go" stores them: every switch written, the named ones true.
 void set_maps(const std::string& list, RunSettings& s) {
   const auto switches = map_switches(s);

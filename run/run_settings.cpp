@@ -4,6 +4,11 @@
 
 namespace nerovix {
 
+std::array<Setting<bool>*, 12> map_switches(RunSettings& s) {
+  return {&s.rhoo_plt, &s.spde_plt, &s.lapp_plt, &s.lapm_plt, &s.grho_plt, &s.kkin_plt,
+          &s.gkin_plt, &s.viri_plt, &s.elfb_plt, &s.trajg_plt, &s.molg_plt, &s.trajm_plt};
+}
+
 void set_defaults(RunSettings& s) {
   for (Setting<bool>* view_switch :
        {&s.atom_plt, &s.bcp_plt, &s.rcp_plt, &s.ccp_plt, &s.bpath_plt, &s.bcg_color, &s.report_prt,

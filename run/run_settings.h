@@ -3,6 +3,7 @@
 // and the run values the conversion stage derives from it. Forms store texts
 // exactly as typed; nothing here converts or checks them.
 
+#include <array>
 #include <string>
 
 #include "run/setting.h"
@@ -67,6 +68,10 @@ struct RunSettings {
   Setting<double> max_iso{"max_iso"};
   Setting<long long> qtd{"qtd"};
 };
+
+// The twelve map switches, in the order of the map output line of pl2d.inp
+// (SURFRHOO, SURFSPDE, ..., TRAJMOLG).
+std::array<Setting<bool>*, 12> map_switches(RunSettings& settings);
 
 // Stage 1: the twelve view switches off and the project name empty.
 void set_defaults(RunSettings& settings);

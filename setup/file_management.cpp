@@ -19,11 +19,6 @@ namespace {
 
 constexpr std::string_view stage = "set-up of the calculation";
 
-std::array<Setting<bool>*, 12> map_switches(RunSettings& s) {
-  return {&s.rhoo_plt, &s.spde_plt, &s.lapp_plt, &s.lapm_plt, &s.grho_plt, &s.kkin_plt,
-          &s.gkin_plt, &s.viri_plt, &s.elfb_plt, &s.trajg_plt, &s.molg_plt, &s.trajm_plt};
-}
-
 // One run of `properties` in `directory`, reading `input` and writing `output`
 // there. The executable's directory is read only when a run is due.
 ProcessStart properties_run(const RunSettings& s, const std::string& directory, const std::string& input,
