@@ -81,9 +81,8 @@ Promolecule::Promolecule(const Structure& structure, const Vec3& low, const Vec3
   }
 }
 
-Density Promolecule::at(const Vec3& r) const {
-  Density d;
-  auto& h = d.hessian.m;
+template <class Add>
+void Promolecule::for_each_shell_term(const Vec3& r, Add&& add) const {
   for (const auto& site : sites_) {
     const Vec3 v = r - site.position;
     const double r2 = dot(v, v);
@@ -96,16 +95,22 @@ Density Promolecule::at(const Vec3& r) const {
       const double a = shell.decay;
       const double u = std::sqrt(r2 + shell.rounding2);
       const double f = shell.prefactor * std::exp(-a * u);
-      d.rho += f;
-      const double af_u = a * f / u;
-      d.gradient -= af_u * v;
-      const double radial = a * f * (a / (u * u) + 1.0 / (u * u * u));
-      for (int i = 0; i < 3; ++i) {
-        for (int j = i; j < 3; ++j) h[i][j] += radial * v[i] * v[j];
-        h[i][i] -= af_u;
-      }
+      add(ShellTerm{v, r2, f, a * f / u, a * f * (a / (u * u) + 1.0 / (u * u * u))});
     }
   }
+}
+
+Density Promolecule::at(const Vec3& r) const {
+  Density d;
+  auto& h = d.hessian.m;
+  for_each_shell_term(r, [&](const ShellTerm& t) {
+    d.rho += t.f;
+    d.gradient -= t.af_u * t.v;
+    for (int i = 0; i < 3; ++i) {
+      for (int j = i; j < 3; ++j) h[i][j] += t.radial * t.v[i] * t.v[j];
+      h[i][i] -= t.af_u;
+    }
+  });
   for (int i = 0; i < 3; ++i) {
     for (int j = 0; j < i; ++j) h[i][j] = h[j][i];
   }
@@ -114,23 +119,11 @@ Density Promolecule::at(const Vec3& r) const {
 
 DensityAndLaplacian Promolecule::with_laplacian_at(const Vec3& r) const {
   DensityAndLaplacian d;
-  for (const auto& site : sites_) {
-    const Vec3 v = r - site.position;
-    const double r2 = dot(v, v);
-    const Species& species = species_[static_cast<std::size_t>(site.atom)];
-    if (r2 > species.reach2) continue;
-    for (std::size_t k = 0; k < species.shells.size(); ++k) {
-      if (r2 > species.shell_reach2[k]) continue;
-      const Shell& shell = species.shells[k];
-      const double a = shell.decay;
-      const double u = std::sqrt(r2 + shell.rounding2);
-      const double f = shell.prefactor * std::exp(-a * u);
-      d.rho += f;
-      const double af_u = a * f / u;
-      d.gradient -= af_u * v;
-      d.laplacian += a * f * (a / (u * u) + 1.0 / (u * u * u)) * r2 - 3.0 * af_u;
-    }
-  }
+  for_each_shell_term(r, [&](const ShellTerm& t) {
+    d.rho += t.f;
+    d.gradient -= t.af_u * t.v;
+    d.laplacian += t.radial * t.r2 - 3.0 * t.af_u;
+  });
   return d;
 }
 

@@ -53,6 +53,16 @@ class Promolecule {
     std::vector<double> shell_reach2;  // beyond it a shell is skipped
     double reach2 = 0.0;               // the largest of them
   };
+  // One shell's term of the density at r: its value f, the offset v from the
+  // site, r2 = |v|^2, a f / u and the radial factor a f (a / u^2 + 1 / u^3).
+  struct ShellTerm {
+    Vec3 v;
+    double r2, f, af_u, radial;
+  };
+  // Calls add(term) for every shell of every site that reaches r.
+  template <class Add>
+  void for_each_shell_term(const Vec3& r, Add&& add) const;
+
   const Structure& structure_;
   std::vector<Species> species_;  // one per atom of the structure
   std::vector<Site> sites_;
