@@ -3,6 +3,7 @@
 #include <array>
 
 #include "figures/page_files.h"
+#include "figures/xml_text.h"
 #include "run/file_replacement.h"
 #include "figures/plotly_script.h"
 
@@ -34,18 +35,6 @@ constexpr std::string_view page_tail =
     "</script>\n"
     "</body>\n"
     "</html>\n";
-
-void append_html_text(std::string& out, std::string_view text) {
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-}
 
 // The figure script element ends at the first "</script"; writing <, > and &
 // as JSON escapes keeps any text inside it.
@@ -144,7 +133,7 @@ std::string html_page(PlotlyFigure figure, std::string_view page_title) {
   std::string page;
   page.reserve(long_text_bytes(whole) + (1 << 16));
   page += page_head_before_title;
-  append_html_text(page, page_title);
+  page += xml_text(page_title);
   page += page_head_after_title;
   append_json(page, whole);
   page += page_tail;
