@@ -9,7 +9,7 @@ FUZZ_SECONDS ?= 30
 
 CMAKE_FLAGS = -G Ninja -Wno-dev
 
-.PHONY: run test deps build build-asan build-fuzz test-unit test-asan test-fuzz bench clean
+.PHONY: run test deps build build-asan build-fuzz check-layers test-unit test-asan test-fuzz bench clean
 
 deps:
 	@scripts/install-deps
@@ -31,6 +31,9 @@ build-fuzz: deps
 run: build
 	@scripts/run-demo $(BUILD)
 
+check-layers:
+	scripts/check-layers
+
 test-unit: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
@@ -41,7 +44,7 @@ test-asan: build-asan
 test-fuzz: build-fuzz
 	ctest --test-dir $(BUILD_FUZZ) --output-on-failure -j $(JOBS)
 
-test: test-unit test-asan test-fuzz
+test: check-layers test-unit test-asan test-fuzz
 
 bench: deps
 	cmake -S . -B $(BUILD_BENCH) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Release -DNEROVIX_BENCH=ON

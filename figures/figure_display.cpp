@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "figures/html_page.h"
-#include "run/failure.h"
+#include "base/failure.h"
 
 namespace nerovix {
 

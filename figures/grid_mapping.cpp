@@ -3,13 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "readers/plot_window.h"
-
 namespace nerovix {
-
-PlotWindow plot_window_of(const Dimensoes& d) {
-  return {d.xmi, d.xma, d.x_inc, d.ymi, d.yma, d.y_inc, d.zmi, d.zma, d.delta_z};
-}
 
 GridMapping::GridMapping(const PlotWindow& window, long long n_planos)
     : window_(window), n_planos_(static_cast<double>(n_planos)) {

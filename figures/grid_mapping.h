@@ -3,19 +3,9 @@
 // the slice maps, one z unit the distance between neighbouring slices.
 
 #include "readers/critical_point_tables.h"
+#include "readers/plot_window.h"
 
 namespace nerovix {
-
-class Dimensoes;
-
-// The plot window in Å, as the slice outputs give it.
-struct PlotWindow {
-  double xmi = 0, xma = 0, x_inc = 0;
-  double ymi = 0, yma = 0, y_inc = 0;
-  double zmi = 0, zma = 0, delta_z = 0;
-};
-
-PlotWindow plot_window_of(const Dimensoes& dimensoes);
 
 class GridMapping {
  public:

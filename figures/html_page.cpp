@@ -2,9 +2,8 @@
 
 #include <array>
 
-#include "figures/page_files.h"
+#include "base/file_replacement.h"
 #include "figures/xml_text.h"
-#include "run/file_replacement.h"
 #include "figures/plotly_script.h"
 
 namespace nerovix {

@@ -5,8 +5,8 @@
 #include <limits>
 
 #include "figures/typed_array.h"
-#include "run/failure.h"
-#include "run/number_text.h"
+#include "base/failure.h"
+#include "base/number_text.h"
 
 namespace nerovix {
 
@@ -40,7 +40,7 @@ json isosurface_trace(const VolumeGrid& volume, const SceneSettings& s) {
 // longest side is 1.8. The figure script's orthographic view is two units
 // high whatever the eye distance, so raw extents of ten or more would show
 // only a part of the box, and a side of 1 would leave it small.
-json aspect_ratio(const SceneWindow& w) {
+json aspect_ratio(const PlotWindow& w) {
   constexpr double longest_side = 1.8;
   const double longest = std::max({std::fabs(w.dim_x_bohr), std::fabs(w.dim_y_bohr), std::fabs(w.delta_z)});
   const double scale = std::isfinite(longest) && longest > 0 ? longest / longest_side : 1.0;
@@ -60,28 +60,12 @@ json scene_axis(const char* title, double upper, const char* back_plane) {
 
 }  // namespace
 
-SceneSettings scene_settings_of(const RunSettings& r) {
-  SceneSettings s;
-  const std::string& proj_name = r.proj_name.get(stage);
-  s.title_name = proj_name.empty() ? r.path.get(stage) : proj_name;
-  s.surf = r.surf.get(stage);
-  s.n_planos = r.n_planos.get(stage);
-  s.qtd = r.qtd.get(stage);
-  s.opac = r.opac_value.get(stage);
-  s.min_iso = r.min_iso.get(stage);
-  s.max_iso = r.max_iso.get(stage);
-  s.bcg_color = r.bcg_color.get(stage);
-  s.overlays = {r.atom_plt.get(stage), r.bcp_plt.get(stage), r.bpath_plt.get(stage), r.rcp_plt.get(stage),
-                r.ccp_plt.get(stage)};
-  return s;
-}
-
 std::string scene_title(const SceneSettings& s) {
   return s.title_name + ", " + std::to_string(s.n_planos) + " slices, " + std::to_string(s.qtd) + " isosurfaces, " +
          s.surf + ", Min=" + number_text(s.min_iso) + " a.u." + ", Max=" + number_text(s.max_iso) + " a.u.";
 }
 
-PlotlyFigure isosurface_scene(const VolumeGrid& volume, const SceneSettings& s, const SceneWindow& window,
+PlotlyFigure isosurface_scene(const VolumeGrid& volume, const SceneSettings& s, const PlotWindow& window,
                               const CriticalPointTables& tables) {
   if (volume.nptx < 1 || volume.npty < 1 || volume.layer_count < 1 ||
       volume.values.size() != static_cast<std::size_t>(volume.nptx * volume.npty * volume.layer_count)) {

@@ -7,10 +7,9 @@
 
 #include "figures/plotly_figure.h"
 #include "figures/scene_overlays.h"
-#include "figures/scene_window.h"
+#include "readers/plot_window.h"
 #include "readers/critical_point_tables.h"
 #include "readers/slice_volume.h"
-#include "run/run_settings.h"
 
 namespace nerovix {
 
@@ -40,12 +39,9 @@ struct SceneSettings {
   OverlaySwitches overlays;
 };
 
-// Reads the settings of the scene; an unset one fails naming it.
-SceneSettings scene_settings_of(const RunSettings& settings);
-
 std::string scene_title(const SceneSettings& settings);
 
-PlotlyFigure isosurface_scene(const VolumeGrid& volume, const SceneSettings& settings, const SceneWindow& window,
+PlotlyFigure isosurface_scene(const VolumeGrid& volume, const SceneSettings& settings, const PlotWindow& window,
                               const CriticalPointTables& tables);
 
 }  // namespace nerovix

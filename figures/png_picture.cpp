@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "figures/base64.h"
-#include "run/failure.h"
+#include "base/failure.h"
 
 namespace nerovix {
 

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string>
 
-#include "run/atom_symbol.h"
-#include "run/failure.h"
-#include "run/number_text.h"
+#include "base/atom_symbol.h"
+#include "base/failure.h"
+#include "base/number_text.h"
 
 namespace nerovix {
 
@@ -52,7 +52,7 @@ std::string element_symbol(double element, long long label) {
 // One marker per row that passes the box test, in row order. `name_of` gives
 // a kept row's marker name.
 template <class NameOf>
-void add_markers(PlotlyFigure& scene, const Table& table, const MarkerKind& kind, const SceneWindow& window,
+void add_markers(PlotlyFigure& scene, const Table& table, const MarkerKind& kind, const PlotWindow& window,
                  NameOf name_of) {
   if (table.row_count() == 0) return;
   const std::string prefix = kind.pt_prefix;
@@ -75,7 +75,7 @@ auto labelled(const Table& table, Prefix prefix) {
 
 }  // namespace
 
-bool inside_window(const SceneWindow& w, double margin, double x, double y, double z) {
+bool inside_window(const PlotWindow& w, double margin, double x, double y, double z) {
   const double x_low = w.xmi - margin, x_high = w.xma + margin;
   const double y_low = w.ymi - margin, y_high = w.yma + margin;
   const double z_low = w.zmi - margin, z_high = w.zma + margin;
@@ -90,7 +90,7 @@ bool bond_path_kept(const CriticalPointTables& tables, const Point3& a, const Po
 }
 
 void add_scene_overlays(PlotlyFigure& scene, const OverlaySwitches& switches, const CriticalPointTables& tables,
-                        const SceneWindow& window) {
+                        const PlotWindow& window) {
   if (switches.atom_plt) {
     const Table& atoms = tables.true_atoms;
     const NumberColumn* elements = atoms.row_count() == 0 ? nullptr : &atoms.numbers("ELEMENT");

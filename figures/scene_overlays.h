@@ -5,7 +5,7 @@
 // grid-unit positions.
 
 #include "figures/plotly_figure.h"
-#include "figures/scene_window.h"
+#include "readers/plot_window.h"
 #include "readers/critical_point_tables.h"
 
 namespace nerovix {
@@ -20,7 +20,7 @@ struct OverlaySwitches {
 
 // Whether a row at (x, y, z) Å lies in the window widened by `margin` Å on
 // every side, bounds included. A NaN (an empty value) never passes.
-bool inside_window(const SceneWindow& window, double margin, double x, double y, double z);
+bool inside_window(const PlotWindow& window, double margin, double x, double y, double z);
 
 // Whether a bond path from `a` to `b` (grid units) is short enough to draw.
 bool bond_path_kept(const CriticalPointTables& tables, const Point3& a, const Point3& b);
@@ -28,6 +28,6 @@ bool bond_path_kept(const CriticalPointTables& tables, const Point3& a, const Po
 // Adds the traces of the switches that are on. Fails when a drawn atom's
 // `ELEMENT` has no chemical symbol.
 void add_scene_overlays(PlotlyFigure& scene, const OverlaySwitches& switches, const CriticalPointTables& tables,
-                        const SceneWindow& window);
+                        const PlotWindow& window);
 
 }  // namespace nerovix

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "figures/browser_opener.h"
-#include "run/process_launcher.h"
+#include "base/process_launcher.h"
 
 namespace nerovix {
 

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <utility>
 
-#include "run/file_replacement.h"
+#include "base/file_replacement.h"
 #include "figures/xml_text.h"
-#include "run/failure.h"
-#include "run/number_text.h"
+#include "base/failure.h"
+#include "base/number_text.h"
 
 namespace nerovix {
 

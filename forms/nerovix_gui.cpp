@@ -1,5 +1,8 @@
 #include "forms/nerovix_gui.h"
 
+#include "forms/form_palette.h"
+#include "run/map_keywords.h"
+
 #include <string>
 
 #include <QRadioButton>
@@ -8,14 +11,6 @@ namespace nerovix {
 
 namespace {
 
-const QColor& form_grey() {
-  static const QColor value = look::colour("#999999");
-  return value;
-}
-const QColor& gold() {
-  static const QColor value = look::colour("#E6BA00");
-  return value;
-}
 
 template <class Widget>
 Widget* named(Widget* widget, const char* name) {
@@ -25,8 +20,8 @@ Widget* named(Widget* widget, const char* name) {
 
 look::TkLabel* heading(const QString& text, int width_chars, const QFont& font = look::arial(12, true)) {
   look::LabelLook look;
-  look.background = look::colour("#4F4F4F");
-  look.foreground = gold();
+  look.background = palette::title_grey();
+  look.foreground = palette::gold();
   look.width_chars = width_chars;
   look.font = font;
   return new look::TkLabel(text, look);
@@ -34,24 +29,24 @@ look::TkLabel* heading(const QString& text, int width_chars, const QFont& font =
 
 look::TkLabel* caption(const QString& text, int width_chars = 0) {
   look::LabelLook look;
-  look.background = form_grey();
+  look.background = palette::form_grey();
   look.width_chars = width_chars;
   return new look::TkLabel(text, look);
 }
 
 look::TkLabel* display(const QString& text, int width_chars) {
   look::LabelLook look;
-  look.background = look::colour("#cccccc");
+  look.background = palette::display_grey();
   look.width_chars = width_chars;
   look.display = true;
   return new look::TkLabel(text, look);
 }
 
-QLineEdit* entry(int width_chars) { return look::entry(width_chars, look::colour("#D3D3D3"), true, nullptr); }
+QLineEdit* entry(int width_chars) { return look::entry(width_chars, palette::light_grey(), true, nullptr); }
 
-QPushButton* button(const QString& text) { return look::push_button(text, gold(), nullptr); }
+QPushButton* button(const QString& text) { return look::push_button(text, palette::gold(), nullptr); }
 
-QWidget* frame() { return look::frame(form_grey(), nullptr); }
+QWidget* frame() { return look::frame(palette::form_grey(), nullptr); }
 
 void pack(QWidget* container, QWidget* widget, Pack options = {}) { look::packer(container)->pack(widget, options); }
 
@@ -63,7 +58,7 @@ QString checked_value(const QButtonGroup* group) {
 }  // namespace
 
 Nerovix_GUI::Nerovix_GUI(RunSettings& settings, DirectoryChooser& chooser) : settings_(settings), chooser_(chooser) {
-  window = std::make_unique<FormWindow>(QStringLiteral("Nerovix GUI"), form_grey());
+  window = std::make_unique<FormWindow>(QStringLiteral("Nerovix GUI"), palette::form_grey());
   build_title();
   build_directory_row();
   build_field_block();
@@ -79,8 +74,8 @@ Nerovix_GUI::~Nerovix_GUI() = default;
 
 void Nerovix_GUI::build_title() {
   look::LabelLook title;
-  title.background = look::colour("#4F4F4F");
-  title.foreground = gold();
+  title.background = palette::title_grey();
+  title.foreground = palette::gold();
   title.highlight = 2;
   title.font = look::arial(20, true);
   window->packer()->pack(named(new look::TkLabel(QStringLiteral(" Nerovix Viewer "), title), "lable_title"),
@@ -113,28 +108,25 @@ void Nerovix_GUI::build_field_block() {
   typiso = new QButtonGroup(window.get());
   struct Field {
     const char* member;
-    const char* text;  // UTF-8
-    const char* value;
+    std::string_view keyword;
     void (Nerovix_GUI::*handler)();
     bool right_column;
   };
   const Field fields[] = {
-      {"surfelfb", "SURFELFB - ELF (Becke electron localization function)", "SURFELFB", &Nerovix_GUI::validate_surfelfb,
-       false},
-      {"surfgkin", "SURFGKIN - Lagrangian Kinetic energy density", "SURFGKIN", &Nerovix_GUI::validate_surfgkin, false},
-      {"surfgrho", "SURFGRHO - Magnitude of the gradient of \u03c1", "SURFGRHO", &Nerovix_GUI::validate_surfgrho,
-       false},
-      {"surfkkin", "SURFKKIN - Hamiltonian Kinetic energy density", "SURFKKIN", &Nerovix_GUI::validate_surfkkin, false},
-      {"surflapm", "SURFLAPM - Negative of the Laplacian of the electron density", "SURFLAPM",
-       &Nerovix_GUI::validate_surflapm, false},
-      {"surflapp", "SURFLAPP - Laplacian of the electron density", "SURFLAPP", &Nerovix_GUI::validate_surflapp, true},
-      {"surfrhoo", "SURFRHOO - Electron density", "SURFRHOO", &Nerovix_GUI::validate_surfrhoo, true},
-      {"surfspde", "SURFSPDE - Spin density", "SURFSPDE", &Nerovix_GUI::validate_surfspde, true},
-      {"surfviri", "SURFVIRI - Virial field density", "SURFVIRI", &Nerovix_GUI::validate_surfviri, true},
+      {"surfelfb", "SURFELFB", &Nerovix_GUI::validate_surfelfb, false},
+      {"surfgkin", "SURFGKIN", &Nerovix_GUI::validate_surfgkin, false},
+      {"surfgrho", "SURFGRHO", &Nerovix_GUI::validate_surfgrho, false},
+      {"surfkkin", "SURFKKIN", &Nerovix_GUI::validate_surfkkin, false},
+      {"surflapm", "SURFLAPM", &Nerovix_GUI::validate_surflapm, false},
+      {"surflapp", "SURFLAPP", &Nerovix_GUI::validate_surflapp, true},
+      {"surfrhoo", "SURFRHOO", &Nerovix_GUI::validate_surfrhoo, true},
+      {"surfspde", "SURFSPDE", &Nerovix_GUI::validate_surfspde, true},
+      {"surfviri", "SURFVIRI", &Nerovix_GUI::validate_surfviri, true},
   };
   for (const Field& field : fields) {
-    QRadioButton* radio = named(look::radio_button(QString::fromUtf8(field.text), form_grey(), nullptr), field.member);
-    radio->setProperty("value", QString::fromLatin1(field.value));
+    const std::string text = std::string(field.keyword) + " - " + std::string(map_keyword_of(field.keyword)->label);
+    QRadioButton* radio = named(look::radio_button(QString::fromStdString(text), palette::form_grey(), nullptr), field.member);
+    radio->setProperty("value", QString::fromLatin1(field.keyword.data(), static_cast<qsizetype>(field.keyword.size())));
     typiso->addButton(radio);
     if (field.right_column) {
       pack(frame_isosurface2, radio, {.padx = 10, .anchor = PackAnchor::west});
@@ -177,7 +169,7 @@ void Nerovix_GUI::build_settings_row() {
   };
   for (const Planes& choice : planes) {
     QRadioButton* radio =
-        named(look::radio_button(QString::fromLatin1(choice.text), form_grey(), nullptr), choice.member);
+        named(look::radio_button(QString::fromLatin1(choice.text), palette::form_grey(), nullptr), choice.member);
     radio->setProperty("value", QString::fromLatin1(choice.value));
     numpl->addButton(radio);
     pack(frame_num_planes, radio, {.pady = choice.pady});

@@ -60,8 +60,6 @@ class TkButton : public QPushButton {
 
 }  // namespace
 
-QColor colour(const char* hex) { return QColor(QString::fromLatin1(hex)); }
-
 QColor default_background() { return QApplication::style()->standardPalette().color(QPalette::Window); }
 
 QFont arial(int points, bool bold) {

@@ -1,6 +1,6 @@
 #pragma once
 // The pieces the three windows are built from, with the looks of a Tk-like
-// toolkit: colours given as "#RRGGBB", widths counted in characters of the
+// toolkit: widths counted in characters of the
 // widget's font (the advance of '0'), ridge reliefs and highlight rings.
 
 #include <optional>
@@ -19,7 +19,6 @@
 
 namespace nerovix::look {
 
-QColor colour(const char* hex);
 // The toolkit's own window colour, for widgets whose colours the forms leave unset.
 QColor default_background();
 QFont arial(int points, bool bold);

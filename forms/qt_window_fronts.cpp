@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "forms/nerovix_gui.h"
-#include "setup/initial_gui.h"
-#include "setup/qt_slice_form.h"
+#include "forms/initial_gui.h"
+#include "forms/qt_slice_form.h"
 
 namespace nerovix {
 

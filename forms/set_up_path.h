@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "run/run_settings.h"
-#include "setup/slice_form.h"
+#include "run/slice_form.h"
 
 namespace nerovix {
 

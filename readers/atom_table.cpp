@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "readers/plot_window.h"
-#include "readers/text_lines.h"
+#include "base/text_lines.h"
 #include "readers/topology_text.h"
 
 namespace nerovix {

@@ -6,7 +6,7 @@
 #include <system_error>
 #include <unordered_map>
 
-#include "readers/text_lines.h"
+#include "base/text_lines.h"
 #include "readers/topology_text.h"
 
 namespace nerovix {

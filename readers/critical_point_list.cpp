@@ -4,7 +4,7 @@
 #include <numeric>
 #include <optional>
 
-#include "readers/text_lines.h"
+#include "base/text_lines.h"
 #include "readers/topology_text.h"
 
 namespace nerovix {

@@ -6,8 +6,8 @@
 #include <optional>
 #include <system_error>
 
-#include "readers/text_lines.h"
-#include "run/failure.h"
+#include "base/text_lines.h"
+#include "base/failure.h"
 
 namespace nerovix {
 
@@ -16,10 +16,6 @@ namespace {
 constexpr std::string_view starting_marker = "STARTING";
 constexpr std::string_view lattice_marker = "(BOHR)";
 constexpr std::string_view window_marker = "ATOMS A,B,C";
-
-bool contains(std::string_view line, std::string_view marker) {
-  return line.find(marker) != std::string_view::npos;
-}
 
 // A cursor over one output that knows the file's name for its failures.
 class OutputLines {

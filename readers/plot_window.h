@@ -6,13 +6,22 @@
 #include <string_view>
 #include <vector>
 
-#include "run/setting.h"
+#include "base/setting.h"
 
 namespace nerovix {
 
 inline constexpr double bohr_to_ang = 0.5291772083;
 
-class Dimensoes {
+// The plot window as plain values: the ranges of the map plane and the z
+// range of the slices in Å, and the extents of the scene box.
+struct PlotWindow {
+  double xmi = 0, xma = 0, x_inc = 0;
+  double ymi = 0, yma = 0, y_inc = 0;
+  double zmi = 0, zma = 0, delta_z = 0;
+  double dim_x_bohr = 0, dim_y_bohr = 0;
+};
+
+class Dimensoes : public PlotWindow {
  public:
   // Reads the outputs of the project directory `local`.
   explicit Dimensoes(const std::string& local);
@@ -25,10 +34,6 @@ class Dimensoes {
   void finish(std::string_view local);
 
   Setting<std::string> name{"name (the run title of the slice000 output)"};
-  double xmi = 0, xma = 0, x_inc = 0;
-  double ymi = 0, yma = 0, y_inc = 0;
-  double zmi = 0, zma = 0;
-  double dim_x_bohr = 0, dim_y_bohr = 0, delta_z = 0;
 
  private:
   Dimensoes() = default;

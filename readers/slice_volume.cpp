@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "readers/grid_parse_pool.h"
-#include "readers/text_lines.h"
-#include "run/failure.h"
-#include "run/slice_numbers.h"
+#include "base/text_lines.h"
+#include "base/failure.h"
+#include "base/slice_numbers.h"
 
 namespace nerovix {
 

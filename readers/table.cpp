@@ -1,6 +1,6 @@
 #include "readers/table.h"
 
-#include "run/failure.h"
+#include "base/failure.h"
 
 namespace nerovix {
 

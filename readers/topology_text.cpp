@@ -1,11 +1,10 @@
 #include "readers/topology_text.h"
 
-#include "readers/text_lines.h"
-#include "run/failure.h"
+#include "base/text_lines.h"
+#include "base/failure.h"
 
 namespace nerovix {
 
-bool contains(std::string_view line, std::string_view marker) { return line.find(marker) != std::string_view::npos; }
 
 std::string ordinal(std::size_t n) {
   const std::size_t last_two = n % 100;

@@ -8,10 +8,9 @@
 #include <string_view>
 #include <vector>
 
-namespace nerovix {
+#include "base/text_lines.h"
 
-// True when `marker` stands anywhere in `line`, blanks included.
-bool contains(std::string_view line, std::string_view marker);
+namespace nerovix {
 
 // "1st", "2nd", "3rd", "4th", ... for messages that count fields.
 std::string ordinal(std::size_t n);

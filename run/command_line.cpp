@@ -4,16 +4,11 @@
 #include <filesystem>
 #include <string_view>
 
+#include "run/map_keywords.h"
+
 namespace nerovix {
 
 namespace {
-
-constexpr std::array<std::string_view, 9> isosurface_keywords = {
-    "SURFRHOO", "SURFSPDE", "SURFLAPP", "SURFLAPM", "SURFGRHO", "SURFKKIN", "SURFGKIN", "SURFVIRI", "SURFELFB"};
-
-constexpr std::array<std::string_view, 12> map_keywords = {"SURFRHOO", "SURFSPDE", "SURFLAPP", "SURFLAPM",
-                                                           "SURFGRHO", "SURFKKIN", "SURFGKIN", "SURFVIRI",
-                                                           "SURFELFB", "TRAJGRAD", "MOLGRAPH", "TRAJMOLG"};
 
 // A chosen directory as a chooser delivers it: an absolute path.
 std::string chosen_directory(const std::string& text) {
@@ -44,21 +39,14 @@ class Arguments {
   std::size_t next_ = 0;
 };
 
-template <std::size_t N>
-bool is_one_of(const std::string& text, const std::array<std::string_view, N>& choices) {
-  for (auto choice : choices) {
-    if (text == choice) return true;
-  }
-  return false;
-}
-
 void parse_view(Arguments& args, RunSettings& s, CommandLine& line) {
   s.local = chosen_directory(args.positional("PROJECT_DIR"));
   while (!args.done()) {
     const std::string option = args.take();
     if (option == "--field") {
       const std::string& keyword = args.value_of(option);
-      if (!is_one_of(keyword, isosurface_keywords)) throw UsageError("--field takes an isosurface keyword, not " + keyword);
+      const auto map = map_keyword_of(keyword);
+      if (!map || !map->is_isosurface_field()) throw UsageError("--field takes an isosurface keyword, not " + keyword);
       s.typiso = keyword;
     } else if (option == "--slices") {
       const std::string& count = args.value_of(option);
@@ -112,22 +100,16 @@ void parse_view(Arguments& args, RunSettings& s, CommandLine& line) {
 
 // As "Go" stores them: every switch written, the named ones true.
 void set_maps(const std::string& list, RunSettings& s) {
-  const auto switches = map_switches(s);
-  for (auto* map_switch : switches) *map_switch = false;
+  for (auto* map_switch : map_switches(s)) *map_switch = false;
   s.all_plt = list == "all";
   if (list.empty() || list == "all") return;
   std::size_t begin = 0;
   while (begin <= list.size()) {
     const std::size_t comma = std::min(list.find(',', begin), list.size());
     const std::string keyword = list.substr(begin, comma - begin);
-    bool found = false;
-    for (std::size_t i = 0; i < map_keywords.size(); ++i) {
-      if (keyword == map_keywords[i]) {
-        *switches[i] = true;
-        found = true;
-      }
-    }
-    if (!found) throw UsageError("--maps takes all or map keywords joined by commas, not \"" + keyword + "\"");
+    const auto map = map_keyword_of(keyword);
+    if (!map) throw UsageError("--maps takes all or map keywords joined by commas, not \"" + keyword + "\"");
+    s.*map->map_switch = true;
     begin = comma + 1;
   }
 }
@@ -189,6 +171,27 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments, RunSet
   return line;
 }
 
+namespace {
+
+// The keywords of the table, `per_line` to a line, each line indented.
+std::string keyword_lines(bool isosurface_fields, std::size_t per_line) {
+  std::string text;
+  std::size_t on_line = 0;
+  for (const MapKeyword& map : map_keywords) {
+    if (map.is_isosurface_field() != isosurface_fields) continue;
+    text += on_line == 0 ? "      " : " ";
+    text += map.keyword;
+    if (++on_line == per_line) {
+      text += "\n";
+      on_line = 0;
+    }
+  }
+  if (on_line != 0) text += "\n";
+  return text;
+}
+
+}  // namespace
+
 std::string usage_text() {
   return R"(usage:
   nerovix-viewer
@@ -198,14 +201,13 @@ std::string usage_text() {
                  [--ccps] [--dark] [--report] [--html] [--chart 1|2|3|4 ...]
                  [--title NAME] [--no-show]
       Shows the isosurfaces of one field of a finished project in the browser.
-      KEYWORD is one of SURFRHOO SURFSPDE SURFLAPP SURFLAPM SURFGRHO SURFKKIN
-      SURFGKIN SURFVIRI SURFELFB.
-  nerovix-viewer setup CALC_DIR --properties DIR --slices N --x MIN MAX INC
+      KEYWORD is one of
+)" + keyword_lines(true, 6) + R"(  nerovix-viewer setup CALC_DIR --properties DIR --slices N --x MIN MAX INC
                  --y MIN MAX INC --z MIN MAX [--maps all|KEYWORD,KEYWORD,...] [--name NAME]
       Runs the topology analysis in CALC_DIR (which holds fort.9) and launches
       one map calculation per slice in a new project directory. Map keywords
-      also include TRAJGRAD MOLGRAPH TRAJMOLG.
-  nerovix-viewer --help | --version
+      are the fields above and
+)" + keyword_lines(false, 6) + R"(  nerovix-viewer --help | --version
 
 Exit status: 0 done, 1 a stage failed, 2 the command line is wrong.
 )";

@@ -8,8 +8,8 @@
 #include "readers/bond_properties.h"
 #include "readers/critical_point_list.h"
 #include "readers/plot_window.h"
-#include "readers/text_lines.h"
-#include "run/failure.h"
+#include "base/text_lines.h"
+#include "base/failure.h"
 
 namespace nerovix {
 
@@ -45,7 +45,7 @@ CriticalPoints::CriticalPoints(const RunSettings& settings, const Dimensoes& dim
   const std::string text = read_text_file(topology_output);
   str_type = structure_kind(text);
   tables = read_critical_point_tables(text, topology_output, str_type, open_shell);
-  map_to_grid(tables, GridMapping(plot_window_of(dimensoes), settings.n_planos.get(stage)));
+  map_to_grid(tables, GridMapping(dimensoes, settings.n_planos.get(stage)));
   if (settings.report_prt.get(stage)) write_report_workbook(tables, settings.path.get(stage));
 }
 

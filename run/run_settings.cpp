@@ -1,12 +1,14 @@
 #include "run/run_settings.h"
 
-#include "run/conversions.h"
+#include "base/conversions.h"
+#include "run/map_keywords.h"
 
 namespace nerovix {
 
 std::array<Setting<bool>*, 12> map_switches(RunSettings& s) {
-  return {&s.rhoo_plt, &s.spde_plt, &s.lapp_plt, &s.lapm_plt, &s.grho_plt, &s.kkin_plt,
-          &s.gkin_plt, &s.viri_plt, &s.elfb_plt, &s.trajg_plt, &s.molg_plt, &s.trajm_plt};
+  std::array<Setting<bool>*, 12> switches{};
+  for (std::size_t i = 0; i < map_keywords.size(); ++i) switches[i] = &(s.*map_keywords[i].map_switch);
+  return switches;
 }
 
 void set_defaults(RunSettings& s) {

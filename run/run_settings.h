@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 
-#include "run/setting.h"
+#include "base/setting.h"
 
 namespace nerovix {
 

@@ -1,8 +1,8 @@
 #include "run/viewing_stages.h"
 
-#include "figures/chart_stage.h"
+#include "run/chart_stage.h"
 #include "figures/figure_display.h"
-#include "figures/scene_stage.h"
+#include "run/scene_stage.h"
 #include "readers/bond_properties.h"
 #include "readers/plot_window.h"
 #include "readers/slice_volume.h"

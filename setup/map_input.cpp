@@ -1,7 +1,7 @@
 #include "setup/map_input.h"
 
 #include "readers/plot_window.h"
-#include "run/number_text.h"
+#include "base/number_text.h"
 
 namespace nerovix {
 

@@ -8,7 +8,7 @@
 
 #include <ostream>
 
-#include "run/process_launcher.h"
+#include "base/process_launcher.h"
 
 namespace nerovix {
 

@@ -3,8 +3,8 @@
 #include <limits>
 #include <string_view>
 
-#include "readers/text_lines.h"
-#include "run/failure.h"
+#include "base/text_lines.h"
+#include "base/failure.h"
 #include "setup/workspace_files.h"
 
 namespace nerovix {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "run/failure.h"
+#include "base/failure.h"
 
 namespace nerovix {
 

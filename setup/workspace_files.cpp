@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "run/failure.h"
-#include "run/file_replacement.h"
+#include "base/failure.h"
+#include "base/file_replacement.h"
 
 namespace nerovix {
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <vector>
 
-#include "readers/text_lines.h"
-#include "run/failure.h"
+#include "base/text_lines.h"
+#include "base/failure.h"
 
 namespace nerovix::standin {
 

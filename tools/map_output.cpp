@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "readers/plot_window.h"
-#include "run/failure.h"
+#include "base/failure.h"
 #include "tools/density_fields.h"
 #include "tools/fortran_numbers.h"
 #include "tools/promolecule.h"

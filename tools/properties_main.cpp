@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "readers/text_lines.h"
+#include "base/text_lines.h"
 #include "tools/critical_point_search.h"
 #include "tools/keyword_input.h"
 #include "tools/map_output.h"

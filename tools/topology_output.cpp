@@ -5,7 +5,7 @@
 #include <string>
 
 #include "readers/plot_window.h"
-#include "run/atom_symbol.h"
+#include "base/atom_symbol.h"
 #include "tools/density_fields.h"
 #include "tools/fortran_numbers.h"
 

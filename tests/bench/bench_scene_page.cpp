@@ -54,7 +54,7 @@ void scene_page(benchmark::State& state) {
   const std::vector<double> values = shell_volume();
   const nerovix::VolumeGrid grid{grid_points, grid_points, layers, values};
   const nerovix::SceneSettings s = settings();
-  const nerovix::SceneWindow window{-5, 5, -5, 5, -2, 2, 10, 10, 4};
+  const nerovix::PlotWindow window{.xmi = -5, .xma = 5, .ymi = -5, .yma = 5, .zmi = -2, .zma = 2, .delta_z = 4, .dim_x_bohr = 10, .dim_y_bohr = 10};
   const long before = peak_resident_kib();
   std::size_t page_bytes = 0;
   for (auto _ : state) {

@@ -10,8 +10,8 @@
 #include <iostream>
 #include <thread>
 
-#include "run/slice_numbers.h"
-#include "setup/file_management.h"
+#include "base/slice_numbers.h"
+#include "run/file_management.h"
 #include "setup/posix_process_launcher.h"
 
 namespace fs = std::filesystem;

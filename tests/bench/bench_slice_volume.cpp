@@ -11,7 +11,7 @@
 #include <string>
 
 #include "readers/slice_volume.h"
-#include "run/slice_numbers.h"
+#include "base/slice_numbers.h"
 
 namespace {
 

@@ -2,10 +2,8 @@
 # pages from fixture data, then node's test runner opens them through
 # playwright-core with Debian's /usr/bin/chromium.
 find_program(NODE_EXECUTABLE node REQUIRED)
-add_executable(write_browser_pages ${CMAKE_CURRENT_SOURCE_DIR}/browser/write_browser_pages.cpp
-                                   ${CMAKE_CURRENT_SOURCE_DIR}/support/figure_fixtures.cpp)
-target_link_libraries(write_browser_pages PRIVATE nerovix_core)
-target_include_directories(write_browser_pages PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+add_executable(write_browser_pages ${CMAKE_CURRENT_SOURCE_DIR}/browser/write_browser_pages.cpp)
+target_link_libraries(write_browser_pages PRIVATE nerovix_test_support)
 
 file(GLOB browser_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/browser/*.test.mjs)
 set(browser_output ${CMAKE_CURRENT_BINARY_DIR}/browser)

@@ -14,8 +14,8 @@
 #include "readers/critical_point_list.h"
 #include "readers/plot_window.h"
 #include "readers/slice_volume.h"
-#include "readers/text_lines.h"
-#include "run/slice_numbers.h"
+#include "base/text_lines.h"
+#include "base/slice_numbers.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 

@@ -10,7 +10,7 @@ using namespace nerovix;
 namespace {
 
 // x -5 to 5 by 0.1, y -4 to 4 by 0.08, z -2 to 2; with 20 slice steps.
-const PlotWindow example{-5.0, 5.0, 0.1, -4.0, 4.0, 0.08, -2.0, 2.0, 4.0};
+const PlotWindow example{.xmi = -5.0, .xma = 5.0, .x_inc = 0.1, .ymi = -4.0, .yma = 4.0, .y_inc = 0.08, .zmi = -2.0, .zma = 2.0, .delta_z = 4.0};
 
 Table points(const std::vector<Point3>& ps) {
   std::vector<long long> labels(ps.size());
@@ -104,7 +104,7 @@ TEST(GridMapping, AtomsBondsAndPathEndsKeepSignsAndRange) {
 
 TEST(GridMapping, RingAndCagePointsGetTheZRuleThenMagnitudes) {
   // z -2.5 to 2.5 in 20 steps of 0.25: every value below is exact.
-  const PlotWindow window{-5.0, 5.0, 0.1, -4.0, 4.0, 0.08, -2.5, 2.5, 5.0};
+  const PlotWindow window{.xmi = -5.0, .xma = 5.0, .x_inc = 0.1, .ymi = -4.0, .yma = 4.0, .y_inc = 0.08, .zmi = -2.5, .zma = 2.5, .delta_z = 5.0};
   CriticalPointTables tables;
   // pt_z: 20 stays, 23 becomes 3, 43 becomes 23, -25 becomes 25.
   const std::vector<Point3> ps = {{0, 0, 2.5}, {0, 0, 3.25}, {0, 0, 8.25}, {-1.0, -0.8, -8.75}};

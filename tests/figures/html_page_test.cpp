@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "figures/plotly_script.h"
-#include "run/failure.h"
+#include "base/failure.h"
 #include "support/page_json.h"
 #include "support/temp_dir.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "run/failure.h"
+#include "base/failure.h"
 #include "support/figure_fixtures.h"
 #include "support/page_json.h"
 
@@ -59,30 +59,6 @@ TEST(SceneTitle, JoinsNameCountsFieldAndLimits) {
     s.min_iso = c.min_iso;
     s.max_iso = c.max_iso;
     EXPECT_EQ(scene_title(s), c.expected);
-  }
-}
-
-TEST(SceneSettings, TitleFallsBackToThePathAndUnsetValuesFail) {
-  RunSettings r;
-  set_defaults(r);
-  r.path = "/data/MgO";
-  r.surf = "SURFLAPP";
-  r.n_planos = 20;
-  r.qtd = 3;
-  r.opac_value = 0.4;
-  r.min_iso = -1.0;
-  r.max_iso = 1.0;
-  EXPECT_EQ(scene_settings_of(r).title_name, "/data/MgO");
-  r.proj_name = "slab";
-  EXPECT_EQ(scene_settings_of(r).title_name, "slab");
-  RunSettings unset;
-  set_defaults(unset);
-  unset.path = "/data";
-  try {
-    scene_settings_of(unset);
-    FAIL() << "no failure";
-  } catch (const Failure& failure) {
-    EXPECT_NE(std::string(failure.what()).find("surf"), std::string::npos) << failure.what();
   }
 }
 
@@ -189,7 +165,7 @@ TEST(IsosurfaceScene, BoxProportionsFollowTheWindowWhateverTheGrid) {
       {0.0, 0.0, 0.0, 0.0, 0.0, 0.0},  // an empty window is passed on as it is
   };
   for (const Case& c : cases) {
-    SceneWindow window;
+    PlotWindow window;
     window.dim_x_bohr = c.dim_x;
     window.dim_y_bohr = c.dim_y;
     window.delta_z = c.delta_z;

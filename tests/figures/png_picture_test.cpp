@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "run/failure.h"
+#include "base/failure.h"
 #include "support/page_json.h"
 #include "support/temp_dir.h"
 

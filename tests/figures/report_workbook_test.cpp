@@ -9,8 +9,8 @@
 #include "figures/grid_mapping.h"
 #include "readers/bond_properties.h"
 #include "run/critical_points.h"
-#include "run/failure.h"
-#include "run/number_text.h"
+#include "base/failure.h"
+#include "base/number_text.h"
 #include "support/temp_dir.h"
 #include "workbook_read_back.h"
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "run/failure.h"
+#include "base/failure.h"
 #include "support/figure_fixtures.h"
 
 using namespace nerovix;
@@ -33,7 +33,7 @@ PlotlyFigure overlays(const OverlaySwitches& switches, const CriticalPointTables
 }  // namespace
 
 TEST(BoxTest, BoundsAreInclusiveWidenedByTheMarginAndNaNNeverPasses) {
-  const SceneWindow w = FixtureWindow{}.window;  // x -5..5, y -4..4, z -2..2
+  const PlotWindow w = FixtureWindow{}.window;  // x -5..5, y -4..4, z -2..2
   struct Case {
     double margin, x, y, z;
     bool inside;

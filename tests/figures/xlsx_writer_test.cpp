@@ -9,7 +9,7 @@
 #include <limits>
 
 #include "figures/xml_text.h"
-#include "run/failure.h"
+#include "base/failure.h"
 #include "support/temp_dir.h"
 #include "workbook_read_back.h"
 #include "support/failure_of.h"

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "readers/atom_table.h"
-#include "run/failure.h"
+#include "base/failure.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -9,7 +9,7 @@
 #include "figures/report_workbook.h"
 #include "readers/bond_properties.h"
 #include "run/critical_points.h"
-#include "run/failure.h"
+#include "base/failure.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);

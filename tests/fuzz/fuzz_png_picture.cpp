@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "figures/png_picture.h"
-#include "run/failure.h"
+#include "base/failure.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   try {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "readers/text_lines.h"
+#include "base/text_lines.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);

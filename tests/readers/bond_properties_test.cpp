@@ -8,7 +8,7 @@
 #include "readers/atom_table.h"
 #include "readers/critical_point_list.h"
 #include "readers/plot_window.h"
-#include "run/failure.h"
+#include "base/failure.h"
 #include "support/temp_dir.h"
 #include "support/topology_output.h"
 #include "support/failure_of.h"

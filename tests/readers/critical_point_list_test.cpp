@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "run/failure.h"
+#include "base/failure.h"
 #include "support/temp_dir.h"
 #include "support/topology_output.h"
 #include "support/failure_of.h"

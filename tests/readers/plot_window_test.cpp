@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "run/failure.h"
+#include "base/failure.h"
 #include "support/temp_dir.h"
 #include "support/failure_of.h"
 

@@ -4,8 +4,8 @@
 
 #include <sys/stat.h>
 
-#include "run/failure.h"
-#include "run/slice_numbers.h"
+#include "base/failure.h"
+#include "base/slice_numbers.h"
 #include "support/temp_dir.h"
 #include "support/failure_of.h"
 

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "run/atom_symbol.h"
-#include "run/failure.h"
-#include "run/slice_numbers.h"
+#include "base/atom_symbol.h"
+#include "base/failure.h"
+#include "base/slice_numbers.h"
 
 using namespace nerovix;
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "run/failure.h"
+#include "base/failure.h"
 
 namespace nerovix::testing {
 

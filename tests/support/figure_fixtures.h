@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "figures/scene_window.h"
+#include "readers/plot_window.h"
 #include "readers/critical_point_tables.h"
 
 namespace nerovix::testing {
@@ -15,7 +15,7 @@ namespace nerovix::testing {
 struct FixtureWindow {
   // The extents are xma - xmi and yma - ymi, as the plot window reader
   // gives them (in Å, despite their names).
-  SceneWindow window{-5.0, 5.0, -4.0, 4.0, -2.0, 2.0, 10.0, 8.0, 4.0};
+  PlotWindow window{.xmi = -5.0, .xma = 5.0, .ymi = -4.0, .yma = 4.0, .zmi = -2.0, .zma = 2.0, .delta_z = 4.0, .dim_x_bohr = 10.0, .dim_y_bohr = 8.0};
   double x_inc = 0.1;
   double y_inc = 0.08;
   long long n_planos = 20;

@@ -5,7 +5,7 @@
 #include <map>
 #include <set>
 
-#include "readers/text_lines.h"
+#include "base/text_lines.h"
 #include "tools/critical_point_search.h"
 #include "tools/structure_file.h"
 

@@ -6,7 +6,7 @@
 #include <random>
 
 #include "readers/plot_window.h"
-#include "readers/text_lines.h"
+#include "base/text_lines.h"
 #include "tools/atomic_shells.h"
 #include "tools/density_fields.h"
 #include "tools/promolecule.h"

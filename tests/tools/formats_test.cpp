@@ -4,8 +4,8 @@
 #include <random>
 
 #include "readers/plot_window.h"
-#include "readers/text_lines.h"
-#include "run/failure.h"
+#include "base/text_lines.h"
+#include "base/failure.h"
 #include "setup/map_input.h"
 #include "tools/fortran_numbers.h"
 #include "tools/keyword_input.h"

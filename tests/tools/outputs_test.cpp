@@ -11,7 +11,7 @@
 #include "readers/critical_point_list.h"
 #include "readers/plot_window.h"
 #include "readers/slice_volume.h"
-#include "readers/text_lines.h"
+#include "base/text_lines.h"
 #include "support/temp_dir.h"
 #include "tools/critical_point_search.h"
 #include "tools/density_fields.h"

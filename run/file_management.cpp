@@ -1,0 +1,102 @@
+#include "run/file_management.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/conversions.h"
+#include "base/failure.h"
+#include "base/slice_numbers.h"
+#include "setup/map_input.h"
+#include "setup/run_counter.h"
+#include "setup/slice_plan.h"
+#include "setup/workspace_files.h"
+
+namespace nerovix {
+
+namespace {
+
+constexpr std::string_view stage = "set-up of the calculation";
+
+// One run of `properties` in `directory`, reading `input` and writing `output`
+// there. The executable's directory is read only when a run is due.
+ProcessStart properties_run(const RunSettings& s, const std::string& directory, const std::string& input,
+                            const std::string& output) {
+  ProcessStart start;
+  start.executable = s.path_properties.get(stage) + "/properties";
+  start.working_directory = directory;
+  start.input_file = directory + "/" + input;
+  start.output_file = directory + "/" + output;
+  return start;
+}
+
+}  // namespace
+
+File_Management::File_Management(RunSettings& s, SliceForm& form, ProcessLauncher& launcher) {
+  form.show(s);
+
+  const std::string local = s.local.get(stage);
+
+  const long long nslices = whole_number_of(s.n_slices.get(stage), "n_slices");
+  const PlanePoint a{0.0, 0.0};
+  const PlanePoint b{1.0, 0.0};
+  const PlanePoint c{0.0, 1.0};
+  const double x_min = decimal_of(s.x_min.get(stage), "x_min");
+  const double x_max = decimal_of(s.x_max.get(stage), "x_max");
+  const double x_inc = decimal_of(s.x_inc.get(stage), "x_inc");
+  const double y_min = decimal_of(s.y_min.get(stage), "y_min");
+  const double y_max = decimal_of(s.y_max.get(stage), "y_max");
+  const double y_inc = decimal_of(s.y_inc.get(stage), "y_inc");
+  const double z_min = decimal_of(s.zmin.get(stage), "zmin");
+  const double z_max = decimal_of(s.zmax.get(stage), "zmax");
+
+  if (s.all_plt.get(stage)) {
+    for (auto* map_switch : map_switches(s)) *map_switch = true;
+  }
+
+  const std::string name = last_component(local);
+  const long long inc = slice_number_step(nslices);
+  const double inc_z = (z_max - z_min) / static_cast<double>(nslices);
+
+  const std::string trho = local + "/trho";
+  const std::string fort9 = local + "/fort.9";
+  if (!is_existing_directory(trho)) {
+    create_directory(trho);
+    copy_file_to(fort9, trho + "/fort.9");
+  }
+  if (!is_existing_file(trho + "/trho.inp")) write_text_file(trho + "/trho.inp", trho_input_text());
+  if (!is_existing_file(trho + "/trho.out")) launcher.run_and_wait(properties_run(s, trho, "trho.inp", "trho.out"));
+
+  const long long cont = advance_run_counter(local);
+
+  const std::string project =
+      local + "/pl2d_" + std::to_string(nslices) + "_" + std::to_string(cont) + "_" + s.proj_name.get(stage);
+  create_directory(project);
+  copy_tree(trho, project + "/trho");
+
+  std::vector<std::string> slices;
+  for (long long number : setup_slice_numbers(inc)) slices.push_back(project + "/" + slice_directory_name(number));
+  for (const auto& slice : slices) create_directory(slice);
+  for (const auto& slice : slices) copy_file_to(fort9, slice + "/fort.9");
+
+  MapInput input;
+  input.a = a;
+  input.b = b;
+  input.c = c;
+  input.x_min = x_min, input.x_max = x_max, input.x_inc = x_inc;
+  input.y_min = y_min, input.y_max = y_max, input.y_inc = y_inc;
+  input.title = name;
+  double z = z_min;
+  for (const auto& slice : slices) {
+    const auto switches = map_switches(s);
+    for (std::size_t i = 0; i < switches.size(); ++i) input.maps[i] = switches[i]->get(stage);
+    // The heights come from repeated addition; their digits depend on it.
+    input.height = z;
+    write_text_file(slice + "/pl2d.inp", pl2d_input_text(input));
+    z += inc_z;
+    launcher.start_detached(properties_run(s, slice, "pl2d.inp", "pl2d.out"));
+  }
+}
+
+}  // namespace nerovix

@@ -1,0 +1,59 @@
+#include "run/scene_stage.h"
+
+#include "figures/html_page.h"
+#include "figures/isosurface_scene.h"
+#include "base/failure.h"
+
+namespace nerovix {
+
+namespace {
+
+constexpr std::string_view stage = "HTML page of the scene";
+constexpr std::string_view scene_stage = "isosurface scene";
+
+void check_file_name_part(const std::string& part, std::string_view what) {
+  if (part.find('/') != std::string::npos || part.find('\0') != std::string::npos) {
+    throw Failure(std::string(stage) + ": the " + std::string(what) + " \"" + part.substr(0, part.find('\0')) +
+                  "\" holds a \"/\" or a NUL character, so it cannot name a page in the project directory");
+  }
+}
+
+}  // namespace
+
+SceneSettings scene_settings_of(const RunSettings& r) {
+  SceneSettings s;
+  const std::string& proj_name = r.proj_name.get(scene_stage);
+  s.title_name = proj_name.empty() ? r.path.get(scene_stage) : proj_name;
+  s.surf = r.surf.get(scene_stage);
+  s.n_planos = r.n_planos.get(scene_stage);
+  s.qtd = r.qtd.get(scene_stage);
+  s.opac = r.opac_value.get(scene_stage);
+  s.min_iso = r.min_iso.get(scene_stage);
+  s.max_iso = r.max_iso.get(scene_stage);
+  s.bcg_color = r.bcg_color.get(scene_stage);
+  s.overlays = {r.atom_plt.get(scene_stage), r.bcp_plt.get(scene_stage), r.bpath_plt.get(scene_stage), r.rcp_plt.get(scene_stage),
+                r.ccp_plt.get(scene_stage)};
+  return s;
+}
+
+std::string saved_page_file(const std::string& path, const Setting<std::string>& name, const std::string& surf) {
+  const std::string& run_name = name.get(stage);
+  check_file_name_part(run_name, "run name");
+  check_file_name_part(surf, "field keyword");
+  return path + "/" + run_name + "_" + surf + ".html";
+}
+
+void show_isosurface_scene(const RunSettings& settings, const Dimensoes& dimensoes, const SliceVolume& volume,
+                           const CriticalPointTables& tables, FigureDisplay& display) {
+  const SceneSettings scene_settings = scene_settings_of(settings);
+  PlotlyFigure scene = isosurface_scene(volume_grid_of(volume), scene_settings, dimensoes, tables);
+  const bool save = settings.html_sav.get(stage);
+  const std::string saved_file =
+      save ? saved_page_file(settings.path.get(stage), dimensoes.name, scene_settings.surf) : std::string();
+  if (!save && !display.showing()) return;
+  const std::string page = html_page(std::move(scene), scene_title(scene_settings));
+  if (save) write_html_page(saved_file, page);
+  display.show_page("scene", page);
+}
+
+}  // namespace nerovix

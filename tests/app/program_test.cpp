@@ -1,0 +1,101 @@
+// The nerovix-viewer program as a user runs it from a terminal.
+#include <gtest/gtest.h>
+
+#include "base/slice_numbers.h"
+#include "support/run_program.h"
+#include "support/temp_dir.h"
+
+using namespace nerovix::testing;
+
+namespace {
+
+// A project of 21 slices of a 2 x 2 SURFRHOO grid with both map outputs and
+// its topology output.
+void write_viewable_project(const TempDir& dir) {
+  const std::string fixtures = NEROVIX_SOURCE_DIR "/tests/fixtures/";
+  dir.write("trho/trho.out", read_file(fixtures + "trho.out"));
+  dir.write("slice000/pl2d.out", read_file(fixtures + "pl2d_slice000.out"));
+  dir.write("slice100/pl2d.out", read_file(fixtures + "pl2d_slice100.out"));
+  for (long long s = 0; s <= 100; s += 5) {
+    dir.write(nerovix::slice_directory_name(s) + "/SURFRHOO.DAT", "DSAA\n2 2\n0 1\n0 1\n0 1\n1 2\n3 4\n");
+  }
+}
+
+const std::vector<std::string> view_options = {"--field",  "SURFRHOO", "--slices", "20", "--isosurfaces", "5",
+                                               "--opacity", "0.5",     "--min",    "0.01", "--max",       "0.3",
+                                               "--no-show"};
+
+std::vector<std::string> view_of(const std::string& project) {
+  std::vector<std::string> arguments = {"view", project};
+  arguments.insert(arguments.end(), view_options.begin(), view_options.end());
+  return arguments;
+}
+
+}  // namespace
+
+TEST(Program, HelpAndVersion) {
+  const auto help = run_program(viewer_program(), {"--help"});
+  EXPECT_EQ(help.exit_status, 0);
+  EXPECT_NE(help.out.find("nerovix-viewer view PROJECT_DIR"), std::string::npos);
+  const auto version = run_program(viewer_program(), {"--version"});
+  EXPECT_EQ(version.exit_status, 0);
+  EXPECT_EQ(version.out.rfind("nerovix-viewer ", 0), 0u);
+}
+
+TEST(Program, AWrongCommandLineExitsWithStatusTwoAndTheUsage) {
+  const auto result = run_program(viewer_program(), {"view", "/p", "--slices", "30"});
+  EXPECT_EQ(result.exit_status, 2);
+  EXPECT_NE(result.err.find("--slices takes 20, 50 or 100"), std::string::npos);
+  EXPECT_NE(result.err.find("usage:"), std::string::npos);
+}
+
+TEST(Program, ViewFailuresNameTheFileAndExitNonZero) {
+  struct Case {
+    const char* name;
+    std::function<void(const TempDir&)> damage;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"no plot window in slice000",
+       [](const TempDir& d) { d.write("slice000/pl2d.out", " STARTING\n\n\nMgO\n no window here\n"); },
+       "/slice000: no output (*.out) holds the plot window"},
+      {"a word among the numbers",
+       [](const TempDir& d) { d.write("slice035/SURFRHOO.DAT", "DSAA\n2 2\n0 1\n0 1\n0 1\n1 2\n3 oops\n"); },
+       "/slice035/SURFRHOO.DAT, line 7: grid value \"oops\" is not a number"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir project;
+    write_viewable_project(project);
+    c.damage(project);
+    const auto result = run_program(viewer_program(), view_of(project.path()));
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_NE(result.err.find(project.path() + c.expected), std::string::npos) << result.err;
+  }
+}
+
+TEST(Program, ViewWithoutOpacityEndsAtTheConversion) {
+  TempDir project;
+  write_viewable_project(project);
+  const auto result = run_program(viewer_program(), {"view", project.path(), "--field", "SURFRHOO", "--slices", "20",
+                                                     "--isosurfaces", "7.0", "--opacity", "0.5", "--min", "0",
+                                                     "--max", "1", "--no-show"});
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_NE(result.err.find("`num` holds \"7.0\", which is not a whole number"), std::string::npos) << result.err;
+}
+
+TEST(Program, ViewWithReportWritesTheWorkbookAndATopologyFaultEndsTheRun) {
+  TempDir project;
+  write_viewable_project(project);
+  std::vector<std::string> arguments = view_of(project.path());
+  arguments.push_back("--report");
+  const auto written = run_program(viewer_program(), arguments);
+  EXPECT_EQ(written.exit_status, 0) << written.err;
+  EXPECT_EQ(read_file(project.path() + "/final_report.xlsx").rfind("PK", 0), 0u);
+
+  project.write("trho/trho.out", " ATOM  SHEL    X(AU)     Y(AU)     Z(AU)\n");
+  const auto failed = run_program(viewer_program(), arguments);
+  EXPECT_EQ(failed.exit_status, 1);
+  EXPECT_NE(failed.err.find(project.path() + "/trho/trho.out: no line holds the atom count"), std::string::npos)
+      << failed.err;
+}

@@ -1,0 +1,416 @@
+#include "run/file_management.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "readers/plot_window.h"
+#include "base/text_lines.h"
+#include "base/conversions.h"
+#include "base/failure.h"
+#include "base/slice_numbers.h"
+#include "setup/posix_process_launcher.h"
+#include "setup_fixture.h"
+#include "support/failure_of.h"
+
+using namespace nerovix;
+using nerovix::testing::failure_of;
+using namespace nerovix::testing;
+namespace fs = std::filesystem;
+
+namespace {
+
+template <class T>
+void unset(Setting<T>& setting) {
+  setting = Setting<T>(setting.name());
+}
+
+std::string line_of(const std::string& text, std::size_t number) { return std::string(split_lines(text).at(number - 1)); }
+
+// The tree entries of one project with the given slices, as the set-up leaves
+// them when it completes (with a topology output in trho/).
+std::vector<std::string> project_entries(const std::string& project, const std::vector<long long>& numbers,
+                                         const std::vector<std::string>& per_slice = {"fort.9", "pl2d.inp"}) {
+  std::vector<std::string> entries = {project + "/", project + "/trho/", project + "/trho/fort.9",
+                                      project + "/trho/trho.inp", project + "/trho/trho.out"};
+  for (long long number : numbers) {
+    const std::string slice = project + "/" + slice_directory_name(number);
+    entries.push_back(slice + "/");
+    for (const auto& file : per_slice) entries.push_back(slice + "/" + file);
+  }
+  return entries;
+}
+
+std::vector<long long> every(long long step) {
+  std::vector<long long> numbers;
+  for (long long n = 0; n <= 100; n += step) numbers.push_back(n);
+  return numbers;
+}
+
+std::vector<std::string> sorted(std::vector<std::string> entries) {
+  std::sort(entries.begin(), entries.end());
+  return entries;
+}
+
+const std::vector<std::string> complete_trho = {"trho/", "trho/fort.9", "trho/trho.inp", "trho/trho.out"};
+
+std::vector<std::string> joined(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+}  // namespace
+
+TEST(FileManagement, ReproducesTheWorkedExampleByteForByte) {
+  SetupFixture f;
+  f.set_up();
+
+  EXPECT_EQ(read_file(f.local + "/trho/trho.inp"), "TOPO\nTRHO\n-1\n1,0,1,0,30,10,10.,5.\nEND\n");
+  EXPECT_EQ(read_file(f.local + "/trho/trho.inp").size(), 38u);
+  EXPECT_EQ(read_file(f.local + "/.cont.txt"), "1");
+  const std::string project = f.local + "/pl2d_20_1_test";
+  EXPECT_EQ(read_file(project + "/slice015/pl2d.inp"),
+            "TOPO\n"
+            "PL2D\n"
+            "0\n"
+            "0.0 0.0 -2.645616587489753\n"
+            "0\n"
+            "1.8897261339212517 0.0 -2.645616587489753\n"
+            "0\n"
+            "0.0 1.8897261339212517 -2.645616587489753\n"
+            "3\n"
+            "0\n"
+            "30,15.0\n"
+            "1\n"
+            "-5.0 5.0 0.1\n"
+            "-5.0 5.0 0.1\n"
+            "1,0,1,0,0,0,0,0,0,0,0,0\n"
+            "MgO\n"
+            "1\n"
+            "2.,0.0,0\n"
+            "2.2,1,1,1\n"
+            "36,0\n"
+            "END\n");
+  EXPECT_EQ(line_of(read_file(project + "/slice000/pl2d.inp"), 4), "0.0 0.0 -3.7794522678425033");
+  EXPECT_EQ(line_of(read_file(project + "/slice100/pl2d.inp"), 8), "0.0 1.8897261339212517 3.779452267842503");
+  EXPECT_EQ(read_file(project + "/slice050/fort.9"), "wavefunction\n");
+  EXPECT_EQ(read_file(f.local + "/trho/fort.9"), "wavefunction\n");
+  EXPECT_EQ(read_file(project + "/trho/trho.out"), f.launcher.topology_output);
+
+  EXPECT_EQ(f.tree(), sorted(joined(joined({".cont.txt", "fort.9"}, complete_trho),
+                                    project_entries("pl2d_20_1_test", every(5)))));
+}
+
+TEST(FileManagement, RunsTheTopologyFirstAndWaitsThenStartsEveryMapRunInOrder) {
+  SetupFixture f;
+  f.set_up();
+  ASSERT_EQ(f.launcher.starts.size(), 22u);
+  const auto& topology = f.launcher.starts[0];
+  EXPECT_TRUE(topology.waited);
+  EXPECT_EQ(topology.start.executable, f.properties + "/properties");
+  EXPECT_EQ(topology.start.working_directory, f.local + "/trho");
+  EXPECT_EQ(topology.start.input_file, f.local + "/trho/trho.inp");
+  EXPECT_EQ(topology.start.output_file, f.local + "/trho/trho.out");
+  EXPECT_TRUE(topology.input_existed);
+  EXPECT_TRUE(topology.start.arguments.empty());
+
+  const auto numbers = every(5);
+  for (std::size_t k = 0; k < numbers.size(); ++k) {
+    const auto& map = f.launcher.starts[k + 1];
+    const std::string slice = f.local + "/pl2d_20_1_test/" + slice_directory_name(numbers[k]);
+    SCOPED_TRACE(slice);
+    EXPECT_FALSE(map.waited);
+    EXPECT_EQ(map.start.executable, f.properties + "/properties");
+    EXPECT_EQ(map.start.working_directory, slice);
+    EXPECT_EQ(map.start.input_file, slice + "/pl2d.inp");
+    EXPECT_EQ(map.start.output_file, slice + "/pl2d.out");
+    // Each map input is written just before its own run starts.
+    EXPECT_EQ(map.map_inputs_written, static_cast<int>(k + 1));
+  }
+}
+
+TEST(FileManagement, ShowsTheFormFirstAndUsesWhatItStored) {
+  SetupFixture f;
+  FillingSliceForm form([&](RunSettings& s) { fill_worked_example(s, f.local, f.properties); });
+  ASSERT_FALSE(f.settings.local.is_set());
+  File_Management run(f.settings, form, f.launcher);
+  EXPECT_EQ(form.shown, 1);
+  EXPECT_TRUE(fs::is_directory(f.local + "/pl2d_20_1_test"));
+}
+
+TEST(FileManagement, ASecondSetUpReusesTheTopologyAndNumbersTheProject) {
+  SetupFixture f;
+  const auto name_p = [](RunSettings& s) { s.proj_name = std::string("p"); };
+  f.set_up(name_p);
+  f.launcher.topology_output = "must not be written\n";
+  f.set_up(name_p);
+  EXPECT_EQ(read_file(f.local + "/.cont.txt"), "2");
+  int waited = 0;
+  for (const auto& start : f.launcher.starts) waited += start.waited;
+  EXPECT_EQ(waited, 1);
+  for (const char* file : {"fort.9", "trho.inp", "trho.out"}) {
+    EXPECT_EQ(read_file(f.local + "/pl2d_20_1_p/trho/" + file), read_file(f.local + "/pl2d_20_2_p/trho/" + file));
+  }
+  EXPECT_EQ(read_file(f.local + "/pl2d_20_2_p/trho/trho.out"), "topology output\n");
+}
+
+TEST(FileManagement, ProjectDirectoryNames) {
+  struct Case {
+    std::string n_slices, proj_name, counter_before, expected;
+  };
+  const Case cases[] = {
+      {"20", "", "", "pl2d_20_1_"},
+      {"020", "test", "", "pl2d_20_1_test"},
+      {"+20", "test", "", "pl2d_20_1_test"},
+      {" 20 ", "a b", "  41\n", "pl2d_20_42_a b"},
+      {"5", "test", "9", "pl2d_5_10_test"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.expected);
+    SetupFixture f;
+    if (!c.counter_before.empty()) f.dir.write("MgO/.cont.txt", c.counter_before);
+    f.set_up([&](RunSettings& s) {
+      s.n_slices = c.n_slices;
+      s.proj_name = c.proj_name;
+    });
+    EXPECT_TRUE(fs::is_directory(f.local + "/" + c.expected));
+    const auto cont = c.expected.substr(c.expected.find('_', 5) + 1);
+    EXPECT_EQ(read_file(f.local + "/.cont.txt"), cont.substr(0, cont.find('_')));
+  }
+}
+
+TEST(FileManagement, SliceCountsThatDoNotDivideAHundred) {
+  struct Case {
+    const char* n_slices;
+    std::vector<long long> numbers;
+    double last_height;  // as a multiple of (z_max - z_min) above z_min
+  };
+  const Case cases[] = {
+      {"3", {0, 33, 66, 99}, 1.0},
+      {"7", every(14), 1.0},
+      {"30", every(3), 1.1},
+      {"40", every(2), 1.25},
+      {"60", every(1), 100.0 / 60.0},
+      {"20", every(5), 1.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.n_slices);
+    SetupFixture f;
+    f.set_up([&](RunSettings& s) { s.n_slices = std::string(c.n_slices); });
+    const std::string project = "pl2d_" + std::to_string(whole_number_of(c.n_slices, "n")) + "_1_test";
+    EXPECT_EQ(f.tree(), sorted(joined(joined({".cont.txt", "fort.9"}, complete_trho), project_entries(project, c.numbers))));
+    const std::string last = f.local + "/" + project + "/" + slice_directory_name(c.numbers.back()) + "/pl2d.inp";
+    const std::string line = line_of(read_file(last), 4);
+    const auto fields = split_fields(line);
+    const double height = *parse_number(fields.at(2)) * bohr_to_ang;
+    EXPECT_NEAR(height, -2.0 + 4.0 * c.last_height, 1e-12);
+    EXPECT_EQ(f.launcher.starts.size(), c.numbers.size() + 1);
+  }
+}
+
+TEST(FileManagement, ANegativeSliceCountMakesAProjectWithoutSlices) {
+  SetupFixture f;
+  f.set_up([](RunSettings& s) { s.n_slices = std::string("-4"); });
+  EXPECT_EQ(f.tree(), sorted(joined(joined({".cont.txt", "fort.9"}, complete_trho), project_entries("pl2d_-4_1_test", {}))));
+  EXPECT_EQ(f.launcher.starts.size(), 1u);
+}
+
+TEST(FileManagement, NumbersInTheMapInput) {
+  struct Case {
+    std::function<void(RunSettings&)> change;
+    std::size_t line;
+    const char* slice;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {[](RunSettings& s) {
+         s.x_min = std::string("10");
+         s.x_max = std::string("1e3");
+         s.x_inc = std::string("0.00001");
+       },
+       13, "slice000", "10.0 1000.0 1e-05"},
+      {[](RunSettings& s) {
+         s.y_min = std::string(" -1.5 ");
+         s.y_max = std::string("2.25E0");
+         s.y_inc = std::string("+.5");
+       },
+       14, "slice000", "-1.5 2.25 0.5"},
+      {[](RunSettings& s) { s.zmin = std::string("-0"); }, 4, "slice000", "0.0 0.0 -0.0"},
+      {[](RunSettings& s) { s.all_plt = true; }, 15, "slice100", "1,1,1,1,1,1,1,1,1,1,1,1"},
+      {[](RunSettings& s) {
+         s.rhoo_plt = false;
+         s.lapp_plt = false;
+       },
+       15, "slice050", "0,0,0,0,0,0,0,0,0,0,0,0"},
+      {[](RunSettings& s) {
+         s.rhoo_plt = false;
+         s.lapp_plt = false;
+         s.elfb_plt = true;
+         s.trajm_plt = true;
+       },
+       15, "slice050", "0,0,0,0,0,0,0,0,1,0,0,1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.expected);
+    SetupFixture f;
+    f.set_up(c.change);
+    EXPECT_EQ(line_of(read_file(f.local + "/pl2d_20_1_test/" + c.slice + "/pl2d.inp"), c.line), c.expected);
+  }
+}
+
+TEST(FileManagement, AllMapsTurnsEverySwitchOnForTheRestOfTheRun) {
+  SetupFixture f;
+  f.set_up([](RunSettings& s) { s.all_plt = true; });
+  for (auto* map_switch : {&f.settings.rhoo_plt, &f.settings.spde_plt, &f.settings.viri_plt, &f.settings.trajm_plt}) {
+    EXPECT_TRUE(map_switch->get("test"));
+  }
+}
+
+TEST(FileManagement, ExistingTopologyFilesAreUsedUnchanged) {
+  SetupFixture f;
+  f.dir.write("MgO/trho/trho.inp", "TOPO\nTRHO\nmine\nEND\n");
+  f.set_up();
+  EXPECT_EQ(read_file(f.local + "/trho/trho.inp"), "TOPO\nTRHO\nmine\nEND\n");
+  EXPECT_EQ(read_file(f.local + "/pl2d_20_1_test/trho/trho.inp"), "TOPO\nTRHO\nmine\nEND\n");
+  // trho/ existed, so nothing was copied into it.
+  EXPECT_FALSE(fs::exists(f.local + "/trho/fort.9"));
+
+  SetupFixture g;
+  g.dir.write("MgO/trho/trho.out", "");
+  g.set_up();
+  EXPECT_EQ(g.launcher.starts.size(), 21u);
+  EXPECT_FALSE(g.launcher.starts[0].waited);
+  EXPECT_EQ(read_file(g.local + "/trho/trho.inp").size(), 38u);
+}
+
+// Every row of the failure table: where the set-up stops and what it leaves.
+TEST(FileManagement, FailuresLeaveExactlyWhatTheyReached) {
+  const std::vector<std::string> nothing_new = {"fort.9"};
+  const std::vector<std::string> counted = joined({".cont.txt", "fort.9"}, complete_trho);
+  struct Case {
+    const char* name;
+    std::function<void(SetupFixture&)> prepare;
+    std::function<void(RunSettings&)> change;
+    std::string message;
+    std::vector<std::string> tree;
+  };
+  const Case cases[] = {
+      {"local unset", {}, [](RunSettings& s) { unset(s.local); }, "`local` is unset", {}},
+      {"slice count unset", {}, [](RunSettings& s) { unset(s.n_slices); }, "`n_slices` is unset", nothing_new},
+      {"slice count 20.0", {}, [](RunSettings& s) { s.n_slices = std::string("20.0"); },
+       "`n_slices` holds \"20.0\", which is not a whole number", nothing_new},
+      {"x minimum with a comma", {}, [](RunSettings& s) { s.x_min = std::string("0,5"); },
+       "`x_min` holds \"0,5\", which is not a decimal", nothing_new},
+      {"y step unset", {}, [](RunSettings& s) { unset(s.y_inc); }, "`y_inc` is unset", nothing_new},
+      {"zmax empty", {}, [](RunSettings& s) { s.zmax = std::string(""); }, "`zmax` holds \"\"", nothing_new},
+      {"all maps unset", {}, [](RunSettings& s) { unset(s.all_plt); }, "`all_plt` is unset", nothing_new},
+      {"slice count 0", {}, [](RunSettings& s) { s.n_slices = std::string("0"); }, "`n_slices` is 0", nothing_new},
+      {"trho cannot be created", [](SetupFixture& f) { f.dir.write("MgO/trho", "a file"); }, {},
+       "cannot create the directory", {"fort.9", "trho"}},
+      {"fort.9 missing when trho is created", [](SetupFixture& f) { fs::remove(f.local + "/fort.9"); }, {},
+       "/MgO/fort.9 is not an existing file", {"trho/"}},
+      {"properties unset when the topology run is due", {}, [](RunSettings& s) { unset(s.path_properties); },
+       "`path_properties` is unset", {"fort.9", "trho/", "trho/fort.9", "trho/trho.inp"}},
+      {"counter not a whole number", [](SetupFixture& f) { f.dir.write("MgO/.cont.txt", "x1"); }, {},
+       "/MgO/.cont.txt: the run counter \"x1\" is not a whole number", counted},
+      {"project directory exists", [](SetupFixture& f) { fs::create_directories(f.local + "/pl2d_20_1_test"); },
+       {}, "cannot create the directory", joined(counted, {"pl2d_20_1_test/"})},
+      {"slice count 101", {}, [](RunSettings& s) { s.n_slices = std::string("101"); }, "step of 0",
+       joined(counted, project_entries("pl2d_101_1_test", {}))},
+      {"slice count -101", {}, [](RunSettings& s) { s.n_slices = std::string("-101"); }, "step of 0",
+       joined(counted, project_entries("pl2d_-101_1_test", {}))},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetupFixture f;
+    if (c.prepare) c.prepare(f);
+    EXPECT_NE(failure_of([&] { f.set_up(c.change); }).find(c.message), std::string::npos)
+        << failure_of([&] { f.set_up(c.change); });
+    if (std::string(c.name) == "local unset") {
+      EXPECT_EQ(f.tree(), std::vector<std::string>{"fort.9"});
+    } else {
+      EXPECT_EQ(f.tree(), sorted(c.tree));
+    }
+  }
+}
+
+TEST(FileManagement, FailuresAfterTheProjectDirectory) {
+  const auto earlier_topology = [](SetupFixture& f) {
+    f.dir.write("MgO/trho/fort.9", "wavefunction\n");
+    f.dir.write("MgO/trho/trho.inp", "TOPO\nTRHO\n-1\n1,0,1,0,30,10,10.,5.\nEND\n");
+    f.dir.write("MgO/trho/trho.out", "earlier\n");
+  };
+  {
+    SCOPED_TRACE("fort.9 missing with trho/ from an earlier set-up");
+    SetupFixture f;
+    earlier_topology(f);
+    fs::remove(f.local + "/fort.9");
+    EXPECT_NE(failure_of([&] { f.set_up(); }).find("/MgO/fort.9 is not an existing file"), std::string::npos);
+    std::vector<std::string> expected = {".cont.txt", "trho/", "trho/fort.9", "trho/trho.inp", "trho/trho.out"};
+    EXPECT_EQ(f.tree(), sorted(joined(expected, project_entries("pl2d_20_1_test", every(5), {}))));
+    EXPECT_TRUE(f.launcher.starts.empty());
+  }
+  {
+    SCOPED_TRACE("properties unset when the first map run is due");
+    SetupFixture f;
+    earlier_topology(f);
+    EXPECT_NE(failure_of([&] { f.set_up([](RunSettings& s) { unset(s.path_properties); }); })
+                  .find("`path_properties` is unset"),
+              std::string::npos);
+    auto expected = sorted(joined(joined({".cont.txt", "fort.9"}, complete_trho),
+                                  project_entries("pl2d_20_1_test", every(5), {"fort.9"})));
+    expected.push_back("pl2d_20_1_test/slice000/pl2d.inp");
+    EXPECT_EQ(f.tree(), sorted(expected));
+    EXPECT_TRUE(f.launcher.starts.empty());
+  }
+}
+
+TEST(FileManagement, AnEmptyTrhoLeftByAFailedCopyIsReusedWithoutFort9) {
+  SetupFixture f;
+  fs::remove(f.local + "/fort.9");
+  EXPECT_NE(failure_of([&] { f.set_up(); }), "no failure");
+  f.dir.write("MgO/fort.9", "wavefunction\n");
+  f.set_up();
+  EXPECT_FALSE(fs::exists(f.local + "/trho/fort.9"));
+  EXPECT_TRUE(fs::exists(f.local + "/trho/trho.out"));
+  EXPECT_EQ(read_file(f.local + "/pl2d_20_1_test/slice100/fort.9"), "wavefunction\n");
+}
+
+TEST(FileManagement, TheCounterAdvancesAlsoWhenALaterStepFails) {
+  SetupFixture f;
+  fs::create_directories(f.local + "/pl2d_20_1_test");
+  EXPECT_NE(failure_of([&] { f.set_up(); }), "no failure");
+  EXPECT_EQ(read_file(f.local + "/.cont.txt"), "1");
+  f.set_up();
+  EXPECT_EQ(read_file(f.local + "/.cont.txt"), "2");
+  EXPECT_TRUE(fs::is_directory(f.local + "/pl2d_20_2_test/slice100"));
+}
+
+TEST(FileManagement, AMissingExecutableIsReportedAndTheSetUpGoesOn) {
+  SetupFixture f;
+  std::ostringstream errors;
+  PosixProcessLauncher launcher(errors);
+  FillingSliceForm form([&](RunSettings& s) { fill_worked_example(s, f.local, f.properties); });
+  File_Management run(f.settings, form, launcher);
+
+  EXPECT_EQ(read_file(f.local + "/trho/trho.out"), "");
+  EXPECT_EQ(read_file(f.local + "/pl2d_20_1_test/trho/trho.out"), "");
+  for (long long number : every(5)) {
+    EXPECT_EQ(read_file(f.local + "/pl2d_20_1_test/" + slice_directory_name(number) + "/pl2d.out"), "");
+  }
+  const std::string missing = "cannot start " + f.properties + "/properties: cannot run it (No such file or directory)\n";
+  const auto count = [&](const std::string& report) {
+    std::size_t n = 0;
+    for (auto at = report.find(missing); at != std::string::npos; at = report.find(missing, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count(errors.str()), 22u) << errors.str();
+
+  // The empty topology output suppresses the run next time.
+  std::ostringstream again;
+  PosixProcessLauncher second(again);
+  File_Management next(f.settings, form, second);
+  EXPECT_EQ(count(again.str()), 21u) << again.str();
+  EXPECT_TRUE(fs::is_directory(f.local + "/pl2d_20_2_test/slice100"));
+}
