@@ -17,6 +17,19 @@ namespace nerovix {
 
 namespace {
 
+// A descriptor of 0, 1 or 2 (when ours are closed) would be overwritten by
+// the child's dup2 onto its standard streams, or keep its close-on-exec flag.
+// Every descriptor the launcher makes goes above them; the close-on-exec flag
+// is set on the copy.
+int above_standard_streams(int fd) {
+  if (fd < 0 || fd > STDERR_FILENO) return fd;
+  const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+  const int error = errno;
+  ::close(fd);
+  errno = error;
+  return moved;
+}
+
 // Where a child failed, sent back to the launcher through a pipe.
 enum class ChildStep : int { none, fork, session, input, output, directory, exec };
 
@@ -82,17 +95,6 @@ class PreparedStart {
   }
 
  private:
-  // A descriptor of 0, 1 or 2 (when ours are closed) would be overwritten by
-  // the other stream's dup2 in the child, or keep its close-on-exec flag.
-  static int above_standard_streams(int fd) {
-    if (fd < 0 || fd > STDERR_FILENO) return fd;
-    const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
-    const int error = errno;
-    ::close(fd);
-    errno = error;
-    return moved;
-  }
-
   // Every descriptor of ours from `first` on closes when the program starts.
   void close_on_exec_from(int first) const {
     if (::syscall(SYS_close_range, first, ~0U, CLOSE_RANGE_CLOEXEC) == 0) return;
@@ -153,7 +155,19 @@ void wait_for(pid_t pid) {
 class ReportPipe {
  public:
   ReportPipe() {
-    if (::pipe2(fds_, O_CLOEXEC) != 0) fds_[0] = fds_[1] = -1;
+    if (::pipe2(fds_, O_CLOEXEC) != 0) {
+      fds_[0] = fds_[1] = -1;
+      return;
+    }
+    fds_[0] = above_standard_streams(fds_[0]);
+    fds_[1] = above_standard_streams(fds_[1]);
+    if (fds_[0] < 0 || fds_[1] < 0) {
+      const int error = errno;
+      close_write();
+      if (fds_[0] >= 0) ::close(fds_[0]);
+      fds_[0] = -1;
+      errno = error;
+    }
   }
   ~ReportPipe() {
     close_write();

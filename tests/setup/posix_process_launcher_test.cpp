@@ -164,6 +164,53 @@ TEST(PosixProcessLauncher, AStartThatFailsIsReportedAndLeavesAnEmptyOutput) {
   }
 }
 
+// Started from a scheduler or a desktop launcher, we may have no standard
+// input or output: the launcher's own descriptors then take the lowest
+// numbers, 0 and 1, which the child's streams must not land on.
+TEST(PosixProcessLauncher, WithOurStandardStreamsClosedAFailedStartIsStillReported) {
+  TempDir dir;
+  const std::string input = dir.write("in", "x\n");
+  const std::string good = write_program(dir, "good", "cat\necho ran\n");
+  struct Case {
+    const char* name;
+    std::string executable;
+    std::string output;  // what the output file holds afterwards
+    bool reported;
+  };
+  const Case cases[] = {
+      {"missing", dir.path() + "/missing", "", true},
+      {"runs", good, "x\nran\n", false},
+  };
+  for (const auto& c : cases) {
+    for (bool detached : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (detached ? ", detached" : ", waited"));
+      const std::string output = dir.path() + "/out-" + c.name + (detached ? "-detached" : "-waited");
+      std::ostringstream errors;
+      PosixProcessLauncher launcher(errors);
+      const int saved_in = ::dup(STDIN_FILENO);
+      const int saved_out = ::dup(STDOUT_FILENO);
+      ASSERT_GE(saved_in, 0);
+      ASSERT_GE(saved_out, 0);
+      ::close(STDIN_FILENO);
+      ::close(STDOUT_FILENO);
+      const ProcessStart start{c.executable, {}, dir.path(), input, output};
+      detached ? launcher.start_detached(start) : launcher.run_and_wait(start);
+      ::dup2(saved_in, STDIN_FILENO);
+      ::dup2(saved_out, STDOUT_FILENO);
+      ::close(saved_in);
+      ::close(saved_out);
+
+      // A detached program may still be writing.
+      for (int i = 0; detached && i < 400 && read_file(output) != c.output; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+      }
+      EXPECT_EQ(read_file(output), c.output);
+      EXPECT_EQ(errors.str().find("cannot start " + c.executable + ": cannot run it") != std::string::npos, c.reported)
+          << errors.str();
+    }
+  }
+}
+
 TEST(PosixProcessLauncher, ADetachedProgramIsNotOurChildAndRunsInItsOwnSession) {
   TempDir dir;
   const std::string program = write_program(
