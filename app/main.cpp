@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/executable_search.h"
 #include "figures/xdg_browser_opener.h"
 #include "forms/qt_windows_entry.h"
 #include "run/command_line.h"
@@ -49,7 +50,7 @@ int main(int argc, char** argv) {
       return 0;
     case Command::windows: {
       PosixProcessLauncher launcher(std::cerr);
-      XdgBrowserOpener browser(launcher);
+      XdgBrowserOpener browser(launcher, executable_search_path());
       return run_windows(argc, argv, settings, set_up, browser);
     }
     case Command::setup: {
@@ -64,7 +65,7 @@ int main(int argc, char** argv) {
     }
     case Command::view: {
       PosixProcessLauncher launcher(std::cerr);
-      XdgBrowserOpener browser(launcher);
+      XdgBrowserOpener browser(launcher, executable_search_path());
       ViewingServices services{browser};
       services.show = line.show;
       return run_viewing_stages_reporting(settings, services, std::cerr);

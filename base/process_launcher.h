@@ -23,8 +23,9 @@ class ProcessLauncher {
   // reported on standard error; the exit status is not examined.
   virtual void run_and_wait(const ProcessStart& start) = 0;
   // Starts the program in the background and keeps no handle on it: no zombie
-  // is left behind and it outlives this program.
-  virtual void start_detached(const ProcessStart& start) = 0;
+  // is left behind and it outlives this program. False when the start failed
+  // (reported on standard error as for run_and_wait).
+  virtual bool start_detached(const ProcessStart& start) = 0;
 };
 
 }  // namespace nerovix

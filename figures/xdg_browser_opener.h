@@ -1,6 +1,7 @@
 #pragma once
-// The product's browser opener: `xdg-open <page>`, started directly (no
-// shell) and left running, so the user's default browser shows the page.
+// The product's browser opener: `xdg-open <page>`, found on the search path
+// as a shell finds it, started directly (no shell) and left running, so the
+// user's default browser shows the page.
 
 #include <string>
 
@@ -11,15 +12,18 @@ namespace nerovix {
 
 class XdgBrowserOpener : public BrowserOpener {
  public:
-  explicit XdgBrowserOpener(ProcessLauncher& launcher, std::string xdg_open = "/usr/bin/xdg-open")
-      : launcher_(launcher), xdg_open_(std::move(xdg_open)) {}
+  // `search_path` is a PATH value (see base/executable_search.h).
+  XdgBrowserOpener(ProcessLauncher& launcher, std::string search_path)
+      : launcher_(launcher), search_path_(std::move(search_path)) {}
 
   // `html_file` is an absolute path, so xdg-open cannot take it for an option.
+  // Throws a Failure when xdg-open is not found or cannot be started: the
+  // page would not be shown.
   void open_page(const std::string& html_file) override;
 
  private:
   ProcessLauncher& launcher_;
-  std::string xdg_open_;
+  std::string search_path_;
 };
 
 }  // namespace nerovix

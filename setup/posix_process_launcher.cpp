@@ -205,15 +205,17 @@ void PosixProcessLauncher::run_and_wait(const ProcessStart& start) {
   if (report.step != ChildStep::none) report_failure(errors_, start, report);
 }
 
-void PosixProcessLauncher::start_detached(const ProcessStart& start) {
+bool PosixProcessLauncher::start_detached(const ProcessStart& start) {
   PreparedStart prepared(start);
-  if (const auto failure = prepared.open_streams(); failure.step != ChildStep::none) {
-    return report_failure(errors_, start, failure);
-  }
+  const auto fail = [&](const ChildReport& failure) {
+    report_failure(errors_, start, failure);
+    return false;
+  };
+  if (const auto failure = prepared.open_streams(); failure.step != ChildStep::none) return fail(failure);
   ReportPipe pipe;
-  if (!pipe.ok()) return report_failure(errors_, start, {ChildStep::fork, errno});
+  if (!pipe.ok()) return fail({ChildStep::fork, errno});
   const pid_t middle = ::fork();
-  if (middle < 0) return report_failure(errors_, start, {ChildStep::fork, errno});
+  if (middle < 0) return fail({ChildStep::fork, errno});
   if (middle == 0) {
     if (::setsid() < 0) PreparedStart::report(pipe.write_end(), ChildStep::session);
     const pid_t program = ::fork();
@@ -226,7 +228,8 @@ void PosixProcessLauncher::start_detached(const ProcessStart& start) {
   // pipe stays open until the program has started or failed to.
   wait_for(middle);
   const ChildReport report = read_report(pipe.read_end());
-  if (report.step != ChildStep::none) report_failure(errors_, start, report);
+  if (report.step != ChildStep::none) return fail(report);
+  return true;
 }
 
 }  // namespace nerovix

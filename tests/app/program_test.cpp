@@ -1,6 +1,10 @@
 // The nerovix-viewer program as a user runs it from a terminal.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
 #include "base/slice_numbers.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
@@ -98,4 +102,50 @@ TEST(Program, ViewWithReportWritesTheWorkbookAndATopologyFaultEndsTheRun) {
   EXPECT_EQ(failed.exit_status, 1);
   EXPECT_NE(failed.err.find(project.path() + "/trho/trho.out: no line holds the atom count"), std::string::npos)
       << failed.err;
+}
+
+// The scene goes to the browser through xdg-open, found on PATH as a shell
+// finds it; when it cannot be started the scene was not shown, and the run
+// fails naming the opener.
+TEST(Program, ViewShowsTheSceneThroughXdgOpenOnThePathOrFails) {
+  struct Case {
+    const char* name;
+    const char* opener;  // the xdg-open in the PATH directory; null: none
+    int exit_status;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"found", "#!/bin/sh\nprintf '%s' \"$1\" > \"${0%/*}/opened\"\n", 0, ""},
+      {"not on PATH", nullptr, 1, "the browser opener xdg-open is in no directory of PATH"},
+      {"cannot be started", "not a program\n", 1, "/bin/xdg-open could not be started"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir project;
+    write_viewable_project(project);
+    TempDir home;
+    std::filesystem::create_directories(home.path() + "/bin");
+    std::filesystem::create_directories(home.path() + "/tmp");
+    if (c.opener) {
+      home.write("bin/xdg-open", c.opener);
+      std::filesystem::permissions(home.path() + "/bin/xdg-open", std::filesystem::perms::owner_all);
+    }
+    std::vector<std::string> arguments = view_of(project.path());
+    arguments.pop_back();  // --no-show
+    const auto result = run_program(viewer_program(), arguments, "",
+                                    {"PATH=" + home.path() + "/bin", "TMPDIR=" + home.path() + "/tmp"});
+    EXPECT_EQ(result.exit_status, c.exit_status) << result.err;
+    if (c.exit_status == 0) {
+      const std::string opened = home.path() + "/bin/opened";
+      // The opener runs detached and may not have written yet.
+      const auto written = [&] { return std::filesystem::exists(opened) && std::filesystem::file_size(opened) > 0; };
+      for (int i = 0; i < 400 && !written(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+      const std::string page = written() ? read_file(opened) : "";
+      EXPECT_EQ(page.rfind(home.path() + "/tmp/nerovix-figures-", 0), 0u) << page;
+      EXPECT_TRUE(page.ends_with("/scene.html")) << page;
+      EXPECT_TRUE(std::filesystem::is_regular_file(page)) << page;
+    } else {
+      EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+    }
+  }
 }

@@ -7,6 +7,7 @@
 
 #include "figures/plotly_script.h"
 #include "figures/xdg_browser_opener.h"
+#include "support/failure_of.h"
 #include "support/page_json.h"
 #include "support/temp_dir.h"
 
@@ -24,9 +25,19 @@ class RecordingBrowser : public BrowserOpener {
 class RecordingLauncher : public ProcessLauncher {
  public:
   void run_and_wait(const ProcessStart&) override { ADD_FAILURE() << "a browser is never waited for"; }
-  void start_detached(const ProcessStart& start) override { starts.push_back(start); }
+  bool start_detached(const ProcessStart& start) override {
+    starts.push_back(start);
+    return starts_succeed;
+  }
   std::vector<ProcessStart> starts;
+  bool starts_succeed = true;
 };
+
+std::string executable(const nerovix::testing::TempDir& dir, const std::string& relative) {
+  const std::string path = dir.write(relative, "#!/bin/sh\n");
+  std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+  return path;
+}
 
 PlotlyFigure small_figure(const char* name) {
   PlotlyFigure figure;
@@ -61,13 +72,66 @@ TEST(FigureDisplay, WithShowOffNothingIsWrittenOrOpened) {
 }
 
 TEST(XdgBrowserOpener, StartsXdgOpenDirectlyOnTheAbsolutePage) {
+  nerovix::testing::TempDir dir;
+  const std::string xdg_open = executable(dir, "bin/xdg-open");
   RecordingLauncher launcher;
-  XdgBrowserOpener opener(launcher);
+  XdgBrowserOpener opener(launcher, dir.path() + "/bin");
   opener.open_page("/tmp/nerovix-figures-abc/scene.html");
   opener.open_page("relative dir/page.html");
   ASSERT_EQ(launcher.starts.size(), 2u);
-  EXPECT_EQ(launcher.starts[0].executable, "/usr/bin/xdg-open");
+  EXPECT_EQ(launcher.starts[0].executable, xdg_open);
   EXPECT_EQ(launcher.starts[0].arguments, (std::vector<std::string>{"/tmp/nerovix-figures-abc/scene.html"}));
   EXPECT_EQ(launcher.starts[1].arguments,
             (std::vector<std::string>{(std::filesystem::current_path() / "relative dir/page.html").string()}));
+}
+
+// Found as a shell finds a command: the first directory of the search path
+// that holds an executable regular file of that name; a start that fails
+// fails the showing, naming the opener.
+TEST(XdgBrowserOpener, FindsXdgOpenOnTheSearchPathAndFailsWhenItCannotStartIt) {
+  nerovix::testing::TempDir dir;
+  dir.write("plain/xdg-open", "#!/bin/sh\n");  // not executable
+  std::filesystem::create_directories(dir.path() + "/folder/xdg-open");
+  const std::string first = executable(dir, "first/xdg-open");
+  const std::string second = executable(dir, "second/xdg-open");
+  const std::string in_working_directory = executable(dir, "xdg-open");
+  struct Case {
+    std::string search_path;
+    std::string found;  // empty: none
+  };
+  const Case cases[] = {
+      {dir.path() + "/plain:" + dir.path() + "/folder:" + dir.path() + "/first:" + dir.path() + "/second", first},
+      {dir.path() + "/missing:" + dir.path() + "/second:" + dir.path() + "/first", second},
+      {dir.path() + "/plain::" + dir.path() + "/first", in_working_directory},
+      {dir.path() + "/plain:" + dir.path() + "/folder", ""},
+      {"", in_working_directory},
+  };
+  struct InDirectory {
+    explicit InDirectory(const std::string& d) { std::filesystem::current_path(d); }
+    ~InDirectory() { std::filesystem::current_path(before); }
+    std::filesystem::path before = std::filesystem::current_path();
+  } in_dir(dir.path());
+  for (const auto& c : cases) {
+    SCOPED_TRACE("search path " + c.search_path);
+    RecordingLauncher launcher;
+    XdgBrowserOpener opener(launcher, c.search_path);
+    if (c.found.empty()) {
+      const std::string failure = nerovix::testing::failure_of([&] { opener.open_page("/p/scene.html"); });
+      EXPECT_NE(failure.find("cannot show /p/scene.html: the browser opener xdg-open is in no directory of PATH"),
+                std::string::npos) << failure;
+      EXPECT_TRUE(launcher.starts.empty());
+    } else {
+      opener.open_page("/p/scene.html");
+      ASSERT_EQ(launcher.starts.size(), 1u);
+      EXPECT_EQ(launcher.starts[0].executable, c.found);
+    }
+  }
+  {
+    SCOPED_TRACE("a start that fails");
+    RecordingLauncher launcher;
+    launcher.starts_succeed = false;
+    XdgBrowserOpener opener(launcher, dir.path() + "/first");
+    const std::string failure = nerovix::testing::failure_of([&] { opener.open_page("/p/scene.html"); });
+    EXPECT_NE(failure.find("the browser opener " + first + " could not be started"), std::string::npos) << failure;
+  }
 }

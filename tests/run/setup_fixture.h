@@ -42,7 +42,7 @@ struct RecordedStart {
 class RecordingLauncher : public ProcessLauncher {
  public:
   void run_and_wait(const ProcessStart& start) override;
-  void start_detached(const ProcessStart& start) override;
+  bool start_detached(const ProcessStart& start) override;
   std::vector<RecordedStart> starts;
   // Written into the output of the topology run, as the program would.
   std::string topology_output = "topology output\n";
@@ -82,7 +82,10 @@ inline void RecordingLauncher::run_and_wait(const ProcessStart& start) {
   std::ofstream(start.output_file, std::ios::binary) << topology_output;
 }
 
-inline void RecordingLauncher::start_detached(const ProcessStart& start) { starts.push_back(record_start(start, false)); }
+inline bool RecordingLauncher::start_detached(const ProcessStart& start) {
+  starts.push_back(record_start(start, false));
+  return true;
+}
 
 inline void fill_worked_example(RunSettings& s, const std::string& local, const std::string& properties) {
   s.local = local;

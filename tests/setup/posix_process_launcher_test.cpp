@@ -156,7 +156,11 @@ TEST(PosixProcessLauncher, AStartThatFailsIsReportedAndLeavesAnEmptyOutput) {
       dir.write(fs::path(c.start.output_file).filename().string(), "old content");
       std::ostringstream errors;
       PosixProcessLauncher launcher(errors);
-      detached ? launcher.start_detached(c.start) : launcher.run_and_wait(c.start);
+      if (detached) {
+        EXPECT_FALSE(launcher.start_detached(c.start));
+      } else {
+        launcher.run_and_wait(c.start);
+      }
       EXPECT_NE(errors.str().find(c.message), std::string::npos) << errors.str();
       EXPECT_TRUE(fs::exists(c.start.output_file));
       EXPECT_EQ(read_file(c.start.output_file), "");
@@ -194,7 +198,12 @@ TEST(PosixProcessLauncher, WithOurStandardStreamsClosedAFailedStartIsStillReport
       ::close(STDIN_FILENO);
       ::close(STDOUT_FILENO);
       const ProcessStart start{c.executable, {}, dir.path(), input, output};
-      detached ? launcher.start_detached(start) : launcher.run_and_wait(start);
+      bool started = true;
+      if (detached) {
+        started = launcher.start_detached(start);
+      } else {
+        launcher.run_and_wait(start);
+      }
       ::dup2(saved_in, STDIN_FILENO);
       ::dup2(saved_out, STDOUT_FILENO);
       ::close(saved_in);
@@ -207,6 +216,7 @@ TEST(PosixProcessLauncher, WithOurStandardStreamsClosedAFailedStartIsStillReport
       EXPECT_EQ(read_file(output), c.output);
       EXPECT_EQ(errors.str().find("cannot start " + c.executable + ": cannot run it") != std::string::npos, c.reported)
           << errors.str();
+      EXPECT_EQ(started, !(detached && c.reported));
     }
   }
 }
@@ -220,7 +230,7 @@ TEST(PosixProcessLauncher, ADetachedProgramIsNotOurChildAndRunsInItsOwnSession) 
   const int leaking = ::open(marker.c_str(), O_RDONLY);
   std::ostringstream errors;
   PosixProcessLauncher launcher(errors);
-  launcher.start_detached({program, {}, dir.path(), "", dir.path() + "/out"});
+  EXPECT_TRUE(launcher.start_detached({program, {}, dir.path(), "", dir.path() + "/out"}));
   ::close(leaking);
   EXPECT_EQ(errors.str(), "");
 

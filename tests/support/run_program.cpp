@@ -5,7 +5,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstring>
 #include <stdexcept>
+#include <string_view>
 
 #include "support/temp_dir.h"
 
@@ -14,7 +17,7 @@ extern char** environ;
 namespace nerovix::testing {
 
 ProgramResult run_program(const std::string& executable, const std::vector<std::string>& arguments,
-                          const std::string& working_directory) {
+                          const std::string& working_directory, const std::vector<std::string>& environment) {
   TempDir capture;
   const std::string out_file = capture.path() + "/out";
   const std::string err_file = capture.path() + "/err";
@@ -31,8 +34,19 @@ ProgramResult run_program(const std::string& executable, const std::vector<std::
   for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
 
+  std::vector<char*> envp;
+  for (const auto& entry : environment) envp.push_back(const_cast<char*>(entry.c_str()));
+  for (char** ours = environ; *ours != nullptr; ++ours) {
+    const std::string_view name(*ours, std::strcspn(*ours, "="));
+    const bool replaced = std::any_of(environment.begin(), environment.end(), [&](const std::string& entry) {
+      return entry.size() > name.size() && entry.compare(0, name.size(), name) == 0 && entry[name.size()] == '=';
+    });
+    if (!replaced) envp.push_back(*ours);
+  }
+  envp.push_back(nullptr);
+
   pid_t pid = 0;
-  const int error = posix_spawn(&pid, executable.c_str(), &actions, nullptr, argv.data(), environ);
+  const int error = posix_spawn(&pid, executable.c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   if (error != 0) throw std::runtime_error("cannot start " + executable);
 

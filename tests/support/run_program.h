@@ -12,8 +12,10 @@ struct ProgramResult {
   std::string err;
 };
 
+// `environment` holds NAME=value entries that replace or add to ours.
 ProgramResult run_program(const std::string& executable, const std::vector<std::string>& arguments,
-                          const std::string& working_directory = "");
+                          const std::string& working_directory = "",
+                          const std::vector<std::string>& environment = {});
 
 // The nerovix-viewer program of this build.
 std::string viewer_program();
