@@ -31,12 +31,25 @@ ProcessStart properties_run(const RunSettings& s, const std::string& directory, 
   return start;
 }
 
+// The input files are written line by line, the calculation directory's
+// name among them, and the project name becomes part of every path below the
+// project: a line end in either would split a line.
+void refuse_line_ends(const std::string& name, std::string_view what) {
+  if (name.find_first_of("\n\r") == std::string::npos) return;
+  std::string shown;
+  for (char c : name) shown += c == '\n' ? "\\n" : c == '\r' ? "\\r" : std::string(1, c);
+  throw Failure(std::string(stage) + ": " + std::string(what) + " \"" + shown +
+                "\" holds a line end (line feed or carriage return), which the set-up cannot write");
+}
+
 }  // namespace
 
 File_Management::File_Management(RunSettings& s, SliceForm& form, ProcessLauncher& launcher) {
   form.show(s);
 
   const std::string local = s.local.get(stage);
+  refuse_line_ends(local, "the calculation directory");
+  if (s.proj_name.is_set()) refuse_line_ends(*s.proj_name.value(), "the project name");
 
   const long long nslices = whole_number_of(s.n_slices.get(stage), "n_slices");
   const PlanePoint a{0.0, 0.0};

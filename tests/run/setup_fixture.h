@@ -64,6 +64,8 @@ class SetupFixture {
   void set_up(const std::function<void(RunSettings&)>& change = {});
   // Every path below `local`, relative to it, directories ending in "/".
   std::vector<std::string> tree() const;
+  // Makes <tmp>/`name` (holding fort.9) the calculation directory.
+  void move_calculation_directory(const std::string& name);
 };
 
 inline RecordedStart record_start(const ProcessStart& start, bool waited) {
@@ -122,6 +124,12 @@ inline void SetupFixture::set_up(const std::function<void(RunSettings&)>& change
     if (change) change(s);
   });
   File_Management run(settings, form, launcher);
+}
+
+inline void SetupFixture::move_calculation_directory(const std::string& name) {
+  const std::string moved = dir.path() + "/" + name;
+  std::filesystem::rename(local, moved);
+  local = moved;
 }
 
 inline std::vector<std::string> SetupFixture::tree() const {
