@@ -2,7 +2,8 @@
 // Showing figures in the browser: each page goes into one private temporary
 // directory of the run (mode 0700), with plotly.min.js beside it, and is
 // handed to the browser opener. The directory stays after the run, since
-// the browser reads the pages after this program has ended.
+// the browser reads the pages after this program has ended; the first page
+// of a later run removes such directories once they are a day old.
 
 #include <string>
 #include <string_view>

@@ -1,7 +1,12 @@
 #include "figures/figure_display.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <ctime>
 
 #include <filesystem>
 
@@ -133,5 +138,72 @@ TEST(XdgBrowserOpener, FindsXdgOpenOnTheSearchPathAndFailsWhenItCannotStartIt) {
     XdgBrowserOpener opener(launcher, dir.path() + "/first");
     const std::string failure = nerovix::testing::failure_of([&] { opener.open_page("/p/scene.html"); });
     EXPECT_NE(failure.find("the browser opener " + first + " could not be started"), std::string::npos) << failure;
+  }
+}
+
+// Our figure folders of earlier runs, a day old, go when a run makes its own;
+// nothing else in the temporary directory is touched.
+TEST(FigureDisplay, RemovesOnlyOurOwnFigureFoldersOlderThanADay) {
+  namespace fs = std::filesystem;
+  nerovix::testing::TempDir tmp;
+  nerovix::testing::TempDir elsewhere;
+  const auto age = [](const std::string& path, int hours) {
+    const std::time_t when = std::time(nullptr) - hours * 60 * 60;
+    const timespec times[2] = {{when, 0}, {when, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
+  };
+  struct Entry {
+    const char* name;
+    int hours;  // age of the entry
+    bool removed;
+  };
+  const Entry folders[] = {
+      {"nerovix-figures-a1B2c3", 48, true},
+      {"nerovix-figures-Zz9Yy8", 25, true},
+      {"nerovix-figures-new123", 0, false},
+      {"nerovix-figures-day123", 23, false},
+      {"nerovix-figures-abc12", 48, false},    // not the length mkdtemp makes
+      {"nerovix-figures-abc1234", 48, false},
+      {"nerovix-figures-ab.d12", 48, false},
+      {"other-figures-a1B2c3", 48, false},
+      {"nerovix-figure-a1B2c3", 48, false},
+  };
+  for (const Entry& folder : folders) {
+    tmp.write(std::string(folder.name) + "/scene.html", "page");
+    age(tmp.path() + "/" + folder.name, folder.hours);
+  }
+  // A plain file and a link with our names, the link to an old folder of ours
+  // elsewhere, and (as root) an old folder of another user.
+  tmp.write("nerovix-figures-file12", "not a folder");
+  age(tmp.path() + "/nerovix-figures-file12", 48);
+  elsewhere.write("nerovix-figures-targ12/scene.html", "page");
+  age(elsewhere.path() + "/nerovix-figures-targ12", 48);
+  fs::create_directory_symlink(elsewhere.path() + "/nerovix-figures-targ12", tmp.path() + "/nerovix-figures-link12");
+  age(tmp.path() + "/nerovix-figures-link12", 48);
+  const bool root = ::geteuid() == 0;
+  if (root) {
+    tmp.write("nerovix-figures-them12/scene.html", "page");
+    ASSERT_EQ(::chown((tmp.path() + "/nerovix-figures-them12").c_str(), 65534, 65534), 0);
+    age(tmp.path() + "/nerovix-figures-them12", 48);
+  }
+
+  const char* saved = std::getenv("TMPDIR");
+  const std::string saved_value = saved ? saved : "";
+  ::setenv("TMPDIR", tmp.path().c_str(), 1);
+  RecordingBrowser browser;
+  FigureDisplay display(browser, true);
+  display.show_page("scene", "page");
+  saved ? ::setenv("TMPDIR", saved_value.c_str(), 1) : ::unsetenv("TMPDIR");
+
+  ASSERT_EQ(fs::path(display.directory()).parent_path(), fs::path(tmp.path()));
+  EXPECT_TRUE(fs::exists(display.directory() + "/scene.html"));
+  for (const Entry& folder : folders) {
+    EXPECT_EQ(fs::exists(tmp.path() + "/" + folder.name), !folder.removed) << folder.name;
+  }
+  EXPECT_EQ(read_file(tmp.path() + "/nerovix-figures-file12"), "not a folder");
+  EXPECT_TRUE(fs::is_symlink(tmp.path() + "/nerovix-figures-link12"));
+  EXPECT_EQ(read_file(elsewhere.path() + "/nerovix-figures-targ12/scene.html"), "page");
+  if (root) {
+    EXPECT_TRUE(fs::exists(tmp.path() + "/nerovix-figures-them12/scene.html"));
   }
 }
