@@ -120,15 +120,21 @@ std::optional<long long> parse_integer(std::string_view s) {
 }
 
 std::string read_text_file(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Not blocking: opening a FIFO would wait for a writer that never comes.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     throw InputFailure(path, 0, std::string("cannot be opened for reading: ") + std::strerror(errno));
   }
   std::string content;
   struct stat info {};
-  if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+  if (::fstat(fd, &info) != 0) {
+    const int error = errno;
     ::close(fd);
-    throw InputFailure(path, 0, "is a directory, not a file");
+    throw InputFailure(path, 0, std::string("cannot be read: ") + std::strerror(error));
+  }
+  if (!S_ISREG(info.st_mode)) {
+    ::close(fd);
+    throw InputFailure(path, 0, S_ISDIR(info.st_mode) ? "is a directory, not a file" : "is not a regular file");
   }
   if (info.st_size > 0) content.reserve(static_cast<std::size_t>(info.st_size));
   char buffer[1 << 16];

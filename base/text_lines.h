@@ -56,8 +56,8 @@ inline const char* scan_number(const char* p, const char* end, double& value);
 // or a value beyond the range of long long.
 std::optional<long long> parse_integer(std::string_view field);
 
-// The whole content of a file. Throws an InputFailure naming the file when it
-// cannot be opened or read.
+// The whole content of a regular file. Throws an InputFailure naming the file
+// when it cannot be opened or read or is no regular file (a FIFO, a device).
 std::string read_text_file(const std::string& path);
 
 }  // namespace nerovix

@@ -28,6 +28,11 @@ void GridParsePool::fail_at(std::size_t layer, std::exception_ptr failure) {
   failures_.emplace_back(layer, std::move(failure));
 }
 
+bool GridParsePool::failed() {
+  std::lock_guard lock(mutex_);
+  return !failures_.empty();
+}
+
 void GridParsePool::work() {
   for (;;) {
     Job job;

@@ -25,6 +25,8 @@ class GridParsePool {
   void parse(std::size_t layer, std::string file, std::string text);
   // Records a failure met by the caller for `layer` (a file it could not read).
   void fail_at(std::size_t layer, std::exception_ptr failure);
+  // True once any layer has failed.
+  bool failed();
   // Waits for every queued text, then rethrows the first failure in layer order.
   void finish();
 

@@ -1,6 +1,7 @@
 #include "readers/slice_volume.h"
 
 #include <algorithm>
+#include <new>
 
 #include "readers/grid_parse_pool.h"
 #include "base/text_lines.h"
@@ -56,7 +57,12 @@ GridSize read_grid_size(std::string_view text, std::string_view file) {
   return size;
 }
 
-void read_grid_values(std::string_view text, std::string_view file, std::span<double> values) {
+namespace {
+
+// Reads the values after the header, handing each to `store` with its
+// position; fails unless there are exactly `count` of them.
+template <class Store>
+void scan_grid_values(std::string_view text, std::string_view file, std::size_t count, Store store) {
   const char* p = text.data() + values_begin(text);
   const char* const end = text.data() + text.size();
   std::size_t read = 0;
@@ -71,46 +77,83 @@ void read_grid_values(std::string_view text, std::string_view file, std::span<do
       throw InputFailure(file, line_at(text, static_cast<std::size_t>(field - text.data())),
                          "grid value \"" + std::string(field, p) + "\" is not a number");
     }
-    if (read == values.size()) {
-      throw InputFailure(file, 0,
-                         "holds more than the " + std::to_string(values.size()) + " grid values of its grid size");
+    if (read == count) {
+      throw InputFailure(file, 0, "holds more than the " + std::to_string(count) + " grid values of its grid size");
     }
-    values[read++] = value;
+    store(read++, value);
     p = stop;
   }
-  if (read != values.size()) {
+  if (read != count) {
     throw InputFailure(file, 0,
                        "holds " + std::to_string(read) + " grid values, the grid size asks for " +
-                           std::to_string(values.size()));
+                           std::to_string(count));
   }
+}
+
+// The values of slice000's file, read before anything is sized by its
+// header: they take no more memory than the text they come from.
+std::vector<double> read_first_layer(std::string_view text, std::string_view file, std::size_t count) {
+  std::vector<double> values;
+  values.reserve(std::min(count, text.size() / 2 + 1));
+  scan_grid_values(text, file, count, [&](std::size_t, double value) { values.push_back(value); });
+  return values;
+}
+
+std::string gigabytes(std::size_t values) {
+  const double tenths = static_cast<double>(values) * sizeof(double) / 1e8;
+  const long long rounded = static_cast<long long>(tenths + 0.5);
+  return std::to_string(rounded / 10) + "." + std::to_string(rounded % 10) + " GB";
+}
+
+}  // namespace
+
+void read_grid_values(std::string_view text, std::string_view file, std::span<double> values) {
+  scan_grid_values(text, file, values.size(), [&](std::size_t n, double value) { values[n] = value; });
 }
 
 SliceVolume::SliceVolume(const std::string& path, const std::string& surf, long long n_planos) {
   const auto slices = viewer_slice_numbers(n_planos);
   const auto file_of = [&](long long slice) { return path + "/" + slice_directory_name(slice) + "/" + surf + ".DAT"; };
 
-  const std::string first_file = file_of(slices.front());
-  const GridSize size = read_grid_size(read_text_file(first_file), first_file);
-  nptx = size.nptx;
-  npty = size.npty;
-  layer_count = static_cast<long long>(slices.size());
-  tabela_inicial.resize(values_per_layer() * slices.size());
-
-  // Files are read one at a time, in slice order; the text of each is parsed
-  // on a worker thread into its own layer.
-  GridParsePool pool(values_per_layer(), tabela_inicial);
-  for (std::size_t layer = 0; layer < slices.size(); ++layer) {
-    std::string file = file_of(slices[layer]);
-    std::string text;
+  std::string file = file_of(slices.front());
+  try {
+    std::string text = read_text_file(file);
+    const GridSize size = read_grid_size(text, file);
+    nptx = size.nptx;
+    npty = size.npty;
+    layer_count = static_cast<long long>(slices.size());
+    std::vector<double> first_layer = read_first_layer(text, file, values_per_layer());
+    text = {};
+    const std::size_t volume_values = values_per_layer() * slices.size();
     try {
-      text = read_text_file(file);
-    } catch (...) {
-      pool.fail_at(layer, std::current_exception());
-      break;
+      tabela_inicial.resize(volume_values);
+    } catch (const std::bad_alloc&) {
+      throw InputFailure(file, 2,
+                         "the slice volume of " + std::to_string(slices.size()) + " layers of " +
+                             std::to_string(nptx) + " x " + std::to_string(npty) + " values (" +
+                             gigabytes(volume_values) + ") by this grid size does not fit in memory");
     }
-    pool.parse(layer, std::move(file), std::move(text));
+    std::copy(first_layer.begin(), first_layer.end(), tabela_inicial.begin());
+    first_layer = {};
+
+    // Files are read one at a time, in slice order; the text of each is
+    // parsed on a worker thread into its own layer. Once a failure is known
+    // no further file is opened.
+    GridParsePool pool(values_per_layer(), tabela_inicial);
+    for (std::size_t layer = 1; layer < slices.size() && !pool.failed(); ++layer) {
+      file = file_of(slices[layer]);
+      try {
+        text = read_text_file(file);
+      } catch (const Failure&) {
+        pool.fail_at(layer, std::current_exception());
+        break;
+      }
+      pool.parse(layer, file, std::move(text));
+    }
+    pool.finish();
+  } catch (const std::bad_alloc&) {
+    throw InputFailure(file, 0, "not enough memory to read it into the slice volume");
   }
-  pool.finish();
 }
 
 }  // namespace nerovix

@@ -2,7 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 #include "base/failure.h"
 #include "base/slice_numbers.h"
@@ -123,6 +131,10 @@ TEST(SliceVolume, FailuresNameTheFileAndTheLine) {
        "line 2: field 2 of the grid size is \"2.0\", not a whole number"},
       {"no slice000", [](const TempDir& d) { std::filesystem::remove_all(d.path() + "/slice000"); },
        "slice000/SURFRHOO.DAT: cannot be opened"},
+      // The values of slice000 are checked against its header before the
+      // volume is sized by it (here 67 GB).
+      {"a grid size far beyond the values", [](const TempDir& d) { d.write("slice000/SURFRHOO.DAT", grid_file(20000, 20000, "1 2 3 4")); },
+       "slice000/SURFRHOO.DAT: holds 4 grid values, the grid size asks for 400000000"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -139,4 +151,73 @@ TEST(SliceVolume, AProjectOfTwentySlicesViewedWithFiftyEndsAtSlice002) {
   write_project(dir, 2, 2, 20);
   const std::string message = failure_of([&] { SliceVolume(dir.path(), "SURFRHOO", 50); });
   EXPECT_NE(message.find("slice002/SURFRHOO.DAT"), std::string::npos) << message;
+}
+
+// Once a file has failed, no later file is opened, and none can hang the
+// reader: a FIFO among the slices is refused, not waited on. The first
+// failing file in slice order is named.
+TEST(SliceVolume, StopsAtTheFirstFailingFileAndNeverWaitsOnAFifo) {
+  struct Case {
+    const char* failing;  // a slice holding a word among its values; null: none
+    const char* fifo;
+    std::string expected;
+    // A failure of slice000 is known before any other file is needed; later
+    // failures are found by the parsing threads while the next files are read.
+    bool known_at_once;
+  };
+  const Case cases[] = {
+      {"slice000", "slice005", "slice000/SURFRHOO.DAT, line 7: grid value \"four\"", true},
+      {"slice005", "slice010", "slice005/SURFRHOO.DAT, line 7: grid value \"four\"", false},
+      {"slice050", "slice055", "slice050/SURFRHOO.DAT, line 7: grid value \"four\"", false},
+      {"slice095", "slice100", "slice095/SURFRHOO.DAT, line 7: grid value \"four\"", false},
+      {nullptr, "slice035", "slice035/SURFRHOO.DAT: is not a regular file", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fifo);
+    TempDir dir;
+    write_project(dir, 2, 2, 20);
+    if (c.failing) dir.write(std::string(c.failing) + "/SURFRHOO.DAT", grid_file(2, 2, "1 2\n3 four\n"));
+    const std::string fifo = dir.path() + "/" + c.fifo + "/SURFRHOO.DAT";
+    std::filesystem::remove(fifo);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // Opens of the files after slice000, seen by the file system.
+    const int opens = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(opens, 0);
+    for (long long s = 5; s <= 100; s += 5) {
+      ASSERT_GE(::inotify_add_watch(opens, (dir.path() + "/" + slice_directory_name(s)).c_str(), IN_OPEN), 0);
+    }
+
+    // Should the reader wait on the FIFO, a writer comes after a while and
+    // ends its wait, so that the test fails instead of hanging.
+    std::mutex mutex;
+    std::condition_variable done;
+    bool finished = false;
+    bool had_to_release = false;
+    std::thread rescue([&] {
+      std::unique_lock lock(mutex);
+      if (done.wait_for(lock, std::chrono::seconds(5), [&] { return finished; })) return;
+      while (!done.wait_for(lock, std::chrono::milliseconds(20), [&] { return finished; })) {
+        const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0) {
+          had_to_release = true;
+          ::close(writer);
+        }
+      }
+    });
+    const std::string message = failure_of([&] { SliceVolume(dir.path(), "SURFRHOO", 20); });
+    {
+      std::lock_guard lock(mutex);
+      finished = true;
+    }
+    done.notify_one();
+    rescue.join();
+    EXPECT_FALSE(had_to_release) << "the reader waited on the FIFO";
+    EXPECT_NE(message.find(c.expected), std::string::npos) << message;
+    alignas(inotify_event) char events[4096];
+    const ssize_t got = ::read(opens, events, sizeof events);
+    ::close(opens);
+    if (c.known_at_once) {
+      EXPECT_LE(got, 0) << "a file after slice000 was opened";
+    }
+  }
 }
