@@ -139,8 +139,9 @@ std::vector<std::string> files_ending_in(const std::string& directory, std::stri
   std::vector<std::string> names;
   std::error_code error;
   std::filesystem::directory_iterator it(directory, error);
-  if (error) return names;
-  for (const auto& entry : it) {
+  if (error == std::errc::no_such_file_or_directory) return names;
+  for (const std::filesystem::directory_iterator end; !error && it != end; it.increment(error)) {
+    const auto& entry = *it;
     const std::string name = entry.path().filename().string();
     if (name.empty() || name[0] == '.' || name.size() < suffix.size()) continue;
     if (name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) continue;
@@ -148,6 +149,7 @@ std::vector<std::string> files_ending_in(const std::string& directory, std::stri
     if (entry.is_directory(kind_error)) continue;
     names.push_back(name);
   }
+  if (error) throw InputFailure(directory, 0, "cannot be read as a directory: " + error.message());
   std::sort(names.begin(), names.end());
   return names;
 }

@@ -52,7 +52,9 @@ Dimensoes plot_window_from_texts(const std::vector<std::string_view>& slice000_o
 double round_to_5_decimals(double value);
 
 // The regular files directly inside `directory` whose names end in `suffix`,
-// names beginning with a point excluded, sorted by name.
+// names beginning with a point excluded, sorted by name. A directory that
+// does not exist holds none; one that cannot be listed is an InputFailure
+// saying why.
 std::vector<std::string> files_ending_in(const std::string& directory, std::string_view suffix);
 
 }  // namespace nerovix

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "base/failure.h"
 #include "support/temp_dir.h"
 #include "support/failure_of.h"
@@ -138,6 +140,23 @@ TEST(Dimensoes, MissingOutputsNameTheDirectory) {
   EXPECT_NE(failure_of([&] { Dimensoes(dir.path()); }).find(dir.path() + "/slice100: holds no output"),
             std::string::npos);
   EXPECT_EQ(failure_of([&] { Dimensoes(""); }).find("/slice000: holds no output"), 0u);
+}
+
+// A directory that exists but cannot be listed is not an empty one: here
+// each of the three directories read is a plain file instead.
+TEST(Dimensoes, ADirectoryThatCannotBeListedSaysWhy) {
+  for (const std::string directory : {"slice000", "slice100", "trho"}) {
+    SCOPED_TRACE(directory);
+    TempDir dir;
+    dir.write("slice000/pl2d.out", slice_output("t", "1.0"));
+    dir.write("slice100/pl2d.out", slice_output("t", "1.0"));
+    std::filesystem::remove_all(dir.path() + "/" + directory);
+    dir.write(directory, "a file");
+    const std::string message = directory == "trho"
+                                    ? failure_of([&] { files_ending_in(dir.path() + "/trho", ".out"); })
+                                    : failure_of([&] { Dimensoes(dir.path()); });
+    EXPECT_EQ(message, dir.path() + "/" + directory + ": cannot be read as a directory: Not a directory");
+  }
 }
 
 TEST(Dimensoes, ReadsTheOutputsOfAMapRun) {
