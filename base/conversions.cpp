@@ -1,5 +1,6 @@
 #include "base/conversions.h"
 
+#include <cmath>
 #include <string>
 
 #include "base/text_lines.h"
@@ -33,6 +34,9 @@ long long whole_number_of(std::string_view text, std::string_view field) {
 double decimal_of(std::string_view text, std::string_view field) {
   const auto value = parse_number(trim(text));
   if (!value) fail(text, field, "a decimal number");
+  // A decimal too large for a double reads as infinite; nothing after the
+  // conversion could use it.
+  if (!std::isfinite(*value)) fail(text, field, "a decimal number within the range of a double");
   return *value;
 }
 

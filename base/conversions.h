@@ -1,7 +1,7 @@
 #pragma once
 // The two conversions of entered texts: white space at both ends is ignored,
-// the rest must be a whole number or a decimal. `field` names the setting in
-// the failure message.
+// the rest must be a whole number or a decimal (whose value is finite).
+// `field` names the setting in the failure message.
 
 #include <string_view>
 

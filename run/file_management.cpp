@@ -1,13 +1,16 @@
 #include "run/file_management.h"
 
 #include <array>
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/conversions.h"
 #include "base/failure.h"
+#include "base/number_text.h"
 #include "base/slice_numbers.h"
+#include "readers/plot_window.h"
 #include "setup/map_input.h"
 #include "setup/run_counter.h"
 #include "setup/slice_plan.h"
@@ -71,6 +74,22 @@ File_Management::File_Management(RunSettings& s, SliceForm& form, ProcessLaunche
   const std::string name = last_component(local);
   const long long inc = slice_number_step(nslices);
   const double inc_z = (z_max - z_min) / static_cast<double>(nslices);
+  // The heights come from repeated addition; their digits depend on it. Each
+  // is written in bohr and must be a number: all are checked before anything
+  // is written. A step of 0 has no slices and fails further on.
+  std::vector<double> heights;
+  if (inc > 0) {
+    double z = z_min;
+    for (long long number : setup_slice_numbers(inc)) {
+      if (!std::isfinite(z / bohr_to_ang)) {
+        throw Failure(std::string(stage) + ": the height of " + slice_directory_name(number) +
+                      " is not a finite number in bohr (zmin, zmax and n_slices give steps of " +
+                      number_text(inc_z) + " Å from " + number_text(z_min) + " Å)");
+      }
+      heights.push_back(z);
+      z += inc_z;
+    }
+  }
 
   const std::string trho = local + "/trho";
   const std::string fort9 = local + "/fort.9";
@@ -100,15 +119,12 @@ File_Management::File_Management(RunSettings& s, SliceForm& form, ProcessLaunche
   input.x_min = x_min, input.x_max = x_max, input.x_inc = x_inc;
   input.y_min = y_min, input.y_max = y_max, input.y_inc = y_inc;
   input.title = name;
-  double z = z_min;
-  for (const auto& slice : slices) {
+  for (std::size_t k = 0; k < slices.size(); ++k) {
     const auto switches = map_switches(s);
     for (std::size_t i = 0; i < switches.size(); ++i) input.maps[i] = switches[i]->get(stage);
-    // The heights come from repeated addition; their digits depend on it.
-    input.height = z;
-    write_text_file(slice + "/pl2d.inp", pl2d_input_text(input));
-    z += inc_z;
-    launcher.start_detached(properties_run(s, slice, "pl2d.inp", "pl2d.out"));
+    input.height = heights[k];
+    write_text_file(slices[k] + "/pl2d.inp", pl2d_input_text(input));
+    launcher.start_detached(properties_run(s, slices[k], "pl2d.inp", "pl2d.out"));
   }
 }
 

@@ -41,7 +41,8 @@ struct DecimalCase {
 TEST(DecimalOf, AcceptsTheDecimalFormBetweenBlanksOnly) {
   const DecimalCase cases[] = {
       {" 7 ", 7.0},   {"+020", 20.0}, {"7.0", 7.0},    {"1e3", 1000.0},  {".5", 0.5},       {"5.", 5.0},
-      {"-0", -0.0},   {"1E-05", 1e-5}, {"0.1", 0.1},   {"-2.5e+2", -250.0}, {"1e400", HUGE_VAL},
+      {"-0", -0.0},   {"1E-05", 1e-5}, {"0.1", 0.1},   {"-2.5e+2", -250.0}, {"1e400", {}},      {"-1e400", {}},
+      {"1.7976931348623157e308", 1.7976931348623157e308}, {"1.8e308", {}},   {"1e-400", 0.0},
       {"", {}},       {"0,5", {}},    {"inf", {}},     {"nan", {}},      {"0x10", {}},      {"1.5.2", {}},
       {"e5", {}},     {"1e", {}},     {"1e+", {}},     {".", {}},        {"+-1", {}},       {"--1", {}},
       {"1d5", {}},    {"1 e5", {}},   {"abc", {}},
@@ -65,6 +66,13 @@ TEST(Conversions, FailureNamesTheSettingAndTheText) {
   } catch (const Failure& failure) {
     EXPECT_NE(std::string(failure.what()).find("opac"), std::string::npos);
     EXPECT_NE(std::string(failure.what()).find("0,5"), std::string::npos);
+  }
+  try {
+    decimal_of("1e400", "maxdin");
+    FAIL() << "no failure";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(std::string(failure.what()),
+              "the setting `maxdin` holds \"1e400\", which is not a decimal number within the range of a double");
   }
 }
 

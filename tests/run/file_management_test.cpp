@@ -306,6 +306,20 @@ TEST(FileManagement, FailuresLeaveExactlyWhatTheyReached) {
       {"zmax empty", {}, [](RunSettings& s) { s.zmax = std::string(""); }, "`zmax` holds \"\"", nothing_new},
       {"all maps unset", {}, [](RunSettings& s) { unset(s.all_plt); }, "`all_plt` is unset", nothing_new},
       {"slice count 0", {}, [](RunSettings& s) { s.n_slices = std::string("0"); }, "`n_slices` is 0", nothing_new},
+      {"zmax beyond a double", {}, [](RunSettings& s) { s.zmax = std::string("1e400"); },
+       "`zmax` holds \"1e400\", which is not a decimal number within the range of a double", nothing_new},
+      {"heights beyond a double", {},
+       [](RunSettings& s) {
+         s.zmin = std::string("-9e307");  // the step is infinite
+         s.zmax = std::string("9e307");
+       },
+       "the height of slice005 is not a finite number in bohr", nothing_new},
+      {"a height beyond a double in bohr", {},
+       [](RunSettings& s) {
+         s.zmin = std::string("1.7e308");
+         s.zmax = std::string("1.7e308");
+       },
+       "the height of slice000 is not a finite number in bohr", nothing_new},
       {"calculation directory with a line feed", [](SetupFixture& f) { f.move_calculation_directory("Mg\nO"); }, {},
        "/Mg\\nO\" holds a line end", nothing_new},
       {"calculation directory with a carriage return", [](SetupFixture& f) { f.move_calculation_directory("Mg\rO"); },
