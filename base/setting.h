@@ -25,10 +25,15 @@ class Setting {
   bool is_set() const { return value_.has_value(); }
   std::string_view name() const { return name_; }
 
+  // Said in brackets when the field is read unset, such as how a front that
+  // left it out would have set it.
+  void note_when_unset(std::string note) { unset_note_ = std::move(note); }
+
   // The value, or a Failure naming the field and `stage` when unset.
   const T& get(std::string_view stage) const {
     if (!value_) {
-      throw Failure(std::string(stage) + ": the setting `" + std::string(name_) + "` is unset");
+      throw Failure(std::string(stage) + ": the setting `" + std::string(name_) + "` is unset" +
+                    (unset_note_.empty() ? "" : " (" + unset_note_ + ")"));
     }
     return *value_;
   }
@@ -39,6 +44,7 @@ class Setting {
  private:
   std::string_view name_;
   std::optional<T> value_;
+  std::string unset_note_;
 };
 
 }  // namespace nerovix

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <filesystem>
+#include <initializer_list>
+#include <utility>
 #include <string_view>
 
 #include "run/map_keywords.h"
@@ -38,6 +40,14 @@ class Arguments {
   const std::vector<std::string>& arguments_;
   std::size_t next_ = 0;
 };
+
+// A text option left out leaves its fields unset, as a form would; the stage
+// that reads one then names the option.
+void note_options_left_out(std::initializer_list<std::pair<Setting<std::string>*, const char*>> options) {
+  for (const auto& [setting, option] : options) {
+    if (!setting->is_set()) setting->note_when_unset(std::string("the command line gave no ") + option);
+  }
+}
 
 void parse_view(Arguments& args, RunSettings& s, CommandLine& line) {
   s.local = chosen_directory(args.positional("PROJECT_DIR"));
@@ -96,6 +106,8 @@ void parse_view(Arguments& args, RunSettings& s, CommandLine& line) {
       throw UsageError("unknown option for view: " + option);
     }
   }
+  note_options_left_out({{&s.typiso, "--field"}, {&s.numpl, "--slices"}, {&s.num, "--isosurfaces"},
+                         {&s.opac, "--opacity"}, {&s.mindin, "--min"}, {&s.maxdin, "--max"}});
 }
 
 // As "Go" stores them: every switch written, the named ones true.
@@ -145,6 +157,9 @@ void parse_setup(Arguments& args, RunSettings& s) {
       throw UsageError("unknown option for setup: " + option);
     }
   }
+  note_options_left_out({{&s.path_properties, "--properties"}, {&s.n_slices, "--slices"}, {&s.x_min, "--x"},
+                         {&s.x_max, "--x"}, {&s.x_inc, "--x"}, {&s.y_min, "--y"}, {&s.y_max, "--y"},
+                         {&s.y_inc, "--y"}, {&s.zmin, "--z"}, {&s.zmax, "--z"}});
 }
 
 }  // namespace

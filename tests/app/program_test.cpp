@@ -149,3 +149,49 @@ TEST(Program, ViewShowsTheSceneThroughXdgOpenOnThePathOrFails) {
     }
   }
 }
+
+// A text option left out leaves its setting unset, and the stage that reads
+// it names the option as well.
+TEST(Program, AnOptionLeftOutIsNamedByTheStageThatNeedsIt) {
+  struct Case {
+    const char* command;
+    const char* left_out;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"view", "--field", "`typiso` is unset (the command line gave no --field)"},
+      {"view", "--slices", "`numpl` is unset (the command line gave no --slices)"},
+      {"view", "--isosurfaces", "`num` is unset (the command line gave no --isosurfaces)"},
+      {"view", "--max", "`maxdin` is unset (the command line gave no --max)"},
+      {"setup", "--slices", "`n_slices` is unset (the command line gave no --slices)"},
+      {"setup", "--y", "`y_min` is unset (the command line gave no --y)"},
+      {"setup", "--z", "`zmin` is unset (the command line gave no --z)"},
+      {"setup", "--properties", "`path_properties` is unset (the command line gave no --properties)"},
+  };
+  const std::vector<std::vector<std::string>> setup_options = {
+      {"--properties", "/nowhere"}, {"--slices", "20"}, {"--x", "-5", "5", "0.1"}, {"--y", "-5", "5", "0.1"},
+      {"--z", "-2", "2"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.command) + " without " + c.left_out);
+    TempDir dir;
+    std::vector<std::string> arguments = {c.command, dir.path()};
+    if (arguments[0] == "view") {
+      write_viewable_project(dir);
+      for (std::size_t i = 0; i < view_options.size(); ++i) {
+        if (view_options[i] == c.left_out) {
+          ++i;  // and its value
+        } else {
+          arguments.push_back(view_options[i]);
+        }
+      }
+    } else {
+      dir.write("fort.9", "wavefunction\n");
+      for (const auto& option : setup_options) {
+        if (option[0] != c.left_out) arguments.insert(arguments.end(), option.begin(), option.end());
+      }
+    }
+    const auto result = run_program(viewer_program(), arguments);
+    EXPECT_EQ(result.exit_status, 1) << result.err;
+    EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+  }
+}
