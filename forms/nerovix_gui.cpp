@@ -134,7 +134,9 @@ void Nerovix_GUI::build_field_block() {
       pack(frame_isosurface1, radio, {.anchor = PackAnchor::west});
     }
     const auto handler = field.handler;
-    QObject::connect(radio, &QRadioButton::clicked, window.get(), [this, handler] { (this->*handler)(); });
+    QObject::connect(radio, &QRadioButton::toggled, window.get(), [this, handler](bool on) {
+      if (on) (this->*handler)();
+    });
   }
   pack(frame_isosurface2, named(caption(QStringLiteral("  Isosurface selected: "), 18), "label_iso"),
        {.side = PackSide::left, .padx = 10, .pady = 5});
@@ -174,7 +176,9 @@ void Nerovix_GUI::build_settings_row() {
     numpl->addButton(radio);
     pack(frame_num_planes, radio, {.pady = choice.pady});
     const auto handler = choice.handler;
-    QObject::connect(radio, &QRadioButton::clicked, window.get(), [this, handler] { (this->*handler)(); });
+    QObject::connect(radio, &QRadioButton::toggled, window.get(), [this, handler](bool on) {
+      if (on) (this->*handler)();
+    });
   }
   pack(frame_num_planes, named(caption(QStringLiteral("  Number of slices: "), 16), "label_np"),
        {.side = PackSide::left});
@@ -250,7 +254,7 @@ void Nerovix_GUI::build_extras_row() {
       this->*check.member = box;
       pack(check.column, box, {.padx = check.padx});
       const auto handler = check.handler;
-      QObject::connect(box, &QCheckBox::clicked, window.get(), [this, handler] { (this->*handler)(); });
+      QObject::connect(box, &QCheckBox::toggled, window.get(), [this, handler] { (this->*handler)(); });
     }
   };
 

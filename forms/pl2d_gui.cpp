@@ -119,7 +119,7 @@ void PL2D_GUI::build_map_frame() {
 
   all_dinamic = look::check_button(QStringLiteral("   All files   "), 15, QColor(), nullptr);
   stack->pack(all_dinamic, {.fill = PackFill::x});
-  QObject::connect(all_dinamic, &QCheckBox::clicked, window.get(), [this] { plt_all(); });
+  QObject::connect(all_dinamic, &QCheckBox::toggled, window.get(), [this] { plt_all(); });
 
   look::LabelLook plain;
   plain.width_chars = 15;
@@ -150,7 +150,7 @@ void PL2D_GUI::build_map_frame() {
     this->*box.member = check;
     stack->pack(check, {.anchor = PackAnchor::west});
     const auto handler = box.handler;
-    QObject::connect(check, &QCheckBox::clicked, window.get(), [this, handler] { (this->*handler)(); });
+    QObject::connect(check, &QCheckBox::toggled, window.get(), [this, handler] { (this->*handler)(); });
   }
   frame->adjustSize();
 }

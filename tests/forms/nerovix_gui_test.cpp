@@ -1,8 +1,12 @@
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QRadioButton>
 #include <gtest/gtest.h>
+
+#include <stdexcept>
 
 #include "forms/nerovix_gui.h"
 #include "support/forms/window_driver.h"
@@ -204,6 +208,51 @@ TEST(NerovixGui, EachCheckButtonStoresItsOwnSwitchAtEveryTickAndUntick) {
   for (const Check& check : checks) {
     const bool expected = check.field == &RunSettings::bcp_plt || check.field == &RunSettings::html_sav;
     EXPECT_EQ((settings.*check.field).get("test"), expected) << check.text;
+  }
+}
+
+// Screen readers and other assistive technology change a button's state
+// through its accessibility actions, with no mouse click: the state change
+// stores, as a click does, and a switch ticked then unticked is false.
+TEST(NerovixGui, ButtonsWorkedThroughTheirAccessibilityActionsStore) {
+  RunSettings settings;
+  set_defaults(settings);
+  FakeChooser chooser;
+  WindowScript script;
+  const auto act = [](QWidget& window, const char* text, const QString& action) {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&button(window, QString::fromUtf8(text)));
+    if (accessible == nullptr || accessible->actionInterface() == nullptr) {
+      throw std::runtime_error(std::string("no accessibility actions for ") + text);
+    }
+    if (!accessible->actionInterface()->actionNames().contains(action)) {
+      throw std::runtime_error(std::string("no action ") + action.toStdString() + " for " + text);
+    }
+    accessible->actionInterface()->doAction(action);
+  };
+  const QString toggle = QAccessibleActionInterface::toggleAction();
+  script.when_shown(title, [&](QWidget& window) {
+    act(window, fields[0].text, toggle);
+    act(window, fields[5].text, toggle);
+    EXPECT_EQ(settings.typiso.get("test"), "SURFLAPP");
+    act(window, "100 Slices", toggle);
+    act(window, "50 Slices", toggle);
+    EXPECT_EQ(settings.numpl.get("test"), "50");
+    EXPECT_EQ(text_of(window, "label_np_choosed"), QStringLiteral("50"));
+    for (const Check& check : checks) {
+      act(window, check.text, toggle);
+      EXPECT_TRUE((settings.*check.field).get("test")) << check.text;
+      act(window, check.text, toggle);
+      EXPECT_FALSE((settings.*check.field).get("test")) << check.text;
+    }
+    act(window, checks[4].text, toggle);  // CCPs left on
+    act(window, "Go", QAccessibleActionInterface::pressAction());
+  });
+  Nerovix_GUI form(settings, chooser);
+  EXPECT_TRUE(script.finished());
+  EXPECT_EQ(settings.typiso.get("test"), "SURFLAPP");
+  EXPECT_EQ(settings.numpl.get("test"), "50");
+  for (const Check& check : checks) {
+    EXPECT_EQ((settings.*check.field).get("test"), check.field == &RunSettings::ccp_plt) << check.text;
   }
 }
 
