@@ -92,6 +92,12 @@ PlotlyFigure isosurface_scene(const VolumeGrid& volume, const SceneSettings& s, 
 
   add_scene_overlays(scene, s.overlays, tables, window);
 
+  // By itself Plotly draws a legend only for two entries or more; a scene
+  // with one named marker (a single ring point) shows its legend as well.
+  const bool any_named = std::any_of(scene.data.begin(), scene.data.end(),
+                                     [](const json& trace) { return trace.contains("name"); });
+  if (any_named) layout["showlegend"] = true;
+
   layout["legend"] = {{"itemsizing", "constant"},
                       {"x", 0.01},
                       {"y", 0.99},

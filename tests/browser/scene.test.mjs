@@ -74,4 +74,13 @@ describe('isosurface scene', () => {
       await page.close();
     });
   }
+
+  test('scene_one_rcp.html: one named marker still has its legend', async () => {
+    const { page, errors } = await openFigure(browser.context, 'scene_one_rcp.html');
+    assert.deepEqual(errors, []);
+    const traces = await page.evaluate(() => document.getElementById('figure')._fullData.map((t) => t.type));
+    assert.deepEqual(traces, ['isosurface', 'scatter3d']);
+    assert.deepEqual(await textsOf(page, '.legend .legendtext'), ['RCP1']);
+    await page.close();
+  });
 });

@@ -202,3 +202,28 @@ TEST(IsosurfaceScene, AVolumeOfTheWrongSizeFails) {
   const std::vector<double> values(10, 0.0);
   EXPECT_THROW(isosurface_scene({4, 3, 1, values}, benzene_settings(), {}, {}), Failure);
 }
+
+// Plotly draws a legend by itself only for two entries or more: a scene with
+// one named marker asks for it.
+TEST(IsosurfaceScene, TheLegendShowsWheneverANamedTraceExists) {
+  struct Case {
+    const char* name;
+    OverlaySwitches overlays;
+    bool legend;
+  };
+  const Case cases[] = {
+      {"isosurface alone", {}, false},
+      {"bond paths only (no names)", {false, false, true, false, false}, false},
+      {"one ring point", {false, false, false, true, false}, true},
+      {"one cage point", {false, false, false, false, true}, true},
+      {"everything", {true, true, true, true, true}, true},
+  };
+  const nerovix::testing::FixtureWindow w;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SceneSettings s = benzene_settings();
+    s.overlays = c.overlays;
+    const json& layout = scene_of(4, 3, s, nerovix::testing::fixture_tables(w)).figure.layout;
+    EXPECT_EQ(layout.value("showlegend", false), c.legend);
+  }
+}
