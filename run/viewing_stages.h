@@ -16,6 +16,8 @@ struct ViewingServices {
   std::string assets_directory = ".";
   // False: write what was asked (workbook, HTML page) and open no browser.
   bool show = true;
+  // Not empty: the volume is also written there as a cube file.
+  std::string cube_file{};
 };
 
 void run_viewing_stages(RunSettings& settings, ViewingServices& services);
