@@ -25,7 +25,8 @@ double last_digit_unit(std::string_view number) {
   const long long fraction_digits =
       point == std::string_view::npos ? 0 : static_cast<long long>(mantissa.size() - point - 1);
   const long long exponent = e == std::string_view::npos ? 0 : parse_integer(number.substr(e + 1)).value_or(0);
-  return std::pow(10.0, static_cast<double>(exponent - fraction_digits));
+  // Beyond a few hundred the double is zero or infinite whatever the digits.
+  return std::pow(10.0, static_cast<double>(std::clamp(exponent, -1000LL, 1000LL) - fraction_digits));
 }
 
 // A cursor over one output that knows the file's name for its failures.

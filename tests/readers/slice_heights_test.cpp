@@ -32,6 +32,7 @@ TEST(PlaneHeight, TheLastBlockAsPrintedWithThePlaceOfItsLastDigit) {
       {block("4"), 4.0, 1.0, 3},
       {block("1.5e3"), 1500.0, 100.0, 3},
       {block("-0.25"), -0.25, 1e-2, 3},
+      {block("2.5E-9223372036854775807"), 0.0, 0.0, 3},
       {block("1.0E+00") + " between\n" + block("2.000E-01"), 0.2, 1e-4, 8},
   };
   for (const auto& c : cases) {
