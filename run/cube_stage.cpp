@@ -43,9 +43,10 @@ CubeZAxis even_z_axis(const std::vector<SliceHeight>& heights) {
         (slice.height.last_digit + first.height.last_digit + last.height.last_digit) / 2 + arithmetic;
     if (!(std::fabs(slice.height.bohr - even) <= allowed)) {
       throw InputFailure(slice.file, slice.height.line,
-                         "the slices are not evenly spaced, so they make no cube file: " + height_text(slice) +
-                             " would lie at " + number_text(even) + " bohr between " + height_text(first) +
-                             " and " + height_text(last));
+                         "the slices are not evenly spaced, so they make no cube file: evenly spaced between " +
+                             height_text(first) + " and " + height_text(last) + ", " +
+                             slice_directory_name(slice.slice_number) + " would lie at " + number_text(even) +
+                             " bohr, not at " + number_text(slice.height.bohr));
     }
   }
   return axis;

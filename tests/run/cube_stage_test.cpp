@@ -164,7 +164,10 @@ TEST(CubeStage, OnlyTheSlicesOfTheCountMustBeEvenlySpaced) {
   const std::string message = failure_of([&] { view_with_cube(project.path(), "100", file); });
   EXPECT_EQ(message.rfind(project.path() + "/slice001/pl2d.out, line 4: the slices are not evenly spaced", 0), 0u)
       << message;
-  EXPECT_NE(message.find("slice001 (-3.693 bohr) would lie at -3.70342"), std::string::npos) << message;
+  EXPECT_NE(message.find("between slice000 (-3.779 bohr) and slice100 (3.779 bohr), slice001 would lie at -3.70342"),
+            std::string::npos)
+      << message;
+  EXPECT_TRUE(message.ends_with(" bohr, not at -3.693")) << message;
   EXPECT_EQ(read_file(file), before) << "the cube of the earlier run stays whole";
   EXPECT_EQ(entry_count(out.path()), 1u) << "no temporary file is left";
 }
@@ -190,8 +193,9 @@ TEST(CubeStage, HeightsAreEvenWithinTheDigitsPrinted) {
   // Two units of the fourth digit off is beyond the printing.
   auto off = four_digits;
   off[10] = height(50, "2.000E-03");
-  EXPECT_NE(failure_of([&] { even_z_axis(off); }).find("slice050 (0.002 bohr) would lie at 0.0"), std::string::npos)
-      << failure_of([&] { even_z_axis(off); });
+  const std::string message = failure_of([&] { even_z_axis(off); });
+  EXPECT_NE(message.find("slice050 would lie at "), std::string::npos) << message;
+  EXPECT_NE(message.find(" bohr, not at 0.002"), std::string::npos) << message;
   off[10] = height(50, "1.000E-03");
   EXPECT_NO_THROW(even_z_axis(off)) << "one unit is within the two ends' and its own rounding";
 
