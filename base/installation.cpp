@@ -12,6 +12,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The names along a path ("/" first for an absolute one), without the empty
+// name a trailing slash leaves.
 std::vector<fs::path> parts_of(const fs::path& path) {
   std::vector<fs::path> parts;
   for (const fs::path& part : path.lexically_normal()) {

@@ -29,6 +29,7 @@ def fresh_directory():
     real = os.path.realpath(directory)
     for tree in tree_spellings():
         if (real + "/").startswith(tree.rstrip("/") + "/"):
+            shutil.rmtree(real)
             raise AssertionError(f"the temporary directory {real} lies inside {tree}; set TMPDIR elsewhere")
     return pathlib.Path(real)
 
