@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/executable_search.h"
+#include "base/installation.h"
 #include "figures/xdg_browser_opener.h"
 #include "forms/qt_windows_entry.h"
 #include "run/command_line.h"
@@ -43,7 +44,7 @@ int main(int argc, char** argv) {
 
   switch (line.command) {
     case Command::help:
-      std::cout << usage_text();
+      std::cout << usage_text() << installation_text(installation_of(running_program(), configured_install_layout()));
       return 0;
     case Command::version:
       std::cout << "nerovix-viewer " << NEROVIX_VERSION << "\n";
@@ -68,6 +69,7 @@ int main(int argc, char** argv) {
       XdgBrowserOpener browser(launcher, executable_search_path());
       ViewingServices services{browser};
       services.show = line.show;
+      services.cube_file = line.cube_file;
       return run_viewing_stages_reporting(settings, services, std::cerr);
     }
   }
