@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstring>
 #include <thread>
+#include <utility>
 
 #include "base/failure.h"
 
@@ -15,7 +16,7 @@ namespace nerovix {
 
 namespace {
 
-// flock offers no timeout, so a waiter that reports its wait polls.
+// flock has no timeout; polling lets a waiter tell how long it has waited.
 constexpr auto poll_interval = std::chrono::milliseconds(20);
 
 Failure lock_failure(const std::string& path, int error) {
