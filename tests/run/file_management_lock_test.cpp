@@ -32,7 +32,10 @@ class LockProbingLauncher : public ProcessLauncher {
     topology_run_locked.push_back(is_locked(local_));
     recording.run_and_wait(start);
   }
-  void start_detached(const ProcessStart&) override { map_run_locked.push_back(is_locked(local_)); }
+  bool start_detached(const ProcessStart&) override {
+    map_run_locked.push_back(is_locked(local_));
+    return true;
+  }
   std::vector<bool> topology_run_locked;
   std::vector<bool> map_run_locked;
 
