@@ -62,12 +62,15 @@ void expect_page_is_fixture(const std::string& page, const std::string& fixture)
                 << ", first difference at byte " << first << "; the page is in " << actual_dir;
 }
 
-// Written as the program writes it: into a file, read back.
-std::string written_page(PlotlyFigure figure, std::string_view title) {
+// Written as the program writes it: into a file, read back. The page text
+// for small pages is the same.
+std::string written_page(const PlotlyFigure& figure, std::string_view title) {
   const fixtures::TempDir dir;
   const std::string file = dir.path() + "/page.html";
-  write_html_page(file, html_page(std::move(figure), title));
-  return read_file(file);
+  write_html_page({file}, figure, title);
+  const std::string page = read_file(file);
+  EXPECT_EQ(html_page(figure, title), page);
+  return page;
 }
 
 }  // namespace
@@ -83,8 +86,9 @@ TEST(PageBytes, ScenePagesAreTheKeptPages) {
     const fixtures::FixtureWindow w = coarse_window();
     const SceneSettings s = scene_settings(w, c);
     const std::vector<double> values = fixtures::shell_volume(c.nptx, c.npty, w.n_planos + 1);
-    PlotlyFigure scene = isosurface_scene({c.nptx, c.npty, w.n_planos + 1, values}, s, w.window, fixtures::fixture_tables(w));
-    expect_page_is_fixture(written_page(std::move(scene), scene_title(s)), c.fixture);
+    const PlotlyFigure scene =
+        isosurface_scene({c.nptx, c.npty, w.n_planos + 1, values}, s, w.window, fixtures::fixture_tables(w));
+    expect_page_is_fixture(written_page(scene, scene_title(s)), c.fixture);
   }
 }
 
