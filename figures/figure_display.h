@@ -17,8 +17,6 @@ class FigureDisplay {
   // With `show` off nothing is written and nothing is opened.
   FigureDisplay(BrowserOpener& browser, bool show) : browser_(browser), show_(show) {}
 
-  bool showing() const { return show_; }
-
   // Writes the figure's page as `<page_name>.html` in the private directory
   // and opens it.
   void show_figure(std::string_view page_name, const PlotlyFigure& figure, std::string_view page_title);
