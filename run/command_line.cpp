@@ -213,4 +213,20 @@ Exit status: 0 done, 1 a stage failed, 2 the command line is wrong.
 )";
 }
 
+std::string installation_text(const std::optional<Installation>& installation) {
+  if (!installation) {
+    return "\nThe windows read their pictures from the working directory: start the program\n"
+           "in the assets/ folder of its source tree (make run does), or install it.\n";
+  }
+  return "\nThe windows read their pictures from the working directory. This installation\n"
+         "keeps them in\n  " +
+         installation->pictures.string() +
+         "\nwhere the application menu starts the program. For a first try, the stand-in\n"
+         "properties program is in\n  " +
+         installation->stand_in.string() +
+         "\n(choose that directory as the properties path) and example calculation\n"
+         "directories, each holding a fort.9, are in\n  " +
+         installation->examples.string() + "\n";
+}
+
 }  // namespace nerovix

@@ -1,5 +1,5 @@
-// Writing the scene page of a volume of 101 layers of 201 x 201 and of
-// 401 x 401 values as the scene stage does: the figure with its typed
+// Writing the scene page of the benchmark project's volume (101 layers of
+// 201 x 201 values, and of 401 x 401) as the scene stage does: the figure with its typed
 // arrays, then the page streamed into its file (flushed to disk, renamed
 // over the page of the iteration before). Reports the page size against the
 // raw bytes of the typed arrays, and peak memory against the volume.
@@ -7,13 +7,13 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "figures/html_page.h"
 #include "figures/isosurface_scene.h"
+#include "project_generator.h"
 
 namespace {
 
@@ -25,18 +25,14 @@ long peak_resident_kib() {
   return usage.ru_maxrss;
 }
 
-// A field that falls off from the middle of the box, as densities do.
-std::vector<double> shell_volume(long long grid_points) {
+// The values of the benchmark project, layer by layer.
+std::vector<double> bench_volume(long long grid_points) {
+  const nerovix::bench::BenchProject shape{.grid_points = grid_points, .slices = layers};
   std::vector<double> values;
   values.reserve(static_cast<std::size_t>(grid_points * grid_points * layers));
-  const long long middle = grid_points / 2;
-  const double falloff = 0.001 * std::pow(201.0 / static_cast<double>(grid_points), 2);
   for (long long k = 0; k < layers; ++k) {
     for (long long i = 0; i < grid_points; ++i) {
-      for (long long j = 0; j < grid_points; ++j) {
-        const double r2 = static_cast<double>((i - middle) * (i - middle) + (j - middle) * (j - middle) + (k - 50) * (k - 50));
-        values.push_back(std::exp(-falloff * r2) * 1e-3);
-      }
+      for (long long j = 0; j < grid_points; ++j) values.push_back(nerovix::bench::bench_value(shape, k, i, j));
     }
   }
   return values;
@@ -57,7 +53,7 @@ nerovix::SceneSettings settings() {
 void scene_page(benchmark::State& state) {
   const long long grid_points = state.range(0);
   const long before = peak_resident_kib();
-  const std::vector<double> values = shell_volume(grid_points);
+  const std::vector<double> values = bench_volume(grid_points);
   const nerovix::VolumeGrid grid{grid_points, grid_points, layers, values};
   const nerovix::SceneSettings s = settings();
   const nerovix::PlotWindow window{.xmi = -5, .xma = 5, .ymi = -5, .yma = 5, .zmi = -2, .zma = 2, .delta_z = 4, .dim_x_bohr = 10, .dim_y_bohr = 10};
