@@ -1,8 +1,9 @@
 // Writing the scene page of the benchmark project's volume (101 layers of
-// 201 x 201 values, and of 401 x 401) as the scene stage does: the figure with its typed
-// arrays, then the page streamed into its file (flushed to disk, renamed
-// over the page of the iteration before). Reports the page size against the
-// raw bytes of the typed arrays, and peak memory against the volume.
+// 201 x 201 values, and of 401 x 401) as the scene stage does: the figure
+// with its typed arrays, then the page streamed into its file (flushed to
+// disk, renamed over the page of the iteration before). Reports the page
+// size against the raw bytes of the typed arrays, and peak memory against
+// the volume.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
