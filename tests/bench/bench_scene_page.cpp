@@ -2,8 +2,8 @@
 // 201 x 201 values, and of 401 x 401) as the scene stage does: the figure
 // with its typed arrays, then the page streamed into its file (flushed to
 // disk, renamed over the page of the iteration before). Reports the page
-// size against the raw bytes of the typed arrays, and peak memory against
-// the volume.
+// size against the raw bytes of the typed arrays, and the peak memory of
+// the process against the volume.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -53,7 +53,6 @@ nerovix::SceneSettings settings() {
 
 void scene_page(benchmark::State& state) {
   const long long grid_points = state.range(0);
-  const long before = peak_resident_kib();
   const std::vector<double> values = bench_volume(grid_points);
   const nerovix::VolumeGrid grid{grid_points, grid_points, layers, values};
   const nerovix::SceneSettings s = settings();
@@ -73,13 +72,14 @@ void scene_page(benchmark::State& state) {
   const double position_bytes = grid_points > 256 ? 2 + 2 + 1 : 3;
   const double raw = static_cast<double>(values.size()) * (sizeof(double) + position_bytes);
   const double volume_mib = static_cast<double>(values.size() * sizeof(double)) / mib;
-  const double growth_mib = static_cast<double>(peak_resident_kib() - before) / 1024.0;
+  // The whole process, volume included; the larger volume runs second.
+  const double peak_mib = static_cast<double>(peak_resident_kib()) / 1024.0;
   state.counters["page_MiB"] = page_bytes / mib;
   state.counters["page_over_raw"] = page_bytes / raw;
   state.counters["page_MiB_per_s"] = benchmark::Counter(page_bytes / mib, benchmark::Counter::kIsIterationInvariantRate);
   state.counters["volume_MiB"] = volume_mib;
-  state.counters["peak_growth_MiB"] = growth_mib;
-  state.counters["peak_over_volume"] = growth_mib / volume_mib;
+  state.counters["peak_MiB"] = peak_mib;
+  state.counters["peak_over_volume"] = peak_mib / volume_mib;
 }
 
 }  // namespace
