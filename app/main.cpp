@@ -68,6 +68,7 @@ int main(int argc, char** argv) {
       XdgBrowserOpener browser(launcher);
       ViewingServices services{browser};
       services.show = line.show;
+      services.cube_file = line.cube_file;
       return run_viewing_stages_reporting(settings, services, std::cerr);
     }
   }

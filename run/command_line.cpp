@@ -92,6 +92,9 @@ void parse_view(Arguments& args, RunSettings& s, CommandLine& line) {
       s.html_sav = true;
     } else if (option == "--no-show") {
       line.show = false;
+    } else if (option == "--cube") {
+      line.cube_file = args.value_of(option);
+      if (line.cube_file.empty()) throw UsageError("--cube needs a file name");
     } else {
       throw UsageError("unknown option for view: " + option);
     }
@@ -199,8 +202,9 @@ std::string usage_text() {
   nerovix-viewer view PROJECT_DIR --field KEYWORD --slices 20|50|100 --isosurfaces N
                  --opacity X --min X --max X [--atoms] [--bond-paths] [--bcps] [--rcps]
                  [--ccps] [--dark] [--report] [--html] [--chart 1|2|3|4 ...]
-                 [--title NAME] [--no-show]
+                 [--title NAME] [--no-show] [--cube FILE]
       Shows the isosurfaces of one field of a finished project in the browser.
+      --cube also writes the stacked volume as a Gaussian cube file (bohr).
       KEYWORD is one of
 )" + keyword_lines(true, 6) + R"(  nerovix-viewer setup CALC_DIR --properties DIR --slices N --x MIN MAX INC
                  --y MIN MAX INC --z MIN MAX [--maps all|KEYWORD,KEYWORD,...] [--name NAME]

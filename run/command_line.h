@@ -17,6 +17,7 @@ enum class Command { windows, view, setup, help, version };
 struct CommandLine {
   Command command = Command::windows;
   bool show = true;  // false with --no-show
+  std::string cube_file;  // --cube FILE
 };
 
 // The command line itself is wrong (exit status 2).
