@@ -192,7 +192,7 @@ TEST(FigureDisplay, RemovesOnlyOurOwnFigureFoldersOlderThanADay) {
   ::setenv("TMPDIR", tmp.path().c_str(), 1);
   RecordingBrowser browser;
   FigureDisplay display(browser, true);
-  display.show_page("scene", "page");
+  display.show_figure("scene", small_figure("one"), "one");
   saved ? ::setenv("TMPDIR", saved_value.c_str(), 1) : ::unsetenv("TMPDIR");
 
   ASSERT_EQ(fs::path(display.directory()).parent_path(), fs::path(tmp.path()));
