@@ -1,6 +1,8 @@
 // nerovix-viewer: with no arguments the windows lead the run; with arguments
 // the command line fills the same settings and runs the same stages.
 
+#include <unistd.h>
+
 #include <iostream>
 #include <string>
 #include <vector>
@@ -8,10 +10,14 @@
 #include "figures/xdg_browser_opener.h"
 #include "forms/qt_windows_entry.h"
 #include "run/command_line.h"
+#include "run/file_management.h"
 #include "run/run_settings.h"
 #include "run/stage_sequence.h"
-#include "run/file_management.h"
+#include "run/status_command.h"
+#include "setup/local_map_runs.h"
+#include "setup/posix_command_runner.h"
 #include "setup/posix_process_launcher.h"
+#include "setup/slurm_map_runs.h"
 
 namespace {
 
@@ -21,9 +27,25 @@ class FilledSliceForm : public nerovix::SliceForm {
   void show(nerovix::RunSettings&) override {}
 };
 
+// Waits and progress are drawn in place only where a person watches.
+bool error_stream_is_terminal() { return ::isatty(STDERR_FILENO) == 1; }
+
+std::ostream* wait_terminal() { return error_stream_is_terminal() ? &std::cerr : nullptr; }
+
+// The windows' set-up: map runs start locally.
 void set_up(nerovix::RunSettings& settings, nerovix::SliceForm& form) {
   nerovix::PosixProcessLauncher launcher(std::cerr);
-  nerovix::File_Management set_up_path(settings, form, launcher);
+  nerovix::LocalMapRuns map_runs(launcher);
+  nerovix::File_Management set_up_path(settings, form, launcher, map_runs, wait_terminal());
+}
+
+void set_up_from_command_line(nerovix::RunSettings& settings, const nerovix::CommandLine& line) {
+  FilledSliceForm form;
+  if (line.scheduler == nerovix::Scheduler::local) return set_up(settings, form);
+  nerovix::PosixProcessLauncher launcher(std::cerr);
+  nerovix::PosixCommandRunner commands;
+  nerovix::SlurmMapRuns map_runs(commands, line.slurm);
+  nerovix::File_Management set_up_path(settings, form, launcher, map_runs, wait_terminal());
 }
 
 }  // namespace
@@ -50,23 +72,36 @@ int main(int argc, char** argv) {
     case Command::windows: {
       PosixProcessLauncher launcher(std::cerr);
       XdgBrowserOpener browser(launcher);
-      return run_windows(argc, argv, settings, set_up, browser);
+      PosixCommandRunner commands;
+      return run_windows(argc, argv, settings, set_up, browser, &commands);
     }
     case Command::setup: {
-      FilledSliceForm form;
       try {
-        set_up(settings, form);
+        set_up_from_command_line(settings, line);
       } catch (const std::exception& failure) {
         std::cerr << "nerovix-viewer: " << failure.what() << "\n";
         return 1;
       }
       return 0;
     }
+    case Command::status: {
+      PosixCommandRunner commands;
+      StatusOptions options;
+      options.wait = line.wait;
+      try {
+        return run_status(line.project, commands, options, std::cout, std::cerr, error_stream_is_terminal());
+      } catch (const std::exception& failure) {
+        std::cerr << "nerovix-viewer: " << failure.what() << "\n";
+        return 1;
+      }
+    }
     case Command::view: {
       PosixProcessLauncher launcher(std::cerr);
       XdgBrowserOpener browser(launcher);
+      PosixCommandRunner commands;
       ViewingServices services{browser};
       services.show = line.show;
+      services.slurm = &commands;
       return run_viewing_stages_reporting(settings, services, std::cerr);
     }
   }

@@ -1,17 +1,26 @@
 #pragma once
 // File_Management: the set-up path. Shows the slice form, then builds the
-// calculation workspace, runs the topology analysis and launches one map run
-// per slice. Failures pass to the caller as exceptions.
+// calculation workspace, runs the topology analysis, launches one map run
+// per slice and writes the run record (PROJECT/.map-runs). Failures pass to
+// the caller as exceptions.
+
+#include <ostream>
 
 #include "base/process_launcher.h"
 #include "run/run_settings.h"
 #include "run/slice_form.h"
+#include "setup/map_run_launcher.h"
 
 namespace nerovix {
 
 class File_Management {
  public:
+  // The map runs start locally through `launcher`; no wait is shown.
   File_Management(RunSettings& settings, SliceForm& form, ProcessLauncher& launcher);
+  // The topology run goes through `launcher`, the map runs through
+  // `map_runs`; a `terminal` (or null) shows the wait for the topology run.
+  File_Management(RunSettings& settings, SliceForm& form, ProcessLauncher& launcher, MapRunLauncher& map_runs,
+                  std::ostream* terminal);
 };
 
 }  // namespace nerovix

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "base/command_runner.h"
 #include "figures/browser_opener.h"
 #include "run/run_settings.h"
 
@@ -16,6 +17,9 @@ struct ViewingServices {
   std::string assets_directory = ".";
   // False: write what was asked (workbook, HTML page) and open no browser.
   bool show = true;
+  // When a run fails: asks Slurm about the project's recorded map runs, so
+  // the failure can say that a run still goes. Null: no such note.
+  CommandRunner* slurm = nullptr;
 };
 
 void run_viewing_stages(RunSettings& settings, ViewingServices& services);

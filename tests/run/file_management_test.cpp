@@ -42,6 +42,13 @@ std::vector<std::string> project_entries(const std::string& project, const std::
   return entries;
 }
 
+// The same once the set-up has started the map runs: with the run record.
+std::vector<std::string> finished_project_entries(const std::string& project, const std::vector<long long>& numbers) {
+  auto entries = project_entries(project, numbers);
+  entries.push_back(project + "/.map-runs");
+  return entries;
+}
+
 std::vector<long long> every(long long step) {
   std::vector<long long> numbers;
   for (long long n = 0; n <= 100; n += step) numbers.push_back(n);
@@ -99,7 +106,7 @@ TEST(FileManagement, ReproducesTheWorkedExampleByteForByte) {
   EXPECT_EQ(read_file(project + "/trho/trho.out"), f.launcher.topology_output);
 
   EXPECT_EQ(f.tree(), sorted(joined(joined({".cont.txt", "fort.9"}, complete_trho),
-                                    project_entries("pl2d_20_1_test", every(5)))));
+                                    finished_project_entries("pl2d_20_1_test", every(5)))));
 }
 
 TEST(FileManagement, RunsTheTopologyFirstAndWaitsThenStartsEveryMapRunInOrder) {
@@ -199,7 +206,8 @@ TEST(FileManagement, SliceCountsThatDoNotDivideAHundred) {
     SetupFixture f;
     f.set_up([&](RunSettings& s) { s.n_slices = std::string(c.n_slices); });
     const std::string project = "pl2d_" + std::to_string(whole_number_of(c.n_slices, "n")) + "_1_test";
-    EXPECT_EQ(f.tree(), sorted(joined(joined({".cont.txt", "fort.9"}, complete_trho), project_entries(project, c.numbers))));
+    EXPECT_EQ(f.tree(),
+              sorted(joined(joined({".cont.txt", "fort.9"}, complete_trho), finished_project_entries(project, c.numbers))));
     const std::string last = f.local + "/" + project + "/" + slice_directory_name(c.numbers.back()) + "/pl2d.inp";
     const std::string line = line_of(read_file(last), 4);
     const auto fields = split_fields(line);
@@ -212,7 +220,8 @@ TEST(FileManagement, SliceCountsThatDoNotDivideAHundred) {
 TEST(FileManagement, ANegativeSliceCountMakesAProjectWithoutSlices) {
   SetupFixture f;
   f.set_up([](RunSettings& s) { s.n_slices = std::string("-4"); });
-  EXPECT_EQ(f.tree(), sorted(joined(joined({".cont.txt", "fort.9"}, complete_trho), project_entries("pl2d_-4_1_test", {}))));
+  EXPECT_EQ(f.tree(),
+            sorted(joined(joined({".cont.txt", "fort.9"}, complete_trho), finished_project_entries("pl2d_-4_1_test", {}))));
   EXPECT_EQ(f.launcher.starts.size(), 1u);
 }
 

@@ -156,7 +156,11 @@ TEST(PosixProcessLauncher, AStartThatFailsIsReportedAndLeavesAnEmptyOutput) {
       dir.write(fs::path(c.start.output_file).filename().string(), "old content");
       std::ostringstream errors;
       PosixProcessLauncher launcher(errors);
-      detached ? launcher.start_detached(c.start) : launcher.run_and_wait(c.start);
+      if (detached) {
+        EXPECT_FALSE(launcher.start_detached(c.start).has_value());
+      } else {
+        launcher.run_and_wait(c.start);
+      }
       EXPECT_NE(errors.str().find(c.message), std::string::npos) << errors.str();
       EXPECT_TRUE(fs::exists(c.start.output_file));
       EXPECT_EQ(read_file(c.start.output_file), "");
