@@ -14,7 +14,6 @@
 #include "run/run_settings.h"
 #include "run/stage_sequence.h"
 #include "run/status_command.h"
-#include "setup/local_map_runs.h"
 #include "setup/posix_command_runner.h"
 #include "setup/posix_process_launcher.h"
 #include "setup/slurm_map_runs.h"
@@ -35,8 +34,7 @@ std::ostream* wait_terminal() { return error_stream_is_terminal() ? &std::cerr :
 // The windows' set-up: map runs start locally.
 void set_up(nerovix::RunSettings& settings, nerovix::SliceForm& form) {
   nerovix::PosixProcessLauncher launcher(std::cerr);
-  nerovix::LocalMapRuns map_runs(launcher);
-  nerovix::File_Management set_up_path(settings, form, launcher, map_runs, wait_terminal());
+  nerovix::File_Management set_up_path(settings, form, launcher, nullptr, wait_terminal());
 }
 
 void set_up_from_command_line(nerovix::RunSettings& settings, const nerovix::CommandLine& line) {
@@ -45,7 +43,7 @@ void set_up_from_command_line(nerovix::RunSettings& settings, const nerovix::Com
   nerovix::PosixProcessLauncher launcher(std::cerr);
   nerovix::PosixCommandRunner commands;
   nerovix::SlurmMapRuns map_runs(commands, line.slurm);
-  nerovix::File_Management set_up_path(settings, form, launcher, map_runs, wait_terminal());
+  nerovix::File_Management set_up_path(settings, form, launcher, &map_runs, wait_terminal());
 }
 
 }  // namespace

@@ -44,8 +44,12 @@ long long unix_seconds() {
   return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
-void set_up(RunSettings& s, SliceForm& form, ProcessLauncher& launcher, MapRunLauncher& map_runs,
-            std::ostream* terminal) {
+}  // namespace
+
+File_Management::File_Management(RunSettings& s, SliceForm& form, ProcessLauncher& launcher,
+                                 MapRunLauncher* chosen_map_runs, std::ostream* terminal) {
+  LocalMapRuns local_map_runs(launcher);
+  MapRunLauncher& map_runs = chosen_map_runs ? *chosen_map_runs : local_map_runs;
   form.show(s);
 
   const std::string local = s.local.get(stage);
@@ -125,18 +129,6 @@ void set_up(RunSettings& s, SliceForm& form, ProcessLauncher& launcher, MapRunLa
   }
   record.slices = map_runs.finish(project);
   write_text_file(project + "/" + std::string(map_run_record_name), map_run_record_text(record));
-}
-
-}  // namespace
-
-File_Management::File_Management(RunSettings& s, SliceForm& form, ProcessLauncher& launcher) {
-  LocalMapRuns map_runs(launcher);
-  set_up(s, form, launcher, map_runs, nullptr);
-}
-
-File_Management::File_Management(RunSettings& s, SliceForm& form, ProcessLauncher& launcher,
-                                  MapRunLauncher& map_runs, std::ostream* terminal) {
-  set_up(s, form, launcher, map_runs, terminal);
 }
 
 }  // namespace nerovix

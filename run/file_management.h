@@ -15,12 +15,11 @@ namespace nerovix {
 
 class File_Management {
  public:
-  // The map runs start locally through `launcher`; no wait is shown.
-  File_Management(RunSettings& settings, SliceForm& form, ProcessLauncher& launcher);
   // The topology run goes through `launcher`, the map runs through
-  // `map_runs`; a `terminal` (or null) shows the wait for the topology run.
-  File_Management(RunSettings& settings, SliceForm& form, ProcessLauncher& launcher, MapRunLauncher& map_runs,
-                  std::ostream* terminal);
+  // `map_runs` (null: locally through `launcher`); a `terminal` (or null)
+  // shows the wait for the topology run.
+  File_Management(RunSettings& settings, SliceForm& form, ProcessLauncher& launcher,
+                  MapRunLauncher* map_runs = nullptr, std::ostream* terminal = nullptr);
 };
 
 }  // namespace nerovix

@@ -468,7 +468,7 @@ TEST(FileManagement, WithSlurmTheMapRunsAreOneSubmittedArrayAndTheTopologyStaysL
   slurm.answers["sbatch"] = {0, "31\n", ""};
   SlurmMapRuns map_runs(slurm, {"short", "", "", "", ""});
   FillingSliceForm form([&](RunSettings& s) { fill_worked_example(s, f.local, f.properties); });
-  File_Management run(f.settings, form, f.launcher, map_runs, nullptr);
+  File_Management run(f.settings, form, f.launcher, &map_runs);
 
   const std::string project = f.local + "/pl2d_20_1_test";
   ASSERT_EQ(f.launcher.starts.size(), 1u);
@@ -494,7 +494,7 @@ TEST(FileManagement, ARejectedSubmissionFailsTheSetUpAndLeavesWhatWasWritten) {
   slurm.answers["sbatch"] = {1, "", "sbatch: error: invalid partition specified: nosuch\n"};
   SlurmMapRuns map_runs(slurm, {"nosuch", "", "", "", ""});
   FillingSliceForm form([&](RunSettings& s) { fill_worked_example(s, f.local, f.properties); });
-  EXPECT_EQ(failure_of([&] { File_Management(f.settings, form, f.launcher, map_runs, nullptr); }),
+  EXPECT_EQ(failure_of([&] { File_Management(f.settings, form, f.launcher, &map_runs); }),
             "cannot submit the map runs to Slurm (sbatch ended with status 1): sbatch: error: invalid partition "
             "specified: nosuch");
   EXPECT_EQ(f.tree(), sorted(joined(joined({".cont.txt", "fort.9"}, complete_trho),
@@ -508,7 +508,7 @@ TEST(FileManagement, ATerminalIsShownTheWaitForTheTopologyRunOnly) {
   LocalMapRuns map_runs(f.launcher);
   std::ostringstream terminal;
   FillingSliceForm form([&](RunSettings& s) { fill_worked_example(s, f.local, f.properties); });
-  File_Management run(f.settings, form, f.launcher, map_runs, &terminal);
+  File_Management run(f.settings, form, f.launcher, &map_runs, &terminal);
   EXPECT_TRUE(terminal.str().starts_with("\r\x1b[Kwaiting for the topology run in " + f.local + "/trho: 0:00"))
       << terminal.str();
   EXPECT_TRUE(terminal.str().ends_with("\r\x1b[Kwaited 0:00 for the topology run in " + f.local + "/trho\n"))
@@ -518,6 +518,6 @@ TEST(FileManagement, ATerminalIsShownTheWaitForTheTopologyRunOnly) {
   // The topology exists: nothing is awaited, nothing shown.
   std::ostringstream again;
   LocalMapRuns more_runs(f.launcher);
-  File_Management second(f.settings, form, f.launcher, more_runs, &again);
+  File_Management second(f.settings, form, f.launcher, &more_runs, &again);
   EXPECT_EQ(again.str(), "");
 }
