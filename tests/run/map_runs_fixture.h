@@ -46,7 +46,7 @@ class MapRunsProject {
 
   // A run still going: a real process, detached as the set-up starts it,
   // stopped by its pid when the project goes.
-  StartedProcess running_process(const std::string& script = "sleep 60") {
+  StartedProcess running_process(const std::string& script = "exec sleep 60") {
     std::ostringstream errors;
     PosixProcessLauncher launcher(errors);
     auto started = launcher.start_detached({"/bin/sh", {"-c", script}, path, "", ""});

@@ -193,7 +193,6 @@ SlurmCluster::SlurmCluster(const std::vector<std::string>& extra_settings) {
     write_file(directory_ + "/munge/key", random_key(), 0400);
 
     config_file_ = directory_ + "/slurm.conf";
-    write_file(config_file_, config_text(directory_, free_port(), free_port(), partition_, extra_settings), 0644);
     if (const char* old = std::getenv("SLURM_CONF")) previous_conf_ = old;
     ::setenv("SLURM_CONF", config_file_.c_str(), 1);
     conf_set_ = true;
@@ -211,9 +210,21 @@ SlurmCluster::SlurmCluster(const std::vector<std::string>& extra_settings) {
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    start_daemon(program("slurmctld"), {"-D", "-i", "-f", config_file_}, "slurmctld.err");
-    start_daemon(program("slurmd"), {"-D", "-f", config_file_, "-N", node_name}, "slurmd.err");
-    wait_until_node_is_idle();
+    // The ports were free when chosen; should another program take one
+    // first, the controller or the node ends, and new ports are chosen.
+    for (int attempt = 1;; ++attempt) {
+      write_file(config_file_, config_text(directory_, free_port(), free_port(), partition_, extra_settings), 0644);
+      const std::size_t munge_only = daemons_.size();
+      try {
+        start_daemon(program("slurmctld"), {"-D", "-i", "-f", config_file_}, "slurmctld.err");
+        start_daemon(program("slurmd"), {"-D", "-f", config_file_, "-N", node_name}, "slurmd.err");
+        wait_until_node_is_idle();
+        break;
+      } catch (const std::runtime_error&) {
+        if (attempt == 3) throw;
+        stop_daemons_from(munge_only);
+      }
+    }
   } catch (...) {
     stop();
     throw;
@@ -284,27 +295,28 @@ std::string SlurmCluster::diagnostics() const {
   return text;
 }
 
-void SlurmCluster::stop() {
-  for (auto pid = daemons_.rbegin(); pid != daemons_.rend(); ++pid) {
-    ::kill(*pid, SIGTERM);
+void SlurmCluster::stop_daemons_from(std::size_t first) {
+  for (std::size_t i = daemons_.size(); i-- > first;) {
+    const pid_t pid = daemons_[i];
+    ::kill(pid, SIGTERM);
     const auto deadline = Clock::now() + std::chrono::seconds(10);
-    while (!has_ended(*pid)) {
+    while (!has_ended(pid)) {
       if (Clock::now() > deadline) {
-        ::kill(*pid, SIGKILL);
+        ::kill(pid, SIGKILL);
         int status = 0;
-        ::waitpid(*pid, &status, 0);
+        ::waitpid(pid, &status, 0);
         break;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
   }
-  daemons_.clear();
-  if (!conf_set_) {
-  } else if (previous_conf_) {
-    ::setenv("SLURM_CONF", previous_conf_->c_str(), 1);
-  } else {
-    ::unsetenv("SLURM_CONF");
-  }
+  daemons_.resize(std::min(first, daemons_.size()));
+}
+
+void SlurmCluster::stop() {
+  stop_daemons_from(0);
+  if (conf_set_ && previous_conf_) ::setenv("SLURM_CONF", previous_conf_->c_str(), 1);
+  if (conf_set_ && !previous_conf_) ::unsetenv("SLURM_CONF");
   std::error_code ignored;
   if (!directory_.empty()) fs::remove_all(directory_, ignored);
 }

@@ -46,6 +46,8 @@ class SlurmCluster {
   pid_t start_daemon(const std::string& program, const std::vector<std::string>& arguments,
                      const std::string& log_name);
   void wait_until_node_is_idle();
+  // Stops daemons_[first] and those after it, last first, by their pids.
+  void stop_daemons_from(std::size_t first);
   void stop();
 
   std::string directory_;
