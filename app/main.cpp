@@ -1,12 +1,11 @@
 // nerovix-viewer: with no arguments the windows lead the run; with arguments
 // the command line fills the same settings and runs the same stages.
 
-#include <unistd.h>
-
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "base/installation.h"
 #include "figures/xdg_browser_opener.h"
 #include "forms/qt_windows_entry.h"
 #include "run/command_line.h"
@@ -16,6 +15,7 @@
 #include "run/status_command.h"
 #include "setup/posix_command_runner.h"
 #include "setup/posix_process_launcher.h"
+#include "setup/set_up_lock.h"
 #include "setup/slurm_map_runs.h"
 
 namespace {
@@ -26,15 +26,10 @@ class FilledSliceForm : public nerovix::SliceForm {
   void show(nerovix::RunSettings&) override {}
 };
 
-// Waits and progress are drawn in place only where a person watches.
-bool error_stream_is_terminal() { return ::isatty(STDERR_FILENO) == 1; }
-
-std::ostream* wait_terminal() { return error_stream_is_terminal() ? &std::cerr : nullptr; }
-
 // The windows' set-up: map runs start locally.
 void set_up(nerovix::RunSettings& settings, nerovix::SliceForm& form) {
   nerovix::PosixProcessLauncher launcher(std::cerr);
-  nerovix::File_Management set_up_path(settings, form, launcher, nullptr, wait_terminal());
+  nerovix::File_Management set_up_path(settings, form, launcher, nullptr, nerovix::terminal_error_stream());
 }
 
 void set_up_from_command_line(nerovix::RunSettings& settings, const nerovix::CommandLine& line) {
@@ -43,7 +38,7 @@ void set_up_from_command_line(nerovix::RunSettings& settings, const nerovix::Com
   nerovix::PosixProcessLauncher launcher(std::cerr);
   nerovix::PosixCommandRunner commands;
   nerovix::SlurmMapRuns map_runs(commands, line.slurm);
-  nerovix::File_Management set_up_path(settings, form, launcher, &map_runs, wait_terminal());
+  nerovix::File_Management set_up_path(settings, form, launcher, &map_runs, nerovix::terminal_error_stream());
 }
 
 }  // namespace
@@ -62,7 +57,7 @@ int main(int argc, char** argv) {
 
   switch (line.command) {
     case Command::help:
-      std::cout << usage_text();
+      std::cout << usage_text() << installation_text(installation_of(running_program(), configured_install_layout()));
       return 0;
     case Command::version:
       std::cout << "nerovix-viewer " << NEROVIX_VERSION << "\n";
@@ -87,7 +82,7 @@ int main(int argc, char** argv) {
       StatusOptions options;
       options.wait = line.wait;
       try {
-        return run_status(line.project, commands, options, std::cout, std::cerr, error_stream_is_terminal());
+        return run_status(line.project, commands, options, std::cout, std::cerr, terminal_error_stream() != nullptr);
       } catch (const std::exception& failure) {
         std::cerr << "nerovix-viewer: " << failure.what() << "\n";
         return 1;
@@ -99,6 +94,7 @@ int main(int argc, char** argv) {
       PosixCommandRunner commands;
       ViewingServices services{browser};
       services.show = line.show;
+      services.cube_file = line.cube_file;
       services.slurm = &commands;
       return run_viewing_stages_reporting(settings, services, std::cerr);
     }

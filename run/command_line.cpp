@@ -92,6 +92,9 @@ void parse_view(Arguments& args, RunSettings& s, CommandLine& line) {
       s.html_sav = true;
     } else if (option == "--no-show") {
       line.show = false;
+    } else if (option == "--cube") {
+      line.cube_file = args.value_of(option);
+      if (line.cube_file.empty()) throw UsageError("--cube needs a file name");
     } else {
       throw UsageError("unknown option for view: " + option);
     }
@@ -251,8 +254,9 @@ std::string usage_text() {
   nerovix-viewer view PROJECT_DIR --field KEYWORD --slices 20|50|100 --isosurfaces N
                  --opacity X --min X --max X [--atoms] [--bond-paths] [--bcps] [--rcps]
                  [--ccps] [--dark] [--report] [--html] [--chart 1|2|3|4 ...]
-                 [--title NAME] [--no-show]
+                 [--title NAME] [--no-show] [--cube FILE]
       Shows the isosurfaces of one field of a finished project in the browser.
+      --cube also writes the stacked volume as a Gaussian cube file (bohr).
       KEYWORD is one of
 )" + keyword_lines(true, 6) + R"(  nerovix-viewer setup CALC_DIR --properties DIR --slices N --x MIN MAX INC
                  --y MIN MAX INC --z MIN MAX [--maps all|KEYWORD,KEYWORD,...] [--name NAME]
@@ -270,6 +274,22 @@ std::string usage_text() {
 Exit status: 0 done, 1 a stage failed (status: a map run failed), 2 the
 command line is wrong, 3 (status) map runs still waiting or running.
 )";
+}
+
+std::string installation_text(const std::optional<Installation>& installation) {
+  if (!installation) {
+    return "\nThe windows read their pictures from the working directory: start the program\n"
+           "in the assets/ folder of its source tree (make run does), or install it.\n";
+  }
+  return "\nThe windows read their pictures from the working directory. This installation\n"
+         "keeps them in\n  " +
+         installation->pictures.string() +
+         "\nwhere the application menu starts the program. For a first try, the stand-in\n"
+         "properties program is in\n  " +
+         installation->stand_in.string() +
+         "\n(choose that directory as the properties path) and example calculation\n"
+         "directories, each holding a fort.9, are in\n  " +
+         installation->examples.string() + "\n";
 }
 
 }  // namespace nerovix

@@ -15,6 +15,7 @@
 #include "setup/map_run_record.h"
 #include "setup/process_identity.h"
 #include "setup/run_counter.h"
+#include "setup/set_up_lock.h"
 #include "setup/slice_plan.h"
 #include "setup/wait_notice.h"
 #include "setup/workspace_files.h"
@@ -77,6 +78,7 @@ File_Management::File_Management(RunSettings& s, SliceForm& form, ProcessLaunche
 
   const std::string trho = local + "/trho";
   const std::string fort9 = local + "/fort.9";
+  FileLock set_up_lock = lock_for_set_up(local, terminal);
   if (!is_existing_directory(trho)) {
     create_directory(trho);
     copy_file_to(fort9, trho + "/fort.9");
@@ -93,6 +95,7 @@ File_Management::File_Management(RunSettings& s, SliceForm& form, ProcessLaunche
       local + "/pl2d_" + std::to_string(nslices) + "_" + std::to_string(cont) + "_" + s.proj_name.get(stage);
   create_directory(project);
   copy_tree(trho, project + "/trho");
+  set_up_lock.release();
 
   std::vector<std::string> names;
   std::vector<std::string> slices;

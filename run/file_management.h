@@ -17,7 +17,7 @@ class File_Management {
  public:
   // The topology run goes through `launcher`, the map runs through
   // `map_runs` (null: locally through `launcher`); a `terminal` (or null)
-  // shows the wait for the topology run.
+  // shows the waits for another set-up and for the topology run.
   File_Management(RunSettings& settings, SliceForm& form, ProcessLauncher& launcher,
                   MapRunLauncher* map_runs = nullptr, std::ostream* terminal = nullptr);
 };

@@ -1,7 +1,9 @@
 #pragma once
-// Stages 4 to 10 of a run: from the project directory and the viewer's texts
-// to the report, the charts and the scene. Every failure is an exception;
-// the caller reports it and ends the run with a non-zero status.
+// The viewing stages of a run (plot window, open-shell scan, conversion,
+// critical points, volume, the cube file when asked, charts, scene): from the
+// project directory and the viewer's texts to the report, the charts and the
+// scene. Every failure is an exception; the caller reports it and ends the
+// run with a non-zero status.
 
 #include <string>
 
@@ -17,6 +19,8 @@ struct ViewingServices {
   std::string assets_directory = ".";
   // False: write what was asked (workbook, HTML page) and open no browser.
   bool show = true;
+  // Not empty: the volume is also written there as a cube file.
+  std::string cube_file{};
   // When a run fails: asks Slurm about the project's recorded map runs, so
   // the failure can say that a run still goes. Null: no such note.
   CommandRunner* slurm = nullptr;

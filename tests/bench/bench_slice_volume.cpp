@@ -1,16 +1,27 @@
-// Reading the volume of the benchmark project (101 slices of 201 x 201
-// values). Reports values per second and peak memory against the doubles held.
+// Reading the benchmark project: 101 slices of 201 x 201 values, written as
+// the map runs write them (0.12345678E-04, 8 to a line, each grid row on a new line).
+// Reports values per second and peak memory against the doubles held.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
-#include "bench/bench_project.h"
 #include "readers/slice_volume.h"
+#include "project_generator.h"
 
 namespace {
 
 constexpr long long slice_count = 100;
+
+const std::string& project_directory() {
+  static const std::string directory = nerovix::bench::write_bench_project(
+      (std::filesystem::temp_directory_path() / "nerovix-bench-project").string());
+  return directory;
+}
 
 long peak_resident_kib() {
   rusage usage{};
@@ -19,7 +30,7 @@ long peak_resident_kib() {
 }
 
 void read_volume(benchmark::State& state) {
-  const std::string& dir = nerovix::bench::benchmark_project();
+  const std::string& dir = project_directory();
   const long before = peak_resident_kib();
   std::size_t values = 0;
   for (auto _ : state) {
