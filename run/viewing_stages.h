@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "base/command_runner.h"
 #include "figures/browser_opener.h"
 #include "run/run_settings.h"
 
@@ -20,6 +21,9 @@ struct ViewingServices {
   bool show = true;
   // Not empty: the volume is also written there as a cube file.
   std::string cube_file{};
+  // When a run fails: asks Slurm about the project's recorded map runs, so
+  // the failure can say that a run still goes. Null: no such note.
+  CommandRunner* slurm = nullptr;
 };
 
 void run_viewing_stages(RunSettings& settings, ViewingServices& services);

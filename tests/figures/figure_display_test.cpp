@@ -30,9 +30,10 @@ class RecordingBrowser : public BrowserOpener {
 class RecordingLauncher : public ProcessLauncher {
  public:
   void run_and_wait(const ProcessStart&) override { ADD_FAILURE() << "a browser is never waited for"; }
-  bool start_detached(const ProcessStart& start) override {
+  std::optional<StartedProcess> start_detached(const ProcessStart& start) override {
     starts.push_back(start);
-    return starts_succeed;
+    if (!starts_succeed) return std::nullopt;
+    return StartedProcess{4242, 1};
   }
   std::vector<ProcessStart> starts;
   bool starts_succeed = true;

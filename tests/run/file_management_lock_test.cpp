@@ -32,9 +32,9 @@ class LockProbingLauncher : public ProcessLauncher {
     topology_run_locked.push_back(is_locked(local_));
     recording.run_and_wait(start);
   }
-  bool start_detached(const ProcessStart&) override {
+  std::optional<StartedProcess> start_detached(const ProcessStart&) override {
     map_run_locked.push_back(is_locked(local_));
-    return true;
+    return std::nullopt;
   }
   std::vector<bool> topology_run_locked;
   std::vector<bool> map_run_locked;
