@@ -67,6 +67,8 @@ int main(int argc, char** argv) {
       XdgBrowserOpener browser(launcher);
       ViewingServices services{browser};
       services.show = line.show;
+      services.meshes = line.meshes;
+      services.advice = &std::cerr;
       return run_viewing_stages_reporting(settings, services, std::cerr);
     }
   }

@@ -53,15 +53,22 @@ std::string encoded_positions(std::size_t count, std::size_t stride, std::size_t
   return out;
 }
 
-}  // namespace
-
-nlohmann::json float64_array(std::span<const double> values) {
+template <class Element>
+nlohmann::json typed_array(const char* dtype, std::span<const Element> values) {
   std::string out = encoded_size_reserved(values.size_bytes());
   Base64Writer writer(out);
   writer.append(reinterpret_cast<const unsigned char*>(values.data()), values.size_bytes());
   writer.finish();
-  return {{"dtype", "f8"}, {"bdata", std::move(out)}};
+  return {{"dtype", dtype}, {"bdata", std::move(out)}};
 }
+
+}  // namespace
+
+nlohmann::json float64_array(std::span<const double> values) { return typed_array("f8", values); }
+
+nlohmann::json float32_array(std::span<const float> values) { return typed_array("f4", values); }
+
+nlohmann::json uint32_array(std::span<const std::uint32_t> values) { return typed_array("u4", values); }
 
 nlohmann::json grid_positions(std::size_t count, std::size_t stride, std::size_t extent) {
   if (stride == 0 || extent == 0) throw std::invalid_argument("grid_positions: stride and extent must be positive");

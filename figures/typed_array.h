@@ -4,6 +4,7 @@
 // doubles and the page is a fraction of the size of decimal text.
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 
 #include <nlohmann/json.hpp>
@@ -12,6 +13,11 @@ namespace nerovix {
 
 // {"dtype": "f8", ...}: the doubles exactly as they are.
 nlohmann::json float64_array(std::span<const double> values);
+
+// {"dtype": "f4", ...} and {"dtype": "u4", ...}: mesh vertices and the
+// vertex numbers of its triangles.
+nlohmann::json float32_array(std::span<const float> values);
+nlohmann::json uint32_array(std::span<const std::uint32_t> values);
 
 // Whole-number grid positions of `count` samples laid out with `stride`
 // consecutive samples per position and positions 0 .. extent - 1 repeating:

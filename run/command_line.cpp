@@ -92,6 +92,8 @@ void parse_view(Arguments& args, RunSettings& s, CommandLine& line) {
       s.html_sav = true;
     } else if (option == "--no-show") {
       line.show = false;
+    } else if (option == "--meshes") {
+      line.meshes = true;
     } else {
       throw UsageError("unknown option for view: " + option);
     }
@@ -199,8 +201,11 @@ std::string usage_text() {
   nerovix-viewer view PROJECT_DIR --field KEYWORD --slices 20|50|100 --isosurfaces N
                  --opacity X --min X --max X [--atoms] [--bond-paths] [--bcps] [--rcps]
                  [--ccps] [--dark] [--report] [--html] [--chart 1|2|3|4 ...]
-                 [--title NAME] [--no-show]
+                 [--title NAME] [--no-show] [--meshes]
       Shows the isosurfaces of one field of a finished project in the browser.
+      --meshes cuts the surfaces here and hands the browser only their
+      triangles: the same picture, drawn in seconds even for volumes of
+      millions of samples, which the browser otherwise cuts itself, slowly.
       KEYWORD is one of
 )" + keyword_lines(true, 6) + R"(  nerovix-viewer setup CALC_DIR --properties DIR --slices N --x MIN MAX INC
                  --y MIN MAX INC --z MIN MAX [--maps all|KEYWORD,KEYWORD,...] [--name NAME]

@@ -14,7 +14,8 @@ enum class Command { windows, view, setup, help, version };
 
 struct CommandLine {
   Command command = Command::windows;
-  bool show = true;  // false with --no-show
+  bool show = true;     // false with --no-show
+  bool meshes = false;  // true with --meshes
 };
 
 // The command line itself is wrong (exit status 2).

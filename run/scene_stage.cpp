@@ -44,10 +44,16 @@ std::string saved_page_file(const std::string& path, const Setting<std::string>&
 }
 
 void show_isosurface_scene(const RunSettings& settings, const Dimensoes& dimensoes, const SliceVolume& volume,
-                           const CriticalPointTables& tables, FigureDisplay& display) {
+                           const CriticalPointTables& tables, FigureDisplay& display, const SceneDrawing& drawing) {
   const SceneSettings scene_settings = scene_settings_of(settings);
-  PlotlyFigure scene = isosurface_scene(volume_grid_of(volume), scene_settings, dimensoes, tables);
   const bool save = settings.html_sav.get(stage);
+  const std::size_t samples = volume.tabela_inicial.size();
+  if ((save || display.showing()) && !drawing.meshes && samples > samples_slow_in_browser && drawing.advice) {
+    *drawing.advice << "nerovix-viewer: the volume holds " << samples
+                    << " samples, so the browser may take long to draw its isosurfaces; --meshes draws them in seconds\n";
+  }
+  PlotlyFigure scene = isosurface_scene(volume_grid_of(volume), scene_settings, dimensoes, tables,
+                                        drawing.meshes ? SurfaceTraces::meshes : SurfaceTraces::isosurface);
   const std::string saved_file =
       save ? saved_page_file(settings.path.get(stage), dimensoes.name, scene_settings.surf) : std::string();
   if (!save && !display.showing()) return;

@@ -3,6 +3,7 @@
 // to the report, the charts and the scene. Every failure is an exception;
 // the caller reports it and ends the run with a non-zero status.
 
+#include <ostream>
 #include <string>
 
 #include "figures/browser_opener.h"
@@ -16,6 +17,12 @@ struct ViewingServices {
   std::string assets_directory = ".";
   // False: write what was asked (workbook, HTML page) and open no browser.
   bool show = true;
+  // True: the scene's surfaces are cut here into mesh traces, rather than
+  // by the browser from an isosurface trace.
+  bool meshes = false;
+  // Where advice on the run goes (a line on standard error for the command
+  // line); none when null.
+  std::ostream* advice = nullptr;
 };
 
 void run_viewing_stages(RunSettings& settings, ViewingServices& services);
