@@ -1,6 +1,7 @@
 // Writes the pages the browser tests open: the scene with every overlay (on
-// the light and the dark back planes) and the four charts, from fixture
-// tables and a volume of nested shells on a grid that is not square.
+// the light and the dark back planes, and once more with the surfaces as
+// meshes) and the four charts, from fixture tables and a volume of nested
+// shells on a grid that is not square.
 //
 //   write_browser_pages OUTPUT_DIR ASSETS_DIR
 #include <cstdio>
@@ -18,7 +19,7 @@ using namespace nerovix;
 
 namespace {
 
-void write_scene(const std::string& file, bool dark) {
+void write_scene(const std::string& file, bool dark, SurfaceTraces surfaces = SurfaceTraces::isosurface) {
   const testing::FixtureWindow w;
   SceneSettings s;
   s.title_name = "browser fixture";
@@ -32,7 +33,8 @@ void write_scene(const std::string& file, bool dark) {
   s.overlays = {true, true, true, true, true};
   const long long nptx = 101, npty = 81;  // one sample per grid step of the fixture window
   const std::vector<double> values = testing::shell_volume(nptx, npty, s.n_planos + 1);
-  PlotlyFigure scene = isosurface_scene({nptx, npty, s.n_planos + 1, values}, s, w.window, testing::fixture_tables(w));
+  PlotlyFigure scene =
+      isosurface_scene({nptx, npty, s.n_planos + 1, values}, s, w.window, testing::fixture_tables(w), surfaces);
   write_html_page(file, html_page(std::move(scene), scene_title(s)));
 }
 
@@ -49,6 +51,7 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(out);
     write_scene(out + "/scene.html", false);
     write_scene(out + "/scene_dark.html", true);
+    write_scene(out + "/scene_meshes.html", false, SurfaceTraces::meshes);
     const Table properties = testing::fixture_tables(testing::FixtureWindow{}).properties;
     write_html_page(out + "/chart1.html", html_page(evaluation_set_chart(properties), chart_texts::evaluation_set_title));
     for (int chart = 2; chart <= 4; ++chart) {
