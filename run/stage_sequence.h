@@ -19,11 +19,12 @@ class Fronts {
   virtual void viewer_form(RunSettings& settings) = 0;   // Nerovix_GUI
 };
 
-// Runs stages 1 to 10 and returns the exit status: 0 when done, 1 after a
+// Runs the whole sequence (defaults, start window, viewer form, viewing
+// stages) and returns the exit status: 0 when done, 1 after a
 // failure of a viewing stage, reported on `errors`.
 int run_stage_sequence(RunSettings& settings, Fronts& fronts, ViewingServices& services, std::ostream& errors);
 
-// Stages 4 to 10 with the viewing regime: a failure is reported on `errors`
+// The viewing stages with the viewing regime: a failure is reported on `errors`
 // and gives the exit status 1.
 int run_viewing_stages_reporting(RunSettings& settings, ViewingServices& services, std::ostream& errors);
 

@@ -1,5 +1,6 @@
 #pragma once
-// Stages 4 to 10 of a run: from the project directory and the viewer's texts
+// The viewing stages of a run (plot window, open-shell scan, conversion,
+// critical points, volume, charts, scene): from the project directory and the viewer's texts
 // to the report, the charts and the scene. Every failure is an exception;
 // the caller reports it and ends the run with a non-zero status.
 

@@ -11,6 +11,7 @@
 
 #include "figures/html_page.h"
 #include "figures/isosurface_scene.h"
+#include "project_generator.h"
 
 namespace {
 
@@ -23,16 +24,14 @@ long peak_resident_kib() {
   return usage.ru_maxrss;
 }
 
-// A field that falls off from the middle of the box, as densities do.
+// The values of the benchmark project, layer by layer.
 std::vector<double> shell_volume() {
+  const nerovix::bench::BenchProject shape;
   std::vector<double> values;
   values.reserve(static_cast<std::size_t>(grid_points * grid_points * layers));
   for (long long k = 0; k < layers; ++k) {
     for (long long i = 0; i < grid_points; ++i) {
-      for (long long j = 0; j < grid_points; ++j) {
-        const double r2 = static_cast<double>((i - 100) * (i - 100) + (j - 100) * (j - 100) + (k - 50) * (k - 50));
-        values.push_back(std::exp(-0.001 * r2) * 1e-3);
-      }
+      for (long long j = 0; j < grid_points; ++j) values.push_back(nerovix::bench::bench_value(shape, k, i, j));
     }
   }
   return values;
