@@ -29,7 +29,14 @@ for (const page of pages) {
     await tab.goto(pathToFileURL(page).href, { waitUntil: 'commit' });
     let seconds = null;
     while (performance.now() - started < limitMs) {
-      const shot = await tab.screenshot({ timeout: limitMs });
+      let shot;
+      try {
+        shot = await tab.screenshot({ timeout: limitMs });
+      } catch {
+        // Chromium has no frame to capture while it is still setting the page up.
+        await new Promise((done) => setTimeout(done, 50));
+        continue;
+      }
       const drawn = await countColouredPixels(browser.context, shot, middle);
       if (drawn.coloured > drawn.total * 0.02) {
         seconds = (performance.now() - started) / 1000;
