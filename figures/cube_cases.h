@@ -9,9 +9,11 @@
 //
 // The table is derived, not typed in: on every face of the cell the crossing
 // points are joined so that the corners above the level stay apart, then the
-// loops these joins make around the cell are cut into triangle fans. A face
-// is decided from its own four corners alone, so the two cells sharing it
-// agree and the surface closes without holes.
+// loops these joins make around the cell are cut into triangles, never along
+// a chord of a face. A face is decided from its own four corners alone, so
+// the two cells sharing it agree and the surface closes without holes; and
+// as no inner side of a triangle lies in a face, every side of a closed
+// surface borders exactly two triangles.
 
 #include <array>
 #include <cstdint>

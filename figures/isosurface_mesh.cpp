@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/failure.h"
+#include "base/number_text.h"
 #include "base/parallel_for.h"
 #include "figures/cube_cases.h"
 
@@ -41,7 +42,7 @@ class Extraction {
     parallel_for(layers_, threads_, [&](std::size_t k) { vertex_start[k + 1] = mark_crossings(k); });
     std::partial_sum(vertex_start.begin(), vertex_start.end(), vertex_start.begin());
     if (vertex_start.back() > std::numeric_limits<std::uint32_t>::max()) {
-      throw Failure("isosurface at " + std::to_string(level_) + ": more vertices than 32-bit indices reach");
+      throw Failure("isosurface mesh at " + number_text(level_) + ": more vertices than 32-bit indices reach");
     }
     mesh_.x.resize(vertex_start.back());
     mesh_.y.resize(vertex_start.back());
