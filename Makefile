@@ -5,11 +5,12 @@ BUILD_ASAN  ?= build-asan
 BUILD_FUZZ  ?= build-fuzz
 BUILD_BENCH ?= build-bench
 JOBS        ?= $(shell nproc)
+PREFIX      ?= /usr/local
 FUZZ_SECONDS ?= 30
 
 CMAKE_FLAGS = -G Ninja -Wno-dev
 
-.PHONY: run test deps build build-asan build-fuzz check-layers test-unit test-asan test-fuzz bench clean
+.PHONY: run test deps build build-asan build-fuzz check-layers test-unit test-asan test-fuzz bench install package clean
 
 deps:
 	@scripts/install-deps
@@ -30,6 +31,14 @@ build-fuzz: deps
 
 run: build
 	@scripts/run-demo $(BUILD)
+
+# `make install PREFIX=~/.local`, or `sudo make install` for /usr/local.
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# The Debian package, $(BUILD)/nerovix-viewer_<version>_<arch>.deb.
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 check-layers:
 	scripts/check-layers

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/installation.h"
 #include "figures/xdg_browser_opener.h"
 #include "forms/qt_windows_entry.h"
 #include "run/command_line.h"
@@ -42,7 +43,7 @@ int main(int argc, char** argv) {
 
   switch (line.command) {
     case Command::help:
-      std::cout << usage_text();
+      std::cout << usage_text() << installation_text(installation_of(running_program(), configured_install_layout()));
       return 0;
     case Command::version:
       std::cout << "nerovix-viewer " << NEROVIX_VERSION << "\n";
@@ -69,6 +70,7 @@ int main(int argc, char** argv) {
       services.show = line.show;
       services.meshes = line.meshes;
       services.advice = &std::cerr;
+      services.cube_file = line.cube_file;
       return run_viewing_stages_reporting(settings, services, std::cerr);
     }
   }

@@ -7,6 +7,39 @@
 
 namespace nerovix {
 
+namespace {
+
+// The shortest round-trip digits of a finite, non-zero magnitude, as
+// d1 d2 ... dn with the value d1.d2...dn x 10^exponent.
+struct ShortestDigits {
+  std::string digits;
+  int exponent = 0;
+};
+
+ShortestDigits shortest_digits(double magnitude) {
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific);
+  const std::string_view scientific(buffer, static_cast<std::size_t>(result.ptr - buffer));
+  const std::size_t e_position = scientific.find('e');
+  ShortestDigits shortest;
+  for (char c : scientific.substr(0, e_position)) {
+    if (c != '.') shortest.digits += c;
+  }
+  shortest.exponent = std::atoi(std::string(scientific.substr(e_position + 1)).c_str());
+  return shortest;
+}
+
+// "e+05", "E-300": the sign and at least two digits.
+std::string exponent_text(char letter, int exponent) {
+  std::string text(1, letter);
+  text += exponent < 0 ? '-' : '+';
+  const int magnitude = std::abs(exponent);
+  if (magnitude < 10) text += '0';
+  return text + std::to_string(magnitude);
+}
+
+}  // namespace
+
 std::string number_text(double value) {
   if (std::isnan(value)) return "nan";
   std::string text = std::signbit(value) ? "-" : "";
@@ -14,17 +47,7 @@ std::string number_text(double value) {
   if (std::isinf(magnitude)) return text + "inf";
   if (magnitude == 0.0) return text + "0.0";
 
-  // Shortest round-trip digits in scientific form: d[.ddd]e±XX.
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific);
-  const std::string_view scientific(buffer, static_cast<std::size_t>(result.ptr - buffer));
-  const std::size_t e_position = scientific.find('e');
-  std::string digits;
-  for (char c : scientific.substr(0, e_position)) {
-    if (c != '.') digits += c;
-  }
-  const int exponent = std::atoi(std::string(scientific.substr(e_position + 1)).c_str());
-
+  const auto [digits, exponent] = shortest_digits(magnitude);
   if (magnitude >= 1e-4 && magnitude < 1e16) {
     if (exponent >= 0) {
       const std::size_t integer_digits = static_cast<std::size_t>(exponent) + 1;
@@ -41,11 +64,19 @@ std::string number_text(double value) {
 
   text += digits.substr(0, 1);
   if (digits.size() > 1) text += "." + digits.substr(1);
-  text += exponent < 0 ? "e-" : "e+";
-  const int exponent_magnitude = std::abs(exponent);
-  if (exponent_magnitude < 10) text += '0';
-  text += std::to_string(exponent_magnitude);
-  return text;
+  return text + exponent_text('e', exponent);
+}
+
+std::string number_text_e(double value) {
+  if (std::isnan(value)) return "nan";
+  std::string text = std::signbit(value) ? "-" : "";
+  const double magnitude = std::fabs(value);
+  if (std::isinf(magnitude)) return text + "inf";
+  if (magnitude == 0.0) return text + "0.0E+00";
+
+  const auto [digits, exponent] = shortest_digits(magnitude);
+  text += digits.substr(0, 1) + "." + (digits.size() > 1 ? digits.substr(1) : "0");
+  return text + exponent_text('E', exponent);
 }
 
 }  // namespace nerovix

@@ -10,4 +10,9 @@ namespace nerovix {
 
 std::string number_text(double value);
 
+// The same shortest digits, always as d.dddE±XX with at least one digit
+// after the point (1.0E+00, -3.7794522678425033E+00, 0.0E+00), for formats
+// whose readers expect exponent notation.
+std::string number_text_e(double value);
+
 }  // namespace nerovix

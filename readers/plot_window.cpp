@@ -17,6 +17,18 @@ constexpr std::string_view starting_marker = "STARTING";
 constexpr std::string_view lattice_marker = "(BOHR)";
 constexpr std::string_view window_marker = "ATOMS A,B,C";
 
+// 1e-3 for -3.779E+00, 1 for 4, 100 for 1.5e3: the place of the last digit.
+double last_digit_unit(std::string_view number) {
+  const std::size_t e = number.find_first_of("eE");
+  const std::string_view mantissa = number.substr(0, e);
+  const std::size_t point = mantissa.find('.');
+  const long long fraction_digits =
+      point == std::string_view::npos ? 0 : static_cast<long long>(mantissa.size() - point - 1);
+  const long long exponent = e == std::string_view::npos ? 0 : parse_integer(number.substr(e + 1)).value_or(0);
+  // Beyond a few hundred the double is zero or infinite whatever the digits.
+  return std::pow(10.0, static_cast<double>(std::clamp(exponent, -1000LL, 1000LL) - fraction_digits));
+}
+
 // A cursor over one output that knows the file's name for its failures.
 class OutputLines {
  public:
@@ -44,11 +56,11 @@ class OutputLines {
     return *value;
   }
 
-  // The height of a z line: its 3rd field, in bohr, as Å rounded to 5 decimals.
-  double height(std::string_view z_line, std::string_view what) const {
+  // The height of a z line: its 3rd field, in bohr, as printed.
+  PlaneHeight height(std::string_view z_line) const {
     const auto fields = split_fields(z_line);
     if (fields.size() < 3) fail("the z line of the plot window has fewer than 3 fields");
-    return round_to_5_decimals(number_field(3, fields[2], what) * bohr_to_ang);
+    return {number_field(3, fields[2], "plane height in bohr"), last_digit_unit(fields[2]), cursor_.line_number()};
   }
 
  private:
@@ -100,7 +112,7 @@ void Dimensoes::read_slice000_output(std::string_view text, std::string_view fil
     }
     if (contains(current, window_marker)) {
       lines.require("the z line of the plot window");
-      zmi = lines.height(lines.require("the z line of the plot window"), "plane height in bohr");
+      zmi = round_to_5_decimals(lines.height(lines.require("the z line of the plot window")).bohr * bohr_to_ang);
       lines.require("the x line of the plot window");
       const Range x = read_range(lines, lines.require("the x line of the plot window"), "x");
       const Range y = read_range(lines, lines.require("the y line of the plot window"), "y");
@@ -112,12 +124,20 @@ void Dimensoes::read_slice000_output(std::string_view text, std::string_view fil
   }
 }
 
-void Dimensoes::read_slice100_output(std::string_view text, std::string_view file) {
+std::optional<PlaneHeight> last_plane_height(std::string_view text, std::string_view file) {
   OutputLines lines(text, file);
+  std::optional<PlaneHeight> height;
   while (auto line = lines.next()) {
     if (!contains(*line, window_marker)) continue;
     lines.require("the z line of the plot window");
-    zma = lines.height(lines.require("the z line of the plot window"), "plane height in bohr");
+    height = lines.height(lines.require("the z line of the plot window"));
+  }
+  return height;
+}
+
+void Dimensoes::read_slice100_output(std::string_view text, std::string_view file) {
+  if (const auto height = last_plane_height(text, file)) {
+    zma = round_to_5_decimals(height->bohr * bohr_to_ang);
     zma_read_ = true;
   }
 }

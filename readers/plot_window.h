@@ -2,6 +2,8 @@
 // Dimensoes: the plot window echoed by the map runs, read from the outputs
 // `slice000/*.out` and `slice100/*.out` of a project directory.
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,6 +49,17 @@ class Dimensoes : public PlotWindow {
 // output texts, in order.
 Dimensoes plot_window_from_texts(const std::vector<std::string_view>& slice000_outputs,
                                  const std::vector<std::string_view>& slice100_outputs);
+
+// The height of a map run's plane as its output prints it: the 3rd field of
+// the z line of the last plot window block, in bohr, and the unit of the last
+// digit printed (the height is known to half of it).
+struct PlaneHeight {
+  double bohr = 0;
+  double last_digit = 0;
+  std::size_t line = 0;  // of the z line
+};
+// nullopt when the text holds no plot window block.
+std::optional<PlaneHeight> last_plane_height(std::string_view text, std::string_view file);
 
 // Multiplies by 100000, rounds half to even, divides by 100000.
 double round_to_5_decimals(double value);

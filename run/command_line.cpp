@@ -94,6 +94,9 @@ void parse_view(Arguments& args, RunSettings& s, CommandLine& line) {
       line.show = false;
     } else if (option == "--meshes") {
       line.meshes = true;
+    } else if (option == "--cube") {
+      line.cube_file = args.value_of(option);
+      if (line.cube_file.empty()) throw UsageError("--cube needs a file name");
     } else {
       throw UsageError("unknown option for view: " + option);
     }
@@ -201,11 +204,12 @@ std::string usage_text() {
   nerovix-viewer view PROJECT_DIR --field KEYWORD --slices 20|50|100 --isosurfaces N
                  --opacity X --min X --max X [--atoms] [--bond-paths] [--bcps] [--rcps]
                  [--ccps] [--dark] [--report] [--html] [--chart 1|2|3|4 ...]
-                 [--title NAME] [--no-show] [--meshes]
+                 [--title NAME] [--no-show] [--meshes] [--cube FILE]
       Shows the isosurfaces of one field of a finished project in the browser.
       --meshes cuts the surfaces here and hands the browser only their
       triangles: the same picture, drawn in seconds even for volumes of
       millions of samples, which the browser otherwise cuts itself, slowly.
+      --cube also writes the stacked volume as a Gaussian cube file (bohr).
       KEYWORD is one of
 )" + keyword_lines(true, 6) + R"(  nerovix-viewer setup CALC_DIR --properties DIR --slices N --x MIN MAX INC
                  --y MIN MAX INC --z MIN MAX [--maps all|KEYWORD,KEYWORD,...] [--name NAME]
@@ -216,6 +220,22 @@ std::string usage_text() {
 
 Exit status: 0 done, 1 a stage failed, 2 the command line is wrong.
 )";
+}
+
+std::string installation_text(const std::optional<Installation>& installation) {
+  if (!installation) {
+    return "\nThe windows read their pictures from the working directory: start the program\n"
+           "in the assets/ folder of its source tree (make run does), or install it.\n";
+  }
+  return "\nThe windows read their pictures from the working directory. This installation\n"
+         "keeps them in\n  " +
+         installation->pictures.string() +
+         "\nwhere the application menu starts the program. For a first try, the stand-in\n"
+         "properties program is in\n  " +
+         installation->stand_in.string() +
+         "\n(choose that directory as the properties path) and example calculation\n"
+         "directories, each holding a fort.9, are in\n  " +
+         installation->examples.string() + "\n";
 }
 
 }  // namespace nerovix

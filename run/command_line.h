@@ -2,10 +2,12 @@
 // The command line, a second front beside the windows: it fills RunSettings
 // with the texts given, exactly as a form would, for the same stages.
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "base/installation.h"
 #include "run/run_settings.h"
 
 namespace nerovix {
@@ -14,8 +16,9 @@ enum class Command { windows, view, setup, help, version };
 
 struct CommandLine {
   Command command = Command::windows;
-  bool show = true;     // false with --no-show
-  bool meshes = false;  // true with --meshes
+  bool show = true;       // false with --no-show
+  bool meshes = false;    // true with --meshes
+  std::string cube_file;  // --cube FILE
 };
 
 // The command line itself is wrong (exit status 2).
@@ -29,5 +32,10 @@ class UsageError : public std::runtime_error {
 CommandLine parse_command_line(const std::vector<std::string>& arguments, RunSettings& settings);
 
 std::string usage_text();
+
+// What --help says after the usage about the pictures the windows read from
+// the working directory: where `installation` keeps them, with its stand-in
+// and examples; or, run from a build tree, where to start instead.
+std::string installation_text(const std::optional<Installation>& installation);
 
 }  // namespace nerovix

@@ -7,6 +7,7 @@
 #include "readers/plot_window.h"
 #include "readers/slice_volume.h"
 #include "run/critical_points.h"
+#include "run/cube_stage.h"
 
 namespace nerovix {
 
@@ -21,6 +22,7 @@ void run_viewing_stages(RunSettings& settings, ViewingServices& services) {
   constexpr std::string_view volume_stage = "slice volume reader";
   const SliceVolume volume(settings.path.get(volume_stage), settings.surf.get(volume_stage),
                            settings.n_planos.get(volume_stage));
+  if (!services.cube_file.empty()) write_volume_cube(settings, dimensoes, volume, critical_points, services.cube_file);
 
   FigureDisplay display(services.browser, services.show);
   show_bcp_charts(settings, critical_points.tables.properties, services.assets_directory, display);

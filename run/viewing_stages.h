@@ -1,8 +1,9 @@
 #pragma once
 // The viewing stages of a run (plot window, open-shell scan, conversion,
-// critical points, volume, charts, scene): from the project directory and the viewer's texts
-// to the report, the charts and the scene. Every failure is an exception;
-// the caller reports it and ends the run with a non-zero status.
+// critical points, volume, the cube file when asked, charts, scene): from the
+// project directory and the viewer's texts to the report, the charts and the
+// scene. Every failure is an exception; the caller reports it and ends the
+// run with a non-zero status.
 
 #include <ostream>
 #include <string>
@@ -18,6 +19,8 @@ struct ViewingServices {
   std::string assets_directory = ".";
   // False: write what was asked (workbook, HTML page) and open no browser.
   bool show = true;
+  // Not empty: the volume is also written there as a cube file.
+  std::string cube_file{};
   // True: the scene's surfaces are cut here into mesh traces, rather than
   // by the browser from an isosurface trace.
   bool meshes = false;

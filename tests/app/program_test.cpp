@@ -38,6 +38,10 @@ TEST(Program, HelpAndVersion) {
   const auto help = run_program(viewer_program(), {"--help"});
   EXPECT_EQ(help.exit_status, 0);
   EXPECT_NE(help.out.find("nerovix-viewer view PROJECT_DIR"), std::string::npos);
+  // Run from the build tree it points to the source tree's pictures, and
+  // claims no installation (the install tests check the installed one).
+  EXPECT_NE(help.out.find("in the assets/ folder of its source tree"), std::string::npos) << help.out;
+  EXPECT_EQ(help.out.find("This installation"), std::string::npos) << help.out;
   const auto version = run_program(viewer_program(), {"--version"});
   EXPECT_EQ(version.exit_status, 0);
   EXPECT_EQ(version.out.rfind("nerovix-viewer ", 0), 0u);

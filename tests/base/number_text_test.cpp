@@ -63,3 +63,44 @@ TEST(NumberText, ReadsBackToTheSameDouble) {
     ASSERT_EQ(std::memcmp(&back, &value, sizeof value), 0) << text;
   }
 }
+
+TEST(NumberTextE, AlwaysExponentFormWithTheShortestDigits) {
+  const struct {
+    double value;
+    const char* text;
+  } cases[] = {
+      {1.0, "1.0E+00"},
+      {-2.0 / 0.5291772083, "-3.7794522678425033E+00"},
+      {0.1, "1.0E-01"},
+      {0.25, "2.5E-01"},
+      {123456.0, "1.23456E+05"},
+      {1e-05, "1.0E-05"},
+      {1e100, "1.0E+100"},
+      {5e-324, "5.0E-324"},
+      {-1.7976931348623157e308, "-1.7976931348623157E+308"},
+      {0.0, "0.0E+00"},
+      {-0.0, "-0.0E+00"},
+      {std::numeric_limits<double>::infinity(), "inf"},
+      {std::numeric_limits<double>::quiet_NaN(), "nan"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(number_text_e(c.value), c.text);
+  }
+}
+
+TEST(NumberTextE, ReadsBackToTheSameDouble) {
+  std::mt19937_64 random(54321);
+  for (int i = 0; i < 20000; ++i) {
+    double value;
+    const std::uint64_t bits = random();
+    std::memcpy(&value, &bits, sizeof value);
+    if (!std::isfinite(value)) continue;
+    const std::string text = number_text_e(value);
+    ASSERT_NE(text.find('E'), std::string::npos) << text;
+    double back = 0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), back);
+    ASSERT_EQ(result.ec, std::errc()) << text;
+    ASSERT_EQ(result.ptr, text.data() + text.size()) << text;
+    ASSERT_EQ(std::memcmp(&back, &value, sizeof value), 0) << text;
+  }
+}

@@ -16,7 +16,21 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string shape_text(const BenchProject& shape) {
-  return std::to_string(shape.grid_points) + " " + std::to_string(shape.slices) + " " + shape.field + "\n";
+  return std::to_string(shape.grid_points) + " " + std::to_string(shape.slices) + " " + shape.field +
+         " with plane heights\n";
+}
+
+// The plot window block of a map output between the first and the last
+// slice: its plane height, -2 to 2 Å in bohr, printed as the map runs print it.
+void write_height_output(const BenchProject& shape, long long k, const fs::path& file) {
+  char z[32];
+  std::snprintf(z, sizeof z, "%.3E",
+                (-2.0 + 4.0 * static_cast<double>(k) / static_cast<double>(shape.slices - 1)) / 0.5291772083);
+  std::ofstream out(file, std::ios::binary);
+  out << " COORD.,AT. N., CELL OF ATOMS A,B,C : 0.000E+00  0.000E+00 " << z << "      0      0     0     0\n"
+      << "                                      1.890E+00  0.000E+00 " << z << "      0      0     0     0\n"
+      << "                                      0.000E+00  1.890E+00 " << z << "      0      0     0     0\n";
+  if (!out) throw std::runtime_error("cannot write " + file.string());
 }
 
 void copy_fixture(const std::string& name, const fs::path& target) {
@@ -64,6 +78,7 @@ std::string write_bench_project(const std::string& directory, const BenchProject
     const fs::path slice = root / slice_directory_name(k);
     fs::create_directories(slice);
     write_grid(shape, k, slice / (shape.field + ".DAT"));
+    if (k > 0 && k + 1 < shape.slices) write_height_output(shape, k, slice / "pl2d.out");
   }
   copy_fixture("pl2d_slice000.out", root / "slice000/pl2d.out");
   copy_fixture("pl2d_slice100.out", root / slice_directory_name(shape.slices - 1) / "pl2d.out");

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <thread>
 
 #include "readers/atom_table.h"
@@ -16,6 +17,7 @@
 #include "readers/slice_volume.h"
 #include "base/text_lines.h"
 #include "base/slice_numbers.h"
+#include "support/cube_read_back.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 
@@ -185,6 +187,43 @@ TEST(SetupEndToEnd, ACrystalProjectEchoesItsLatticeAndIsPeriodic) {
   EXPECT_EQ(*std::max_element(volume.tabela_inicial.begin(), volume.tabela_inicial.begin() + 19 * 13), volume.at(0, 0, 0));
   const SliceVolume spin(project, "SURFSPDE", 20);
   EXPECT_TRUE(std::all_of(spin.tabela_inicial.begin(), spin.tabela_inicial.end(), [](double v) { return v == 0.0; }));
+
+  // The same volume as a cube file, read by ASE: x along the rows, y across
+  // them, z through the slices; the unit cell's atoms at their positions.
+  const std::string cube = dir.path() + "/MgO rho.cube";
+  const auto view = run_program(viewer_program(), {"view", project, "--field", "SURFRHOO", "--slices", "20",
+                                                   "--isosurfaces", "5", "--opacity", "0.5", "--min", "0.01",
+                                                   "--max", "0.3", "--no-show", "--cube", cube});
+  ASSERT_EQ(view.exit_status, 0) << view.err;
+  const auto back = read_back_cube(cube);
+  ASSERT_TRUE(back.read);
+  ASSERT_EQ(back.shape, (std::vector<long long>{19, 13, 21}));
+  for (long long x = 0; x < 19; ++x) {
+    for (long long y = 0; y < 13; ++y) {
+      for (long long z = 0; z < 21; ++z) {
+        ASSERT_EQ(back.data[static_cast<std::size_t>((x * 13 + y) * 21 + z)], volume.at(z, y, x)) << x << " " << y << " " << z;
+      }
+    }
+  }
+  const double b = back.bohr;
+  const auto top = last_plane_height(read_file(project + "/slice100/pl2d.out"), "slice100");
+  ASSERT_TRUE(top);
+  EXPECT_NEAR(top->bohr, 4.212 / bohr_to_ang, 1e-6);
+  EXPECT_EQ(back.origin, (std::array<double, 3>{0.0, 0.0, 0.0}));
+  EXPECT_EQ(back.cell[0], (std::array<double, 3>{19 * b * (0.234 / bohr_to_ang), 0.0, 0.0}));
+  EXPECT_EQ(back.cell[1], (std::array<double, 3>{0.0, 13 * b * (0.234 / bohr_to_ang), 0.0}));
+  EXPECT_EQ(back.cell[2], (std::array<double, 3>{0.0, 0.0, 21 * b * (top->bohr / 20)}));
+  const AtomTables atoms = read_atom_tables(read_file(project + "/trho/trho.out"), "trho.out");
+  ASSERT_EQ(back.numbers.size(), atoms.true_atoms.row_count());
+  ASSERT_EQ(back.positions.size(), atoms.true_atoms.row_count());
+  for (std::size_t a = 0; a < atoms.true_atoms.row_count(); ++a) {
+    const auto row = static_cast<std::size_t>(atoms.true_atoms.labels()[a] - 1);
+    EXPECT_EQ(back.numbers[a], static_cast<long long>(atoms.primitive.numbers("ELEMENT")[row]));
+    EXPECT_EQ(back.positions[a], (std::array<double, 3>{atoms.primitive.numbers("x_BOHR")[row] * b,
+                                                        atoms.primitive.numbers("y_BOHR")[row] * b,
+                                                        atoms.primitive.numbers("z_BOHR")[row] * b}));
+  }
+  EXPECT_EQ(std::set<long long>(back.numbers.begin(), back.numbers.end()), (std::set<long long>{8, 12}));
 }
 
 TEST(SetupEndToEnd, AFailedSetUpExitsWithStatusOneAndSaysWhy) {

@@ -22,11 +22,13 @@ TEST(CommandLine, ViewFillsTheViewerTextsAsTyped) {
   CommandLine line;
   const RunSettings s = parsed({"view", "/data/proj", "--field", "SURFLAPP", "--slices", "50", "--isosurfaces",
                                 " 7 ", "--opacity", "abc", "--min", "0.01", "--max", "0.3", "--atoms", "--bcps",
-                                "--chart", "1", "3", "--chart", "4", "--html", "--title", "benzene", "--no-show"},
+                                "--chart", "1", "3", "--chart", "4", "--html", "--title", "benzene", "--no-show",
+                                "--cube", "out/rho.cube"},
                                &line);
   EXPECT_EQ(line.command, Command::view);
   EXPECT_FALSE(line.show);
   EXPECT_FALSE(line.meshes);
+  EXPECT_EQ(line.cube_file, "out/rho.cube") << "as typed, like any file the user names";
   EXPECT_EQ(s.local.get("t"), "/data/proj");
   EXPECT_EQ(s.typiso.get("t"), "SURFLAPP");
   EXPECT_EQ(s.numpl.get("t"), "50");
@@ -56,7 +58,9 @@ TEST(CommandLine, MeshesIsASwitchOfViewAlone) {
 }
 
 TEST(CommandLine, OptionsLeftOutLeaveTheirFieldsUnset) {
-  const RunSettings s = parsed({"view", "relative/proj/"});
+  CommandLine line;
+  const RunSettings s = parsed({"view", "relative/proj/"}, &line);
+  EXPECT_EQ(line.cube_file, "") << "no cube file";
   EXPECT_EQ(s.local.get("t"), (std::filesystem::current_path() / "relative/proj").string());
   EXPECT_FALSE(s.typiso.is_set());
   EXPECT_FALSE(s.numpl.is_set());
@@ -101,6 +105,9 @@ TEST(CommandLine, WrongCommandLinesAreUsageErrors) {
       {"view", "/p", "--opacity"},
       {"view", "/p", "--bogus"},
       {"view", "/p", "extra"},
+      {"view", "/p", "--cube"},
+      {"view", "/p", "--cube", ""},
+      {"view", "/p", "--cube", "--atoms"},
       {"setup", "/c", "--x", "1", "2"},
       {"setup", "/c", "--maps", "SURFRHOO,NOPE"},
       {"setup", "/c", "--maps", "SURFRHOO,"},

@@ -220,7 +220,7 @@ TEST(ScenePage, MeshesAskedForGiveMeshTracesInThePage) {
   settings.atom_plt = true;
   RecordingBrowser browser;
   std::ostringstream advice;
-  ViewingServices services{browser, source + "/assets", false, true, &advice};
+  ViewingServices services{.browser = browser, .assets_directory = source + "/assets", .show = false, .meshes = true, .advice = &advice};
   run_viewing_stages(settings, services);
   const auto saved = nerovix::testing::figure_json_of_page(read_file(project.path() + "/ MgO_SURFRHOO.html"));
   std::vector<std::string> types;
@@ -252,7 +252,7 @@ TEST(ScenePage, BigVolumesWithoutMeshesGetOneLineOfAdvice) {
     settings.html_sav = c.save;
     RecordingBrowser browser;
     std::ostringstream advice;
-    ViewingServices services{browser, source + "/assets", c.show, c.meshes, &advice};
+    ViewingServices services{.browser = browser, .assets_directory = source + "/assets", .show = c.show, .meshes = c.meshes, .advice = &advice};
     run_viewing_stages(settings, services);
     if (c.advised) {
       EXPECT_EQ(advice.str(),
@@ -271,7 +271,7 @@ TEST(ScenePage, SmallVolumesGetNoAdvice) {
   RunSettings settings = viewer_settings(project.path());
   RecordingBrowser browser;
   std::ostringstream advice;
-  ViewingServices services{browser, source + "/assets", true, false, &advice};
+  ViewingServices services{.browser = browser, .assets_directory = source + "/assets", .show = true, .advice = &advice};
   run_viewing_stages(settings, services);
   EXPECT_EQ(advice.str(), "");
   ASSERT_EQ(browser.pages.size(), 1u);
