@@ -5,8 +5,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "base/failure.h"
@@ -34,66 +37,146 @@ mode_t plain_file_mode() {
   return 0666 & ~mask;
 }
 
-// A finished temporary file beside `file` holding `content`; returns its
-// name. Removes it and throws on any error.
-std::string write_temporary_beside(const std::string& file, std::string_view content) {
-  std::string name = directory_of(file) + "/.nerovix-XXXXXX";
-  std::vector<char> pattern(name.begin(), name.end());
-  pattern.push_back('\0');
-  const int fd = mkostemp(pattern.data(), O_CLOEXEC);
-  if (fd < 0) fail(file, "cannot create a temporary file beside it", errno);
-  name.assign(pattern.data());
-  const auto give_up = [&](std::string_view what) {
-    const int error = errno;
-    ::close(fd);
-    ::unlink(name.c_str());
-    fail(file, what, error);
-  };
-  if (::fchmod(fd, plain_file_mode()) != 0) give_up("setting the mode of its temporary file failed");
-  for (std::size_t written = 0; written < content.size();) {
-    const ssize_t n = ::write(fd, content.data() + written, content.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n == 0) errno = ENOSPC;
-      give_up("writing its content failed");
-    }
-    written += static_cast<std::size_t>(n);
-  }
-  if (::fsync(fd) != 0) give_up("flushing it to disk failed");
-  if (::close(fd) != 0) {
-    const int error = errno;
-    ::unlink(name.c_str());
-    fail(file, "closing it failed", error);
-  }
-  return name;
-}
+// Past this much content, the disk writes start while writing goes on.
+constexpr std::uint64_t writeback_step = 4 << 20;
 
 }  // namespace
 
-void replace_file(const std::string& file, std::string_view content) {
-  const std::string temporary = write_temporary_beside(file, content);
-  if (std::rename(temporary.c_str(), file.c_str()) != 0) {
-    const int error = errno;
-    ::unlink(temporary.c_str());
-    fail(file, "moving the finished file into place failed", error);
+// Starts the disk writes of the content written so far, a few megabytes at
+// a time, on a thread of its own: the final fsync then has little left to
+// wait for, and the writer never waits on a busy disk queue meanwhile.
+class WritebackStarter {
+ public:
+  explicit WritebackStarter(int fd) : fd_(fd), thread_([this] { run(); }) {}
+
+  ~WritebackStarter() {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    more_.notify_one();
+    thread_.join();
   }
+
+  WritebackStarter(const WritebackStarter&) = delete;
+  WritebackStarter& operator=(const WritebackStarter&) = delete;
+
+  void written(std::uint64_t total) {
+    {
+      std::lock_guard lock(mutex_);
+      written_ = total;
+    }
+    more_.notify_one();
+  }
+
+ private:
+  void run() {
+    std::uint64_t started = 0;
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      more_.wait(lock, [&] { return stopping_ || written_ - started >= writeback_step; });
+      if (stopping_) return;
+      const std::uint64_t end = written_;
+      lock.unlock();
+      // Only a start: fsync reports any failure of these writes.
+      ::sync_file_range(fd_, static_cast<off_t>(started), static_cast<off_t>(end - started), SYNC_FILE_RANGE_WRITE);
+      started = end;
+      lock.lock();
+    }
+  }
+
+  const int fd_;
+  std::mutex mutex_;
+  std::condition_variable more_;
+  std::uint64_t written_ = 0;
+  bool stopping_ = false;
+  std::thread thread_;
+};
+
+FileReplacement::FileReplacement(std::string file) : file_(std::move(file)) {
+  std::string name = directory_of(file_) + "/.nerovix-XXXXXX";
+  std::vector<char> pattern(name.begin(), name.end());
+  pattern.push_back('\0');
+  fd_ = mkostemp(pattern.data(), O_CLOEXEC);
+  if (fd_ < 0) fail(file_, "cannot create a temporary file beside it", errno);
+  temporary_.assign(pattern.data());
+  if (::fchmod(fd_, plain_file_mode()) != 0) give_up("setting the mode of its temporary file failed", errno);
+}
+
+FileReplacement::~FileReplacement() {
+  if (fd_ >= 0) close_file();
+  if (!temporary_.empty()) ::unlink(temporary_.c_str());
+}
+
+// Stops the writeback starter first: it uses the descriptor.
+int FileReplacement::close_file() {
+  writeback_.reset();
+  const int closed = ::close(fd_);
+  fd_ = -1;
+  return closed;
+}
+
+void FileReplacement::give_up(std::string_view what, int error) {
+  if (fd_ >= 0) close_file();
+  ::unlink(temporary_.c_str());
+  temporary_.clear();
+  fail(file_, what, error);
+}
+
+void FileReplacement::write(std::string_view bytes) {
+  if (fd_ < 0) give_up("writing after the file was finished", EBADF);
+  for (std::size_t written = 0; written < bytes.size();) {
+    const ssize_t n = ::write(fd_, bytes.data() + written, bytes.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) give_up("writing its content failed", n == 0 ? ENOSPC : errno);
+    written += static_cast<std::size_t>(n);
+  }
+  written_ += bytes.size();
+  if (!writeback_ && written_ >= writeback_step) writeback_ = std::make_unique<WritebackStarter>(fd_);
+  if (writeback_) writeback_->written(written_);
+}
+
+void FileReplacement::flush_and_close() {
+  if (fd_ < 0) give_up("finishing it twice", EBADF);
+  writeback_.reset();
+  if (::fsync(fd_) != 0) give_up("flushing it to disk failed", errno);
+  if (close_file() != 0) give_up("closing it failed", errno);
+}
+
+void FileReplacement::commit() {
+  flush_and_close();
+  if (std::rename(temporary_.c_str(), file_.c_str()) != 0) give_up("moving the finished file into place failed", errno);
+  temporary_.clear();
+}
+
+void FileReplacement::commit_if_missing() {
+  flush_and_close();
+  // link() never replaces: a file of that name made meanwhile is kept.
+  int linked = ::link(temporary_.c_str(), file_.c_str());
+  int error = errno;
+  if (linked != 0 && (error == EPERM || error == EOPNOTSUPP)) {
+    // File systems without hard links: rename, which replaces only a file
+    // that appeared in the last instant.
+    linked = std::rename(temporary_.c_str(), file_.c_str());
+    error = errno;
+  }
+  ::unlink(temporary_.c_str());
+  temporary_.clear();
+  if (linked != 0 && error != EEXIST) fail(file_, "moving the finished file into place failed", error);
+}
+
+void replace_file(const std::string& file, std::string_view content) {
+  FileReplacement replacement(file);
+  replacement.write(content);
+  replacement.commit();
 }
 
 void write_file_if_missing(const std::string& file, std::string_view content) {
   struct stat status {};
   if (::lstat(file.c_str(), &status) == 0) return;
-  const std::string temporary = write_temporary_beside(file, content);
-  // link() never replaces: a file of that name made meanwhile is kept.
-  int linked = ::link(temporary.c_str(), file.c_str());
-  int error = errno;
-  if (linked != 0 && (error == EPERM || error == EOPNOTSUPP)) {
-    // File systems without hard links: rename, which replaces only a file
-    // that appeared in the last instant.
-    linked = std::rename(temporary.c_str(), file.c_str());
-    error = errno;
-  }
-  ::unlink(temporary.c_str());
-  if (linked != 0 && error != EEXIST) fail(file, "moving the finished file into place failed", error);
+  FileReplacement replacement(file);
+  replacement.write(content);
+  replacement.commit_if_missing();
 }
 
 }  // namespace nerovix

@@ -6,10 +6,48 @@
 // target's name. Every failure leaves the target as it was, removes the
 // temporary file and throws a Failure "FILE: cannot be written: WHAT: REASON".
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace nerovix {
+
+// A file written in pieces: the pieces go to the temporary file, and only
+// commit() puts it in place. Destroyed uncommitted (a failure on the way),
+// it removes the temporary file and leaves the target as it was.
+class WritebackStarter;
+
+class FileReplacement {
+ public:
+  // Creates the temporary file beside `file`.
+  explicit FileReplacement(std::string file);
+  ~FileReplacement();
+  FileReplacement(const FileReplacement&) = delete;
+  FileReplacement& operator=(const FileReplacement&) = delete;
+
+  void write(std::string_view bytes);
+  // Flushes the content to disk and gives it the target's name, replacing
+  // any file of that name. Call at most once.
+  void commit();
+  // The same, but an existing file of that name is kept, even one that
+  // appeared while writing; the content is then dropped.
+  void commit_if_missing();
+
+  const std::string& file() const { return file_; }
+
+ private:
+  void flush_and_close();
+  int close_file();
+  [[noreturn]] void give_up(std::string_view what, int error);
+
+  std::string file_;
+  std::string temporary_;
+  int fd_ = -1;
+  std::uint64_t written_ = 0;
+  // Only large files get one.
+  std::unique_ptr<WritebackStarter> writeback_;
+};
 
 // Writes `content` as `file`, replacing any file of that name.
 void replace_file(const std::string& file, std::string_view content);

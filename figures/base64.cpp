@@ -31,6 +31,15 @@ void encode_groups(const unsigned char* data, std::size_t size, char* out) {
   }
 }
 
+// The last one or two bytes as four characters with padding.
+void encode_tail(const unsigned char* data, std::size_t size, char* out) {
+  const std::uint32_t group = (std::uint32_t{data[0]} << 16) | (size == 2 ? std::uint32_t{data[1]} << 8 : 0);
+  out[0] = alphabet[(group >> 18) & 63];
+  out[1] = alphabet[(group >> 12) & 63];
+  out[2] = size == 2 ? alphabet[(group >> 6) & 63] : '=';
+  out[3] = '=';
+}
+
 }  // namespace
 
 void Base64Writer::append(const unsigned char* data, std::size_t size) {
@@ -57,17 +66,21 @@ void Base64Writer::append(const unsigned char* data, std::size_t size) {
 
 void Base64Writer::finish() {
   if (pending_count_ == 0) return;
-  const std::uint32_t group = (std::uint32_t{pending_[0]} << 16) | (pending_count_ == 2 ? std::uint32_t{pending_[1]} << 8 : 0);
-  out_.push_back(alphabet[(group >> 18) & 63]);
-  out_.push_back(alphabet[(group >> 12) & 63]);
-  out_.push_back(pending_count_ == 2 ? alphabet[(group >> 6) & 63] : '=');
-  out_.push_back('=');
+  const std::size_t at = out_.size();
+  out_.resize(at + 4);
+  encode_tail(pending_, pending_count_, out_.data() + at);
   pending_count_ = 0;
+}
+
+void base64_encode_into(const unsigned char* data, std::size_t size, char* out) {
+  const std::size_t whole = size - size % 3;
+  encode_groups(data, whole, out);
+  if (whole < size) encode_tail(data + whole, size - whole, out + whole / 3 * 4);
 }
 
 std::string base64_encode(std::string_view bytes) {
   std::string out;
-  out.reserve((bytes.size() + 2) / 3 * 4);
+  out.reserve(base64_length(bytes.size()));
   Base64Writer writer(out);
   writer.append(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
   writer.finish();

@@ -24,4 +24,11 @@ class Base64Writer {
 
 std::string base64_encode(std::string_view bytes);
 
+// The length of the base64 text of `size` bytes.
+constexpr std::size_t base64_length(std::size_t size) { return (size + 2) / 3 * 4; }
+
+// Encodes `size` bytes, padding the end, into the base64_length(size)
+// characters at `out`.
+void base64_encode_into(const unsigned char* data, std::size_t size, char* out);
+
 }  // namespace nerovix

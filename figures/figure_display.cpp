@@ -28,17 +28,17 @@ std::string private_directory() {
 
 }  // namespace
 
-void FigureDisplay::show_page(std::string_view page_name, std::string_view page) {
-  if (!show_) return;
+std::string FigureDisplay::page_file(std::string_view page_name) {
+  if (!show_) return {};
   if (directory_.empty()) directory_ = private_directory();
-  const std::string file = directory_ + "/" + std::string(page_name) + ".html";
-  write_html_page(file, page);
-  browser_.open_page(file);
+  return directory_ + "/" + std::string(page_name) + ".html";
 }
 
-void FigureDisplay::show_figure(std::string_view page_name, PlotlyFigure figure, std::string_view page_title) {
-  if (!show_) return;
-  show_page(page_name, html_page(std::move(figure), page_title));
+void FigureDisplay::show_figure(std::string_view page_name, const PlotlyFigure& figure, std::string_view page_title) {
+  const std::string file = page_file(page_name);
+  if (file.empty()) return;
+  write_html_page({file}, figure, page_title);
+  open_page(file);
 }
 
 }  // namespace nerovix

@@ -17,13 +17,15 @@ class FigureDisplay {
   // With `show` off nothing is written and nothing is opened.
   FigureDisplay(BrowserOpener& browser, bool show) : browser_(browser), show_(show) {}
 
-  bool showing() const { return show_; }
+  // Writes the figure's page as `<page_name>.html` in the private directory
+  // and opens it.
+  void show_figure(std::string_view page_name, const PlotlyFigure& figure, std::string_view page_title);
 
-  // Writes `page` as `<page_name>.html` in the private directory and opens it.
-  void show_page(std::string_view page_name, std::string_view page);
-  // The same for a figure not yet made into a page; the page is only made
-  // when shown.
-  void show_figure(std::string_view page_name, PlotlyFigure figure, std::string_view page_title);
+  // For a page written elsewhere along with other files: the file a page of
+  // that name is shown from (making the private directory), or "" when
+  // nothing is shown; then open_page() once it is written.
+  std::string page_file(std::string_view page_name);
+  void open_page(const std::string& file) { browser_.open_page(file); }
 
   // The private directory, empty until the first page is shown.
   const std::string& directory() const { return directory_; }

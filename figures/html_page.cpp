@@ -1,10 +1,12 @@
 #include "figures/html_page.h"
 
-#include <array>
+#include <memory>
 
 #include "base/file_replacement.h"
-#include "figures/xml_text.h"
+#include "figures/figure_json.h"
 #include "figures/plotly_script.h"
+#include "figures/text_output.h"
+#include "figures/xml_text.h"
 
 namespace nerovix {
 
@@ -35,115 +37,56 @@ constexpr std::string_view page_tail =
     "</body>\n"
     "</html>\n";
 
-// The figure script element ends at the first "</script"; writing <, > and &
-// as JSON escapes keeps any text inside it.
-void append_script_safe(std::string& out, std::string_view json_text) {
-  for (char c : json_text) {
-    switch (c) {
-      case '<': out += "\\u003c"; break;
-      case '>': out += "\\u003e"; break;
-      case '&': out += "\\u0026"; break;
-      default: out += c;
-    }
-  }
+void write_page(const PlotlyFigure& figure, std::string_view page_title, TextOutput& out) {
+  out.write(std::string(page_head_before_title) + xml_text(page_title) + std::string(page_head_after_title));
+  // {"data": ..., "layout": ...}, written from the figure itself: its typed
+  // arrays may be large, so it is never copied.
+  out.write("{\"data\":");
+  write_figure_json(figure.data, out);
+  out.write(",\"layout\":");
+  write_figure_json(figure.layout, out);
+  out.write("}");
+  out.write(page_tail);
 }
 
-// 1 for every byte outside the base64 alphabet.
-constexpr auto not_base64 = [] {
-  std::array<unsigned char, 256> table{};
-  table.fill(1);
-  for (unsigned char c : std::string_view("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/=")) table[c] = 0;
-  return table;
-}();
-
-bool is_base64_text(const std::string& text) {
-  unsigned char bad = 0;
-  for (const char c : text) bad |= not_base64[static_cast<unsigned char>(c)];
-  return bad == 0;
-}
-
-constexpr std::size_t long_text = 4096;
-
-// The bytes of the long texts in `value`, to size the page once.
-std::size_t long_text_bytes(const nlohmann::json& value) {
-  if (value.is_string()) {
-    const auto& text = value.get_ref<const std::string&>();
-    return text.size() >= long_text ? text.size() : 0;
+// Every piece goes to each file in turn.
+class PageFiles : public TextOutput {
+ public:
+  explicit PageFiles(const std::vector<std::string>& files) {
+    for (const std::string& file : files) files_.push_back(std::make_unique<FileReplacement>(file));
   }
-  std::size_t bytes = 0;
-  if (value.is_structured()) {
-    for (const auto& member : value) bytes += long_text_bytes(member);
+  void write(std::string_view text) override {
+    for (auto& file : files_) file->write(text);
   }
-  return bytes;
-}
+  void commit() {
+    for (auto& file : files_) file->commit();
+  }
 
-// Writes `value` as compact JSON. Strings go through the JSON library, bad
-// UTF-8 replaced, except the long base64 texts of typed arrays and
-// pictures, which need no escaping and are copied as they are: the library
-// would look at each of their tens of millions of characters in turn. A
-// copied long text is released at once, so the figure and its page are not
-// both held whole.
-void append_json(std::string& out, nlohmann::json& value) {
-  using nlohmann::json;
-  switch (value.type()) {
-    case json::value_t::object: {
-      out += '{';
-      bool first = true;
-      for (auto& [key, member] : value.items()) {
-        if (!first) out += ',';
-        first = false;
-        append_script_safe(out, json(key).dump(-1, ' ', false, json::error_handler_t::replace));
-        out += ':';
-        append_json(out, member);
-      }
-      out += '}';
-      return;
-    }
-    case json::value_t::array: {
-      out += '[';
-      for (std::size_t i = 0; i < value.size(); ++i) {
-        if (i > 0) out += ',';
-        append_json(out, value[i]);
-      }
-      out += ']';
-      return;
-    }
-    case json::value_t::string: {
-      auto& text = value.get_ref<std::string&>();
-      if (text.size() >= long_text && is_base64_text(text)) {
-        out += '"';
-        out += text;
-        out += '"';
-        std::string().swap(text);
-        return;
-      }
-      break;
-    }
-    default:
-      break;
-  }
-  append_script_safe(out, value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+ private:
+  std::vector<std::unique_ptr<FileReplacement>> files_;
+};
+
+std::string directory_of(const std::string& file) {
+  const auto slash = file.rfind('/');
+  return slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
 }
 
 }  // namespace
 
-std::string html_page(PlotlyFigure figure, std::string_view page_title) {
-  nlohmann::json whole = {{"data", std::move(figure.data)}, {"layout", std::move(figure.layout)}};
+std::string html_page(const PlotlyFigure& figure, std::string_view page_title) {
   std::string page;
-  page.reserve(long_text_bytes(whole) + (1 << 16));
-  page += page_head_before_title;
-  page += xml_text(page_title);
-  page += page_head_after_title;
-  append_json(page, whole);
-  page += page_tail;
+  StringOutput out(page);
+  write_page(figure, page_title, out);
   return page;
 }
 
-void write_html_page(const std::string& file, std::string_view page) {
-  replace_file(file, page);
-  const auto slash = file.rfind('/');
-  const std::string directory = slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
-  write_file_if_missing(directory + std::string(plotly_script_name), plotly_min_js());
+void write_html_page(const std::vector<std::string>& files, const PlotlyFigure& figure, std::string_view page_title) {
+  PageFiles pages(files);
+  write_page(figure, page_title, pages);
+  pages.commit();
+  for (const std::string& file : files) {
+    write_file_if_missing(directory_of(file) + std::string(plotly_script_name), plotly_min_js());
+  }
 }
 
 }  // namespace nerovix

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "figures/plotly_figure.h"
 
@@ -12,11 +13,13 @@ namespace nerovix {
 // The page text. `<`, `>` and `&` in the JSON are written as \u003c, \u003e
 // and \u0026, so no text taken from a file or a path can close the script
 // element. Texts that are not valid UTF-8 have the bad bytes replaced.
-std::string html_page(PlotlyFigure figure, std::string_view page_title);
+std::string html_page(const PlotlyFigure& figure, std::string_view page_title);
 
-// Writes `page` as `file` (replacing it), then plotly.min.js into the same
-// directory when no file of that name is there. Throws a Failure naming the
-// file that could not be written.
-void write_html_page(const std::string& file, std::string_view page);
+// Writes the same page as each of `files` (replacing them), straight to
+// their temporary files as it is made, then plotly.min.js into each one's
+// directory when no file of that name is there. The files take their names
+// only once the whole page is written; a failure on the way leaves them as
+// they were and throws a Failure naming the file that could not be written.
+void write_html_page(const std::vector<std::string>& files, const PlotlyFigure& figure, std::string_view page_title);
 
 }  // namespace nerovix

@@ -10,6 +10,7 @@
 #include "base/slice_numbers.h"
 #include "setup/map_input.h"
 #include "setup/run_counter.h"
+#include "setup/set_up_lock.h"
 #include "setup/slice_plan.h"
 #include "setup/workspace_files.h"
 
@@ -61,6 +62,7 @@ File_Management::File_Management(RunSettings& s, SliceForm& form, ProcessLaunche
 
   const std::string trho = local + "/trho";
   const std::string fort9 = local + "/fort.9";
+  FileLock set_up_lock = lock_for_set_up(local, terminal_error_stream());
   if (!is_existing_directory(trho)) {
     create_directory(trho);
     copy_file_to(fort9, trho + "/fort.9");
@@ -74,6 +76,7 @@ File_Management::File_Management(RunSettings& s, SliceForm& form, ProcessLaunche
       local + "/pl2d_" + std::to_string(nslices) + "_" + std::to_string(cont) + "_" + s.proj_name.get(stage);
   create_directory(project);
   copy_tree(trho, project + "/trho");
+  set_up_lock.release();
 
   std::vector<std::string> slices;
   for (long long number : setup_slice_numbers(inc)) slices.push_back(project + "/" + slice_directory_name(number));

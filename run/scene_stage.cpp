@@ -1,5 +1,7 @@
 #include "run/scene_stage.h"
 
+#include <vector>
+
 #include "figures/html_page.h"
 #include "figures/isosurface_scene.h"
 #include "base/failure.h"
@@ -46,20 +48,23 @@ std::string saved_page_file(const std::string& path, const Setting<std::string>&
 void show_isosurface_scene(const RunSettings& settings, const Dimensoes& dimensoes, const SliceVolume& volume,
                            const CriticalPointTables& tables, FigureDisplay& display, const SceneDrawing& drawing) {
   const SceneSettings scene_settings = scene_settings_of(settings);
-  const bool save = settings.html_sav.get(stage);
+  const PlotlyFigure scene = isosurface_scene(volume_grid_of(volume), scene_settings, dimensoes, tables,
+                                              drawing.meshes ? SurfaceTraces::meshes : SurfaceTraces::isosurface);
+  std::vector<std::string> files;
+  if (settings.html_sav.get(stage)) {
+    files.push_back(saved_page_file(settings.path.get(stage), dimensoes.name, scene_settings.surf));
+  }
+  // One pass over the figure writes the saved page and the shown one.
+  const std::string shown = display.page_file("scene");
+  if (!shown.empty()) files.push_back(shown);
+  if (files.empty()) return;
   const std::size_t samples = volume.tabela_inicial.size();
-  if ((save || display.showing()) && !drawing.meshes && samples > samples_slow_in_browser && drawing.advice) {
+  if (!drawing.meshes && samples > samples_slow_in_browser && drawing.advice) {
     *drawing.advice << "nerovix-viewer: the volume holds " << samples
                     << " samples, so the browser may take long to draw its isosurfaces; --meshes draws them in seconds\n";
   }
-  PlotlyFigure scene = isosurface_scene(volume_grid_of(volume), scene_settings, dimensoes, tables,
-                                        drawing.meshes ? SurfaceTraces::meshes : SurfaceTraces::isosurface);
-  const std::string saved_file =
-      save ? saved_page_file(settings.path.get(stage), dimensoes.name, scene_settings.surf) : std::string();
-  if (!save && !display.showing()) return;
-  const std::string page = html_page(std::move(scene), scene_title(scene_settings));
-  if (save) write_html_page(saved_file, page);
-  display.show_page("scene", page);
+  write_html_page(files, scene, scene_title(scene_settings));
+  if (!shown.empty()) display.open_page(shown);
 }
 
 }  // namespace nerovix

@@ -33,9 +33,9 @@ void write_scene(const std::string& file, bool dark, SurfaceTraces surfaces = Su
   s.overlays = {true, true, true, true, true};
   const long long nptx = 101, npty = 81;  // one sample per grid step of the fixture window
   const std::vector<double> values = testing::shell_volume(nptx, npty, s.n_planos + 1);
-  PlotlyFigure scene =
+  const PlotlyFigure scene =
       isosurface_scene({nptx, npty, s.n_planos + 1, values}, s, w.window, testing::fixture_tables(w), surfaces);
-  write_html_page(file, html_page(std::move(scene), scene_title(s)));
+  write_html_page({file}, scene, scene_title(s));
 }
 
 }  // namespace
@@ -53,12 +53,12 @@ int main(int argc, char** argv) {
     write_scene(out + "/scene_dark.html", true);
     write_scene(out + "/scene_meshes.html", false, SurfaceTraces::meshes);
     const Table properties = testing::fixture_tables(testing::FixtureWindow{}).properties;
-    write_html_page(out + "/chart1.html", html_page(evaluation_set_chart(properties), chart_texts::evaluation_set_title));
+    write_html_page({out + "/chart1.html"}, evaluation_set_chart(properties), chart_texts::evaluation_set_title);
     for (int chart = 2; chart <= 4; ++chart) {
       const GroupedChartKind& kind = grouped_chart_kind(chart);
       const PngPicture picture = read_png_picture(assets + "/" + kind.picture_file);
-      write_html_page(out + "/chart" + std::to_string(chart) + ".html",
-                      html_page(grouped_chart(properties, kind, picture), kind.title));
+      write_html_page({out + "/chart" + std::to_string(chart) + ".html"}, grouped_chart(properties, kind, picture),
+                      kind.title);
     }
   } catch (const std::exception& failure) {
     std::fprintf(stderr, "write_browser_pages: %s\n", failure.what());

@@ -76,7 +76,7 @@ TEST(SetupEndToEnd, BenzeneProjectIsReadByTheReaders) {
 
   const std::string project = local + "/pl2d_20_1_e2e";
   ASSERT_TRUE(wait_for_slices(project, "SURFLAPP.DAT"));
-  EXPECT_EQ(entries(local), (std::vector<std::string>{".cont.txt", "fort.9", "pl2d_20_1_e2e", "trho"}));
+  EXPECT_EQ(entries(local), (std::vector<std::string>{".cont.txt", ".nerovix.lock", "fort.9", "pl2d_20_1_e2e", "trho"}));
   EXPECT_EQ(read_file(local + "/.cont.txt"), "1");
   EXPECT_EQ(entries(local + "/trho"), (std::vector<std::string>{"fort.9", "trho.inp", "trho.out"}));
   EXPECT_EQ(read_file(local + "/trho/trho.inp").size(), 38u);
@@ -237,9 +237,9 @@ TEST(SetupEndToEnd, AFailedSetUpExitsWithStatusOneAndSaysWhy) {
   };
   const Case cases[] = {
       {{"--slices", "0", "--properties", stand_in_directory}, "`n_slices` is 0", {"fort.9"}},
-      {{"--slices", "20"}, "`path_properties` is unset", {"fort.9", "trho"}},
+      {{"--slices", "20"}, "`path_properties` is unset", {".nerovix.lock", "fort.9", "trho"}},
       {{"--slices", "101", "--properties", stand_in_directory}, "step of 0",
-       {".cont.txt", "fort.9", "pl2d_101_1_", "trho"}},
+       {".cont.txt", ".nerovix.lock", "fort.9", "pl2d_101_1_", "trho"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);

@@ -55,7 +55,7 @@ TEST(FigureDisplay, WithShowOffNothingIsWrittenOrOpened) {
   RecordingBrowser browser;
   FigureDisplay display(browser, false);
   display.show_figure("chart1", small_figure("one"), "one");
-  display.show_page("scene", "page");
+  EXPECT_EQ(display.page_file("scene"), "");
   EXPECT_TRUE(browser.pages.empty());
   EXPECT_TRUE(display.directory().empty());
 }

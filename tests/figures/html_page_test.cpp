@@ -6,7 +6,10 @@
 #include <filesystem>
 
 #include "figures/plotly_script.h"
+#include "figures/typed_array.h"
 #include "base/failure.h"
+#include "support/figure_fixtures.h"
+#include "support/file_size_limit.h"
 #include "support/page_json.h"
 #include "support/temp_dir.h"
 
@@ -65,26 +68,41 @@ TEST(HtmlPage, BytesThatAreNotUtf8AreReplacedNotFatal) {
 TEST(HtmlPage, WritesThePageAndTheScriptOnlyWhenMissing) {
   TempDir dir;
   const std::string file = dir.path() + "/MgO_SURFRHOO.html";
-  write_html_page(file, "first page");
-  EXPECT_EQ(read_file(file), "first page");
+  write_html_page({file}, figure_with_title("first"), "first");
+  EXPECT_EQ(read_file(file), html_page(figure_with_title("first"), "first"));
   const std::string script = dir.path() + "/plotly.min.js";
   EXPECT_EQ(read_file(script), plotly_min_js());
   EXPECT_GT(plotly_min_js().size(), 1000000u);
 
   // A second save replaces the page and keeps the script file as it is.
   dir.write("plotly.min.js", "user's own copy");
-  write_html_page(file, "second page");
-  EXPECT_EQ(read_file(file), "second page");
+  write_html_page({file}, figure_with_title("second"), "second");
+  EXPECT_EQ(read_file(file), html_page(figure_with_title("second"), "second"));
   EXPECT_EQ(read_file(script), "user's own copy");
   EXPECT_EQ(file_count(dir.path()), 2u) << "no temporary file is left behind";
 
   // Modes as a plain new file would have them, not the temporary file's 0600.
   const mode_t mask = umask(022);
-  write_html_page(file, "third page");
+  write_html_page({file}, figure_with_title("third"), "third");
   umask(mask);
   struct stat status {};
   ASSERT_EQ(stat(file.c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 0777, 0644u);
+}
+
+TEST(HtmlPage, OnePassWritesTheSamePageIntoEveryFile) {
+  TempDir first, second;
+  const std::vector<double> values = nerovix::testing::shell_volume(40, 30, 200);  // several encoding blocks
+  PlotlyFigure figure = figure_with_title("both");
+  figure.add_trace({{"type", "isosurface"}, {"value", float64_array(values)}});
+  const std::vector<std::string> files = {first.path() + "/saved.html", second.path() + "/scene.html"};
+  write_html_page(files, figure, "both");
+  const std::string page = read_file(files[0]);
+  EXPECT_EQ(read_file(files[1]), page);
+  EXPECT_EQ(nerovix::testing::typed_array_values(nerovix::testing::figure_json_of_page(page)["data"][1]["value"]),
+            values);
+  EXPECT_EQ(read_file(first.path() + "/plotly.min.js"), plotly_min_js());
+  EXPECT_EQ(read_file(second.path() + "/plotly.min.js"), plotly_min_js());
 }
 
 TEST(HtmlPage, AFileThatCannotBeWrittenFailsNamingIt) {
@@ -92,7 +110,7 @@ TEST(HtmlPage, AFileThatCannotBeWrittenFailsNamingIt) {
   const std::string not_a_directory = dir.write("plain file", "x");
   for (const std::string& file : {dir.path() + "/no such directory/page.html", not_a_directory + "/page.html"}) {
     try {
-      write_html_page(file, "page");
+      write_html_page({file}, figure_with_title("page"), "page");
       ADD_FAILURE() << "no failure for " << file;
     } catch (const Failure& failure) {
       EXPECT_NE(std::string(failure.what()).find(file), std::string::npos) << failure.what();
@@ -108,6 +126,30 @@ TEST(HtmlPage, AFailedWriteLeavesTheOldPage) {
   std::filesystem::create_directory(locked);
   dir.write("locked/page.html", "old page");
   std::filesystem::permissions(locked, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-  EXPECT_THROW(write_html_page(locked + "/page.html", "new page"), Failure);
+  EXPECT_THROW(write_html_page({locked + "/page.html"}, figure_with_title("new"), "new"), Failure);
   EXPECT_EQ(read_file(locked + "/page.html"), "old page");
+}
+
+TEST(HtmlPage, AFailureMidWayLeavesTheOldPagesAndNoTemporaryFile) {
+  TempDir dir;
+  const std::string file = dir.write("page.html", "old page");
+  const std::string other = dir.write("other.html", "other old page");
+  const std::vector<double> values = nerovix::testing::shell_volume(40, 30, 200);  // 2.5 MB of text
+  PlotlyFigure large = figure_with_title("large");
+  large.add_trace({{"type", "isosurface"}, {"value", float64_array(values)}});
+  {
+    // The disk fills up in the middle of the value array.
+    const nerovix::testing::FileSizeLimit limit(1 << 20);
+    EXPECT_THROW(write_html_page({file, other}, large, "large"), Failure);
+  }
+  // The second file cannot be made: the first is not written either.
+  EXPECT_THROW(write_html_page({file, dir.path() + "/missing/page.html"}, large, "large"), Failure);
+  // The figure itself fails half-way: a binary value that refers to nothing.
+  PlotlyFigure broken = figure_with_title("broken");
+  broken.layout["images"] = {{{"source", nlohmann::json::binary({1, 2, 3})}}};
+  EXPECT_THROW(write_html_page({file}, broken, "broken"), std::invalid_argument);
+
+  EXPECT_EQ(read_file(file), "old page");
+  EXPECT_EQ(read_file(other), "other old page");
+  EXPECT_EQ(file_count(dir.path()), 2u) << "no temporary file, no script";
 }

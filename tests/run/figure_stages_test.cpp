@@ -166,6 +166,22 @@ TEST(ViewingStages, SavedPageGoesBesideTheScriptAndIsReplacedNextTime) {
   EXPECT_EQ(read_file(project.path() + "/plotly.min.js"), "kept");
 }
 
+TEST(ViewingStages, TheSavedAndTheShownSceneAreOnePage) {
+  TempDir project;
+  write_project(project);
+  RunSettings settings = viewer_settings(project.path());
+  settings.html_sav = true;
+  RecordingBrowser browser;
+  ViewingServices services{browser, source + "/assets", true};
+  run_viewing_stages(settings, services);
+  ASSERT_EQ(browser.pages.size(), 1u);
+  const std::string saved = read_file(project.path() + "/ MgO_SURFRHOO.html");
+  EXPECT_EQ(read_file(browser.pages[0]), saved);
+  EXPECT_EQ(nerovix::testing::figure_json_of_page(saved)["data"][0]["type"], "isosurface");
+  EXPECT_EQ(read_file(std::filesystem::path(browser.pages[0]).parent_path() / "plotly.min.js"), plotly_min_js());
+  EXPECT_EQ(read_file(project.path() + "/plotly.min.js"), plotly_min_js());
+}
+
 TEST(ScenePage, TheRunNameMustNameAFileInTheProjectDirectory) {
   Setting<std::string> name{"name"};
   EXPECT_NE(failure_of([&] { saved_page_file("/p", name, "SURFRHOO"); }).find("`name`"), std::string::npos);

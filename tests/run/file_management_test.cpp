@@ -98,7 +98,7 @@ TEST(FileManagement, ReproducesTheWorkedExampleByteForByte) {
   EXPECT_EQ(read_file(f.local + "/trho/fort.9"), "wavefunction\n");
   EXPECT_EQ(read_file(project + "/trho/trho.out"), f.launcher.topology_output);
 
-  EXPECT_EQ(f.tree(), sorted(joined(joined({".cont.txt", "fort.9"}, complete_trho),
+  EXPECT_EQ(f.tree(), sorted(joined(joined({".cont.txt", ".nerovix.lock", "fort.9"}, complete_trho),
                                     project_entries("pl2d_20_1_test", every(5)))));
 }
 
@@ -199,7 +199,7 @@ TEST(FileManagement, SliceCountsThatDoNotDivideAHundred) {
     SetupFixture f;
     f.set_up([&](RunSettings& s) { s.n_slices = std::string(c.n_slices); });
     const std::string project = "pl2d_" + std::to_string(whole_number_of(c.n_slices, "n")) + "_1_test";
-    EXPECT_EQ(f.tree(), sorted(joined(joined({".cont.txt", "fort.9"}, complete_trho), project_entries(project, c.numbers))));
+    EXPECT_EQ(f.tree(), sorted(joined(joined({".cont.txt", ".nerovix.lock", "fort.9"}, complete_trho), project_entries(project, c.numbers))));
     const std::string last = f.local + "/" + project + "/" + slice_directory_name(c.numbers.back()) + "/pl2d.inp";
     const std::string line = line_of(read_file(last), 4);
     const auto fields = split_fields(line);
@@ -212,7 +212,7 @@ TEST(FileManagement, SliceCountsThatDoNotDivideAHundred) {
 TEST(FileManagement, ANegativeSliceCountMakesAProjectWithoutSlices) {
   SetupFixture f;
   f.set_up([](RunSettings& s) { s.n_slices = std::string("-4"); });
-  EXPECT_EQ(f.tree(), sorted(joined(joined({".cont.txt", "fort.9"}, complete_trho), project_entries("pl2d_-4_1_test", {}))));
+  EXPECT_EQ(f.tree(), sorted(joined(joined({".cont.txt", ".nerovix.lock", "fort.9"}, complete_trho), project_entries("pl2d_-4_1_test", {}))));
   EXPECT_EQ(f.launcher.starts.size(), 1u);
 }
 
@@ -287,7 +287,7 @@ TEST(FileManagement, ExistingTopologyFilesAreUsedUnchanged) {
 // Every row of the failure table: where the set-up stops and what it leaves.
 TEST(FileManagement, FailuresLeaveExactlyWhatTheyReached) {
   const std::vector<std::string> nothing_new = {"fort.9"};
-  const std::vector<std::string> counted = joined({".cont.txt", "fort.9"}, complete_trho);
+  const std::vector<std::string> counted = joined({".cont.txt", ".nerovix.lock", "fort.9"}, complete_trho);
   struct Case {
     const char* name;
     std::function<void(SetupFixture&)> prepare;
@@ -307,11 +307,11 @@ TEST(FileManagement, FailuresLeaveExactlyWhatTheyReached) {
       {"all maps unset", {}, [](RunSettings& s) { unset(s.all_plt); }, "`all_plt` is unset", nothing_new},
       {"slice count 0", {}, [](RunSettings& s) { s.n_slices = std::string("0"); }, "`n_slices` is 0", nothing_new},
       {"trho cannot be created", [](SetupFixture& f) { f.dir.write("MgO/trho", "a file"); }, {},
-       "cannot create the directory", {"fort.9", "trho"}},
+       "cannot create the directory", {".nerovix.lock", "fort.9", "trho"}},
       {"fort.9 missing when trho is created", [](SetupFixture& f) { fs::remove(f.local + "/fort.9"); }, {},
-       "/MgO/fort.9 is not an existing file", {"trho/"}},
+       "/MgO/fort.9 is not an existing file", {".nerovix.lock", "trho/"}},
       {"properties unset when the topology run is due", {}, [](RunSettings& s) { unset(s.path_properties); },
-       "`path_properties` is unset", {"fort.9", "trho/", "trho/fort.9", "trho/trho.inp"}},
+       "`path_properties` is unset", {".nerovix.lock", "fort.9", "trho/", "trho/fort.9", "trho/trho.inp"}},
       {"counter not a whole number", [](SetupFixture& f) { f.dir.write("MgO/.cont.txt", "x1"); }, {},
        "/MgO/.cont.txt: the run counter \"x1\" is not a whole number", counted},
       {"project directory exists", [](SetupFixture& f) { fs::create_directories(f.local + "/pl2d_20_1_test"); },
@@ -347,7 +347,8 @@ TEST(FileManagement, FailuresAfterTheProjectDirectory) {
     earlier_topology(f);
     fs::remove(f.local + "/fort.9");
     EXPECT_NE(failure_of([&] { f.set_up(); }).find("/MgO/fort.9 is not an existing file"), std::string::npos);
-    std::vector<std::string> expected = {".cont.txt", "trho/", "trho/fort.9", "trho/trho.inp", "trho/trho.out"};
+    std::vector<std::string> expected = {".cont.txt", ".nerovix.lock", "trho/", "trho/fort.9", "trho/trho.inp",
+                                         "trho/trho.out"};
     EXPECT_EQ(f.tree(), sorted(joined(expected, project_entries("pl2d_20_1_test", every(5), {}))));
     EXPECT_TRUE(f.launcher.starts.empty());
   }
@@ -358,7 +359,7 @@ TEST(FileManagement, FailuresAfterTheProjectDirectory) {
     EXPECT_NE(failure_of([&] { f.set_up([](RunSettings& s) { unset(s.path_properties); }); })
                   .find("`path_properties` is unset"),
               std::string::npos);
-    auto expected = sorted(joined(joined({".cont.txt", "fort.9"}, complete_trho),
+    auto expected = sorted(joined(joined({".cont.txt", ".nerovix.lock", "fort.9"}, complete_trho),
                                   project_entries("pl2d_20_1_test", every(5), {"fort.9"})));
     expected.push_back("pl2d_20_1_test/slice000/pl2d.inp");
     EXPECT_EQ(f.tree(), sorted(expected));

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "figures/figure_json.h"
+
 namespace nerovix::testing {
 
 std::string base64_decode(std::string_view text) {
@@ -61,7 +63,10 @@ std::vector<double> widened(const std::string& bytes) {
 
 std::vector<double> typed_array_values(const nlohmann::json& typed_array) {
   const std::string dtype = typed_array.at("dtype");
-  const std::string bytes = base64_decode(typed_array.at("bdata").get<std::string>());
+  // A figure's references are read as the page writer writes them.
+  const nlohmann::json& bdata = typed_array.at("bdata");
+  const std::string bytes = base64_decode(bdata.is_binary() ? nlohmann::json::parse(figure_json_text(bdata)).get<std::string>()
+                                                            : bdata.get<std::string>());
   if (dtype == "f8") return widened<double>(bytes);
   if (dtype == "f4") return widened<float>(bytes);
   if (dtype == "u1") return widened<std::uint8_t>(bytes);

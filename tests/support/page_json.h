@@ -16,7 +16,8 @@ std::string base64_decode(std::string_view text);
 // The JSON held in the page's figure script element, parsed.
 nlohmann::json figure_json_of_page(const std::string& page);
 
-// The elements of a {"dtype", "bdata"} typed array, widened to double.
+// The elements of a {"dtype", "bdata"} typed array, of a page or of a figure,
+// widened to double.
 std::vector<double> typed_array_values(const nlohmann::json& typed_array);
 
 }  // namespace nerovix::testing
