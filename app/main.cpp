@@ -9,10 +9,14 @@
 #include "figures/xdg_browser_opener.h"
 #include "forms/qt_windows_entry.h"
 #include "run/command_line.h"
+#include "run/file_management.h"
 #include "run/run_settings.h"
 #include "run/stage_sequence.h"
-#include "run/file_management.h"
+#include "run/status_command.h"
+#include "setup/posix_command_runner.h"
 #include "setup/posix_process_launcher.h"
+#include "setup/set_up_lock.h"
+#include "setup/slurm_map_runs.h"
 
 namespace {
 
@@ -22,9 +26,19 @@ class FilledSliceForm : public nerovix::SliceForm {
   void show(nerovix::RunSettings&) override {}
 };
 
+// The windows' set-up: map runs start locally.
 void set_up(nerovix::RunSettings& settings, nerovix::SliceForm& form) {
   nerovix::PosixProcessLauncher launcher(std::cerr);
-  nerovix::File_Management set_up_path(settings, form, launcher);
+  nerovix::File_Management set_up_path(settings, form, launcher, nullptr, nerovix::terminal_error_stream());
+}
+
+void set_up_from_command_line(nerovix::RunSettings& settings, const nerovix::CommandLine& line) {
+  FilledSliceForm form;
+  if (line.scheduler == nerovix::Scheduler::local) return set_up(settings, form);
+  nerovix::PosixProcessLauncher launcher(std::cerr);
+  nerovix::PosixCommandRunner commands;
+  nerovix::SlurmMapRuns map_runs(commands, line.slurm);
+  nerovix::File_Management set_up_path(settings, form, launcher, &map_runs, nerovix::terminal_error_stream());
 }
 
 }  // namespace
@@ -51,26 +65,39 @@ int main(int argc, char** argv) {
     case Command::windows: {
       PosixProcessLauncher launcher(std::cerr);
       XdgBrowserOpener browser(launcher);
-      return run_windows(argc, argv, settings, set_up, browser);
+      PosixCommandRunner commands;
+      return run_windows(argc, argv, settings, set_up, browser, &commands);
     }
     case Command::setup: {
-      FilledSliceForm form;
       try {
-        set_up(settings, form);
+        set_up_from_command_line(settings, line);
       } catch (const std::exception& failure) {
         std::cerr << "nerovix-viewer: " << failure.what() << "\n";
         return 1;
       }
       return 0;
     }
+    case Command::status: {
+      PosixCommandRunner commands;
+      StatusOptions options;
+      options.wait = line.wait;
+      try {
+        return run_status(line.project, commands, options, std::cout, std::cerr, terminal_error_stream() != nullptr);
+      } catch (const std::exception& failure) {
+        std::cerr << "nerovix-viewer: " << failure.what() << "\n";
+        return 1;
+      }
+    }
     case Command::view: {
       PosixProcessLauncher launcher(std::cerr);
       XdgBrowserOpener browser(launcher);
+      PosixCommandRunner commands;
       ViewingServices services{browser};
       services.show = line.show;
       services.meshes = line.meshes;
       services.advice = &std::cerr;
       services.cube_file = line.cube_file;
+      services.slurm = &commands;
       return run_viewing_stages_reporting(settings, services, std::cerr);
     }
   }

@@ -3,6 +3,7 @@
 // arguments, a working directory and files for standard input and output.
 // The real launcher lives in setup/; tests pass fakes that record the calls.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,15 @@ struct ProcessStart {
   std::string output_file;             // created or emptied first; empty: /dev/null
 };
 
+// A started program as the run record keeps it: its pid, and its start time
+// in the system's clock ticks since boot, so a pid taken over later by
+// another program is not mistaken for it (0 when the program had ended
+// before it could be read).
+struct StartedProcess {
+  long long pid = 0;
+  unsigned long long start_ticks = 0;
+};
+
 class ProcessLauncher {
  public:
   virtual ~ProcessLauncher() = default;
@@ -23,8 +33,9 @@ class ProcessLauncher {
   // reported on standard error; the exit status is not examined.
   virtual void run_and_wait(const ProcessStart& start) = 0;
   // Starts the program in the background and keeps no handle on it: no zombie
-  // is left behind and it outlives this program.
-  virtual void start_detached(const ProcessStart& start) = 0;
+  // is left behind and it outlives this program. Nothing when the start
+  // failed (reported on standard error).
+  virtual std::optional<StartedProcess> start_detached(const ProcessStart& start) = 0;
 };
 
 }  // namespace nerovix

@@ -11,7 +11,8 @@
 
 namespace nerovix {
 
-int run_windows(int argc, char** argv, RunSettings& settings, SetUpPath set_up_path, BrowserOpener& browser) {
+int run_windows(int argc, char** argv, RunSettings& settings, SetUpPath set_up_path, BrowserOpener& browser,
+                CommandRunner* slurm) {
   QApplication application(argc, argv);
   // Each window ends only its own stage; the run goes on after the last one closes.
   application.setQuitOnLastWindowClosed(false);
@@ -19,6 +20,7 @@ int run_windows(int argc, char** argv, RunSettings& settings, SetUpPath set_up_p
   QtQuestionDialog question;
   WindowFronts fronts(chooser, question, std::move(set_up_path));
   ViewingServices services{browser};
+  services.slurm = slurm;
   return run_stage_sequence(settings, fronts, services, std::cerr);
 }
 

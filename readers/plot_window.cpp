@@ -190,6 +190,13 @@ Dimensoes::Dimensoes(const std::string& local) {
   finish(local);
 }
 
+PlotWindow plot_window_of_output(std::string_view text, std::string_view file) {
+  Dimensoes window;
+  window.read_slice000_output(text, file);
+  if (!window.window_read_) throw InputFailure(file, 0, "holds no plot window (\"ATOMS A,B,C\")");
+  return window;
+}
+
 Dimensoes plot_window_from_texts(const std::vector<std::string_view>& slice000_outputs,
                                  const std::vector<std::string_view>& slice100_outputs) {
   Dimensoes window;

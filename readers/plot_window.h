@@ -41,6 +41,7 @@ class Dimensoes : public PlotWindow {
   Dimensoes() = default;
   friend Dimensoes plot_window_from_texts(const std::vector<std::string_view>&,
                                           const std::vector<std::string_view>&);
+  friend PlotWindow plot_window_of_output(std::string_view, std::string_view);
   bool window_read_ = false;
   bool zma_read_ = false;
 };
@@ -49,6 +50,10 @@ class Dimensoes : public PlotWindow {
 // output texts, in order.
 Dimensoes plot_window_from_texts(const std::vector<std::string_view>& slice000_outputs,
                                  const std::vector<std::string_view>& slice100_outputs);
+
+// The plot window one map output echoes (its x and y ranges and its plane
+// height as zmi); fails naming `file` when the output holds none.
+PlotWindow plot_window_of_output(std::string_view text, std::string_view file);
 
 // The height of a map run's plane as its output prints it: the 3rd field of
 // the z line of the last plot window block, in bohr, and the unit of the last

@@ -119,10 +119,24 @@ void set_maps(const std::string& list, RunSettings& s) {
   }
 }
 
-void parse_setup(Arguments& args, RunSettings& s) {
+// A count of processors: a whole number above 0, as digits only.
+void require_processor_count(const std::string& option, const std::string& text) {
+  const bool digits = !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+  if (!digits || text.find_first_not_of('0') == std::string::npos) {
+    throw UsageError(option + " takes a whole number above 0, not \"" + text + "\"");
+  }
+}
+
+void parse_setup(Arguments& args, RunSettings& s, CommandLine& line) {
   s.local = chosen_directory(args.positional("CALC_DIR"));
   set_maps("", s);  // no --maps: no map output asked for
   bool maps_given = false;
+  std::string slurm_option;  // the first Slurm option given, for the check below
+  const auto slurm_value = [&](const std::string& option, std::string& into) {
+    if (slurm_option.empty()) slurm_option = option;
+    into = args.value_of(option);
+    if (into.empty()) throw UsageError(option + " needs a value");
+  };
   while (!args.done()) {
     const std::string option = args.take();
     if (option == "--properties") {
@@ -146,8 +160,43 @@ void parse_setup(Arguments& args, RunSettings& s) {
       maps_given = true;
     } else if (option == "--name") {
       s.proj_name = args.value_of(option);
+    } else if (option == "--scheduler") {
+      const std::string& scheduler = args.value_of(option);
+      if (scheduler == "local") {
+        line.scheduler = Scheduler::local;
+      } else if (scheduler == "slurm") {
+        line.scheduler = Scheduler::slurm;
+      } else {
+        throw UsageError("--scheduler takes local or slurm, not " + scheduler);
+      }
+    } else if (option == "--partition") {
+      slurm_value(option, line.slurm.partition);
+    } else if (option == "--time") {
+      slurm_value(option, line.slurm.time);
+    } else if (option == "--cpus-per-run") {
+      slurm_value(option, line.slurm.cpus_per_run);
+      require_processor_count(option, line.slurm.cpus_per_run);
+    } else if (option == "--mem-per-run") {
+      slurm_value(option, line.slurm.mem_per_run);
+    } else if (option == "--account") {
+      slurm_value(option, line.slurm.account);
     } else {
       throw UsageError("unknown option for setup: " + option);
+    }
+  }
+  if (!slurm_option.empty() && line.scheduler != Scheduler::slurm) {
+    throw UsageError(slurm_option + " is an option of Slurm: it needs --scheduler slurm");
+  }
+}
+
+void parse_status(Arguments& args, CommandLine& line) {
+  line.project = chosen_directory(args.positional("PROJECT_DIR"));
+  while (!args.done()) {
+    const std::string option = args.take();
+    if (option == "--wait") {
+      line.wait = true;
+    } else {
+      throw UsageError("unknown option for status: " + option);
     }
   }
 }
@@ -168,7 +217,10 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments, RunSet
     parse_view(args, settings, line);
   } else if (command == "setup") {
     line.command = Command::setup;
-    parse_setup(args, settings);
+    parse_setup(args, settings, line);
+  } else if (command == "status") {
+    line.command = Command::status;
+    parse_status(args, line);
   } else {
     throw UsageError("unknown command: " + command);
   }
@@ -213,12 +265,19 @@ std::string usage_text() {
       KEYWORD is one of
 )" + keyword_lines(true, 6) + R"(  nerovix-viewer setup CALC_DIR --properties DIR --slices N --x MIN MAX INC
                  --y MIN MAX INC --z MIN MAX [--maps all|KEYWORD,KEYWORD,...] [--name NAME]
+                 [--scheduler local|slurm [--partition P] [--time T] [--cpus-per-run N]
+                 [--mem-per-run M] [--account A]]
       Runs the topology analysis in CALC_DIR (which holds fort.9) and launches
-      one map calculation per slice in a new project directory. Map keywords
-      are the fields above and
-)" + keyword_lines(false, 6) + R"(  nerovix-viewer --help | --version
+      one map calculation per slice in a new project directory: in the
+      background here (local, the default), or as one Slurm job array
+      submitted with sbatch (slurm). Map keywords are the fields above and
+)" + keyword_lines(false, 6) + R"(  nerovix-viewer status PROJECT_DIR [--wait]
+      Tells, per slice, whether its map run is waiting, running, done or
+      failed; with --wait, until every run has ended.
+  nerovix-viewer --help | --version
 
-Exit status: 0 done, 1 a stage failed, 2 the command line is wrong.
+Exit status: 0 done, 1 a stage failed (status: a map run failed), 2 the
+command line is wrong, 3 (status) map runs still waiting or running.
 )";
 }
 

@@ -9,16 +9,25 @@
 
 #include "base/installation.h"
 #include "run/run_settings.h"
+#include "setup/slurm_map_runs.h"
 
 namespace nerovix {
 
-enum class Command { windows, view, setup, help, version };
+enum class Command { windows, view, setup, status, help, version };
+
+enum class Scheduler { local, slurm };
 
 struct CommandLine {
   Command command = Command::windows;
   bool show = true;       // false with --no-show
   bool meshes = false;    // true with --meshes
   std::string cube_file;  // --cube FILE
+  // setup: where the map runs go, and Slurm's options.
+  Scheduler scheduler = Scheduler::local;
+  SlurmOptions slurm;
+  // status: the project directory, and whether to wait for every run.
+  std::string project;
+  bool wait = false;
 };
 
 // The command line itself is wrong (exit status 2).

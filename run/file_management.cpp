@@ -1,6 +1,7 @@
 #include "run/file_management.h"
 
 #include <array>
+#include <chrono>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,10 +9,15 @@
 #include "base/conversions.h"
 #include "base/failure.h"
 #include "base/slice_numbers.h"
+#include "run/map_keywords.h"
+#include "setup/local_map_runs.h"
 #include "setup/map_input.h"
+#include "setup/map_run_record.h"
+#include "setup/process_identity.h"
 #include "setup/run_counter.h"
 #include "setup/set_up_lock.h"
 #include "setup/slice_plan.h"
+#include "setup/wait_notice.h"
 #include "setup/workspace_files.h"
 
 namespace nerovix {
@@ -20,21 +26,31 @@ namespace {
 
 constexpr std::string_view stage = "set-up of the calculation";
 
+// The executable's directory is read only when a run is due.
+std::string properties_program(const RunSettings& s) { return s.path_properties.get(stage) + "/properties"; }
+
 // One run of `properties` in `directory`, reading `input` and writing `output`
-// there. The executable's directory is read only when a run is due.
+// there.
 ProcessStart properties_run(const RunSettings& s, const std::string& directory, const std::string& input,
                             const std::string& output) {
   ProcessStart start;
-  start.executable = s.path_properties.get(stage) + "/properties";
+  start.executable = properties_program(s);
   start.working_directory = directory;
   start.input_file = directory + "/" + input;
   start.output_file = directory + "/" + output;
   return start;
 }
 
+long long unix_seconds() {
+  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
 }  // namespace
 
-File_Management::File_Management(RunSettings& s, SliceForm& form, ProcessLauncher& launcher) {
+File_Management::File_Management(RunSettings& s, SliceForm& form, ProcessLauncher& launcher,
+                                 MapRunLauncher* chosen_map_runs, std::ostream* terminal) {
+  LocalMapRuns local_map_runs(launcher);
+  MapRunLauncher& map_runs = chosen_map_runs ? *chosen_map_runs : local_map_runs;
   form.show(s);
 
   const std::string local = s.local.get(stage);
@@ -62,13 +78,16 @@ File_Management::File_Management(RunSettings& s, SliceForm& form, ProcessLaunche
 
   const std::string trho = local + "/trho";
   const std::string fort9 = local + "/fort.9";
-  FileLock set_up_lock = lock_for_set_up(local, terminal_error_stream());
+  FileLock set_up_lock = lock_for_set_up(local, terminal);
   if (!is_existing_directory(trho)) {
     create_directory(trho);
     copy_file_to(fort9, trho + "/fort.9");
   }
   if (!is_existing_file(trho + "/trho.inp")) write_text_file(trho + "/trho.inp", trho_input_text());
-  if (!is_existing_file(trho + "/trho.out")) launcher.run_and_wait(properties_run(s, trho, "trho.inp", "trho.out"));
+  if (!is_existing_file(trho + "/trho.out")) {
+    const WaitNotice notice(terminal, "the topology run in " + trho);
+    launcher.run_and_wait(properties_run(s, trho, "trho.inp", "trho.out"));
+  }
 
   const long long cont = advance_run_counter(local);
 
@@ -78,8 +97,12 @@ File_Management::File_Management(RunSettings& s, SliceForm& form, ProcessLaunche
   copy_tree(trho, project + "/trho");
   set_up_lock.release();
 
+  std::vector<std::string> names;
   std::vector<std::string> slices;
-  for (long long number : setup_slice_numbers(inc)) slices.push_back(project + "/" + slice_directory_name(number));
+  for (long long number : setup_slice_numbers(inc)) {
+    names.push_back(slice_directory_name(number));
+    slices.push_back(project + "/" + names.back());
+  }
   for (const auto& slice : slices) create_directory(slice);
   for (const auto& slice : slices) copy_file_to(fort9, slice + "/fort.9");
 
@@ -90,16 +113,25 @@ File_Management::File_Management(RunSettings& s, SliceForm& form, ProcessLaunche
   input.x_min = x_min, input.x_max = x_max, input.x_inc = x_inc;
   input.y_min = y_min, input.y_max = y_max, input.y_inc = y_inc;
   input.title = name;
+  MapRunRecord record;
+  record.started = unix_seconds();
+  record.boot = current_boot_id();
   double z = z_min;
-  for (const auto& slice : slices) {
+  for (std::size_t k = 0; k < slices.size(); ++k) {
     const auto switches = map_switches(s);
     for (std::size_t i = 0; i < switches.size(); ++i) input.maps[i] = switches[i]->get(stage);
     // The heights come from repeated addition; their digits depend on it.
     input.height = z;
-    write_text_file(slice + "/pl2d.inp", pl2d_input_text(input));
+    write_text_file(slices[k] + "/" + std::string(map_input_name), pl2d_input_text(input));
     z += inc_z;
-    launcher.start_detached(properties_run(s, slice, "pl2d.inp", "pl2d.out"));
+    map_runs.start({names[k], slices[k], properties_program(s)});
   }
+  // The maps every input asks for, as the switches stand (unset ones asked nothing).
+  for (const MapKeyword& map : map_keywords) {
+    if ((s.*map.map_switch).value().value_or(false)) record.maps.emplace_back(map.keyword);
+  }
+  record.slices = map_runs.finish(project);
+  write_text_file(project + "/" + std::string(map_run_record_name), map_run_record_text(record));
 }
 
 }  // namespace nerovix

@@ -2,6 +2,8 @@
 
 #include <exception>
 
+#include "run/map_run_status.h"
+
 namespace nerovix {
 
 int run_viewing_stages_reporting(RunSettings& settings, ViewingServices& services, std::ostream& errors) {
@@ -9,7 +11,13 @@ int run_viewing_stages_reporting(RunSettings& settings, ViewingServices& service
     run_viewing_stages(settings, services);
     return 0;
   } catch (const std::exception& failure) {
-    errors << "nerovix-viewer: " << failure.what() << "\n";
+    errors << "nerovix-viewer: " << failure.what();
+    if (services.slurm != nullptr && settings.local.is_set()) {
+      if (const auto note = runs_still_going_note(settings.local.get("run record"), *services.slurm)) {
+        errors << "; " << *note;
+      }
+    }
+    errors << "\n";
     return 1;
   }
 }

@@ -8,6 +8,7 @@
 #include <ostream>
 #include <string>
 
+#include "base/command_runner.h"
 #include "figures/browser_opener.h"
 #include "run/run_settings.h"
 
@@ -27,6 +28,9 @@ struct ViewingServices {
   // Where advice on the run goes (a line on standard error for the command
   // line); none when null.
   std::ostream* advice = nullptr;
+  // When a run fails: asks Slurm about the project's recorded map runs, so
+  // the failure can say that a run still goes. Null: no such note.
+  CommandRunner* slurm = nullptr;
 };
 
 void run_viewing_stages(RunSettings& settings, ViewingServices& services);

@@ -13,12 +13,16 @@
 #include <string>
 #include <vector>
 
+#include "setup/process_identity.h"
+
 namespace nerovix {
 
 namespace {
 
 // Where a child failed, sent back to the launcher through a pipe.
-enum class ChildStep : int { none, fork, session, input, output, directory, exec };
+// `started` is no failure: the middle process of a detached start sends it
+// with the program's pid in place of the error.
+enum class ChildStep : int { none, fork, session, input, output, directory, exec, started };
 
 struct ChildReport {
   ChildStep step = ChildStep::none;
@@ -119,7 +123,8 @@ std::string step_text(ChildStep step, const ProcessStart& start) {
       return "cannot create its output " + (start.output_file.empty() ? "/dev/null" : start.output_file);
     case ChildStep::directory: return "cannot change into its working directory " + start.working_directory;
     case ChildStep::exec: return "cannot run it";
-    case ChildStep::none: break;
+    case ChildStep::none:
+    case ChildStep::started: break;
   }
   return "";
 }
@@ -191,28 +196,52 @@ void PosixProcessLauncher::run_and_wait(const ProcessStart& start) {
   if (report.step != ChildStep::none) report_failure(errors_, start, report);
 }
 
-void PosixProcessLauncher::start_detached(const ProcessStart& start) {
+std::optional<StartedProcess> PosixProcessLauncher::start_detached(const ProcessStart& start) {
   PreparedStart prepared(start);
   if (const auto failure = prepared.open_streams(); failure.step != ChildStep::none) {
-    return report_failure(errors_, start, failure);
+    report_failure(errors_, start, failure);
+    return std::nullopt;
   }
   ReportPipe pipe;
-  if (!pipe.ok()) return report_failure(errors_, start, {ChildStep::fork, errno});
+  if (!pipe.ok()) {
+    report_failure(errors_, start, {ChildStep::fork, errno});
+    return std::nullopt;
+  }
   const pid_t middle = ::fork();
-  if (middle < 0) return report_failure(errors_, start, {ChildStep::fork, errno});
+  if (middle < 0) {
+    report_failure(errors_, start, {ChildStep::fork, errno});
+    return std::nullopt;
+  }
   if (middle == 0) {
     if (::setsid() < 0) PreparedStart::report(pipe.write_end(), ChildStep::session);
     const pid_t program = ::fork();
     if (program < 0) PreparedStart::report(pipe.write_end(), ChildStep::fork);
     if (program == 0) prepared.exec(pipe.write_end());
+    const ChildReport started{ChildStep::started, program};
+    [[maybe_unused]] const ssize_t ignored = ::write(pipe.write_end(), &started, sizeof started);
     ::_exit(0);
   }
   pipe.close_write();
   // The middle process ends at once; waiting for it leaves no zombie, and the
-  // pipe stays open until the program has started or failed to.
+  // pipe stays open until the program has started or failed to. The pid and
+  // a failure of the program may come in either order.
   wait_for(middle);
-  const ChildReport report = read_report(pipe.read_end());
-  if (report.step != ChildStep::none) report_failure(errors_, start, report);
+  ChildReport failure;
+  pid_t program = 0;
+  for (ChildReport report = read_report(pipe.read_end()); report.step != ChildStep::none;
+       report = read_report(pipe.read_end())) {
+    if (report.step == ChildStep::started) {
+      program = report.error;
+    } else {
+      failure = report;
+    }
+  }
+  if (failure.step != ChildStep::none) {
+    report_failure(errors_, start, failure);
+    return std::nullopt;
+  }
+  if (program <= 0) return std::nullopt;
+  return StartedProcess{program, process_start_ticks(program).value_or(0)};
 }
 
 }  // namespace nerovix

@@ -21,7 +21,7 @@ class PosixProcessLauncher : public ProcessLauncher {
   // A double fork: the program runs in a session of its own as a child of
   // init (or of the nearest subreaper), so it leaves no zombie behind and
   // outlives us. Only its standard streams are open in it.
-  void start_detached(const ProcessStart& start) override;
+  std::optional<StartedProcess> start_detached(const ProcessStart& start) override;
 
  private:
   std::ostream& errors_;

@@ -135,3 +135,28 @@ TEST(Program, MeshesForBigVolumes) {
   for (const auto& trace : figure["data"]) EXPECT_EQ(trace["type"], "mesh3d");
   EXPECT_GT(typed_array_values(figure["data"][2]["i"]).size(), 1000u);
 }
+
+TEST(Program, StatusExitsWithTheStateOfTheRuns) {
+  TempDir dir;
+  write_viewable_project(dir);
+  // Only slice000 and slice100 hold a map output: the other 19 runs failed.
+  const auto judged = run_program(viewer_program(), {"status", dir.path()});
+  EXPECT_EQ(judged.exit_status, 1) << judged.err;
+  EXPECT_NE(judged.out.find("slice005 failed:\n  slice005/pl2d.out is missing\n"), std::string::npos) << judged.out;
+  EXPECT_TRUE(judged.out.ends_with("21 slices: 2 done, 19 failed, 0 running, 0 waiting\n")) << judged.out;
+  EXPECT_EQ(judged.err, "2/21 slices done, 19 failed\n");
+
+  for (long long s = 5; s < 100; s += 5) {
+    dir.write(nerovix::slice_directory_name(s) + "/pl2d.out", read_file(dir.path() + "/slice000/pl2d.out"));
+  }
+  const auto done = run_program(viewer_program(), {"status", dir.path(), "--wait"});
+  EXPECT_EQ(done.exit_status, 0) << done.err;
+  EXPECT_EQ(done.out, "21 slices: 21 done, 0 failed, 0 running, 0 waiting\n");
+
+  const auto missing = run_program(viewer_program(), {"status", dir.path() + "/nope"});
+  EXPECT_EQ(missing.exit_status, 1);
+  EXPECT_EQ(missing.err, "nerovix-viewer: " + dir.path() + "/nope: is not a project directory\n");
+  const auto usage = run_program(viewer_program(), {"status"});
+  EXPECT_EQ(usage.exit_status, 2);
+  EXPECT_NE(usage.err.find("missing PROJECT_DIR"), std::string::npos) << usage.err;
+}

@@ -17,11 +17,12 @@ namespace {
 
 std::string shape_text(const BenchProject& shape) {
   return std::to_string(shape.grid_points) + " " + std::to_string(shape.slices) + " " + shape.field +
-         " with plane heights\n";
+         " with plane heights and ranges\n";
 }
 
 // The plot window block of a map output between the first and the last
-// slice: its plane height, -2 to 2 Å in bohr, printed as the map runs print it.
+// slice: its plane height, -2 to 2 Å in bohr, and the ranges of the plane,
+// printed as the map runs print them.
 void write_height_output(const BenchProject& shape, long long k, const fs::path& file) {
   char z[32];
   std::snprintf(z, sizeof z, "%.3E",
@@ -29,7 +30,10 @@ void write_height_output(const BenchProject& shape, long long k, const fs::path&
   std::ofstream out(file, std::ios::binary);
   out << " COORD.,AT. N., CELL OF ATOMS A,B,C : 0.000E+00  0.000E+00 " << z << "      0      0     0     0\n"
       << "                                      1.890E+00  0.000E+00 " << z << "      0      0     0     0\n"
-      << "                                      0.000E+00  1.890E+00 " << z << "      0      0     0     0\n";
+      << "                                      0.000E+00  1.890E+00 " << z << "      0      0     0     0\n"
+      << " ORIGIN AT ( AU; SYSTEM REF. FRAME) : 0.000E+00  0.000E+00 " << z << "\n"
+      << " X AXIS RANGES AND INCREMENTS (ANG) :-5.000E+00  5.000E+00  1.000E-01\n"
+      << " Y AXIS RANGES AND INCREMENTS (ANG) :-5.000E+00  5.000E+00  1.000E-01\n";
   if (!out) throw std::runtime_error("cannot write " + file.string());
 }
 

@@ -3,9 +3,10 @@
 // square grid, written as the map runs write them (%15.8E, 8 to a line, each
 // grid row on a new line), with the plot window outputs of slice000 and
 // slice100 and a topology output copied from the test fixtures, so that a
-// whole `view` runs on it; the slices between echo their plane heights, so
-// that the volume makes a cube file. The field falls off from the middle of the box,
-// as densities do: 0.3 exp(-0.001 r^2), r in steps of a 201-point grid.
+// whole `view` runs on it; the slices between echo their plane windows with
+// their heights, so that the volume makes a cube file and `status` finds every
+// run done. The field falls off from the middle of the box, as densities do:
+// 0.3 exp(-0.001 r^2), r in steps of a 201-point grid.
 
 #include <string>
 

@@ -274,9 +274,13 @@ TEST(ConcurrentSetUp, OnATerminalAWaitingSetUpSaysForWhomAndHowLong) {
 
   const std::string screen = waiting.screen();
   EXPECT_EQ(screen.rfind("\r" + note + " (0 s)\r" + note + " (1 s)", 0), 0u) << screen;
-  // One line, ended when the wait is over (the terminal turns "\n" into "\r\n").
-  EXPECT_EQ(screen.find('\n'), screen.size() - 1) << screen;
-  EXPECT_EQ(screen.substr(screen.size() - 4), "s)\r\n") << screen;
+  // One line, ended when the wait is over (the terminal turns "\n" into "\r\n"),
+  // then the line of the wait for the topology run, ended when it is done.
+  const std::size_t first_end = screen.find('\n');
+  ASSERT_NE(first_end, std::string::npos) << screen;
+  EXPECT_EQ(screen.substr(first_end - 3, 4), "s)\r\n") << screen;
+  EXPECT_EQ(screen.find('\n', first_end + 1), screen.size() - 1) << screen;
+  EXPECT_TRUE(screen.ends_with(" for the topology run in " + local + "/trho\r\n")) << screen;
   EXPECT_EQ(topology_runs(dir), 1u);
   expect_complete_projects(local, 1, 1);
 }

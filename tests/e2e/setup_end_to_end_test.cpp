@@ -83,7 +83,8 @@ TEST(SetupEndToEnd, BenzeneProjectIsReadByTheReaders) {
   const std::string topology = read_file(local + "/trho/trho.out");
   EXPECT_NE(topology.find("MORSE SUM (NUCLEI - BONDS + RINGS - CAGES) : 1\n"), std::string::npos);
   EXPECT_EQ(read_file(project + "/trho/trho.out"), topology);
-  EXPECT_EQ(entries(project).size(), 22u);
+  EXPECT_EQ(entries(project).size(), 23u);  // 21 slices, trho and the run record
+  EXPECT_TRUE(fs::is_regular_file(project + "/.map-runs"));
   EXPECT_EQ(entries(project + "/slice035"),
             (std::vector<std::string>{"SURFLAPP.DAT", "SURFRHOO.DAT", "fort.9", "pl2d.inp", "pl2d.out"}));
   EXPECT_EQ(split_lines(read_file(project + "/slice035/pl2d.inp")).at(15), "benzene copy");

@@ -24,7 +24,10 @@ class RecordingBrowser : public BrowserOpener {
 class RecordingLauncher : public ProcessLauncher {
  public:
   void run_and_wait(const ProcessStart&) override { ADD_FAILURE() << "a browser is never waited for"; }
-  void start_detached(const ProcessStart& start) override { starts.push_back(start); }
+  std::optional<StartedProcess> start_detached(const ProcessStart& start) override {
+    starts.push_back(start);
+    return StartedProcess{4242, 1};
+  }
   std::vector<ProcessStart> starts;
 };
 

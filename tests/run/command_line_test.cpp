@@ -112,10 +112,70 @@ TEST(CommandLine, WrongCommandLinesAreUsageErrors) {
       {"setup", "/c", "--maps", "SURFRHOO,NOPE"},
       {"setup", "/c", "--maps", "SURFRHOO,"},
       {"--help", "more"},
+      {"setup", "/c", "--scheduler", "pbs"},
+      {"setup", "/c", "--scheduler"},
+      {"setup", "/c", "--partition", "short"},
+      {"setup", "/c", "--scheduler", "local", "--time", "1:00:00"},
+      {"setup", "/c", "--scheduler", "slurm", "--cpus-per-run", "0"},
+      {"setup", "/c", "--scheduler", "slurm", "--cpus-per-run", "2.5"},
+      {"setup", "/c", "--scheduler", "slurm", "--cpus-per-run", "-2"},
+      {"setup", "/c", "--scheduler", "slurm", "--account", ""},
+      {"status"},
+      {"status", "/p", "--watch"},
+      {"status", "/p", "/q"},
   };
   for (const auto& arguments : wrong) {
     RunSettings settings;
     set_defaults(settings);
     EXPECT_THROW(parse_command_line(arguments, settings), UsageError) << arguments.size() << " " << arguments[0];
   }
+}
+
+TEST(CommandLine, SetupWithSlurmKeepsItsOptionsApartFromTheSettings) {
+  struct Case {
+    std::vector<std::string> extra;
+    Scheduler scheduler;
+    SlurmOptions slurm;
+  };
+  const Case cases[] = {
+      {{}, Scheduler::local, {}},
+      {{"--scheduler", "local"}, Scheduler::local, {}},
+      {{"--scheduler", "slurm"}, Scheduler::slurm, {}},
+      {{"--partition", "short queue", "--scheduler", "slurm", "--time", "2:00:00", "--cpus-per-run", "4",
+        "--mem-per-run", "2G", "--account", "chem$(x)"},
+       Scheduler::slurm,
+       {"short queue", "2:00:00", "4", "2G", "chem$(x)"}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> arguments = {"setup", "/calc/MgO", "--properties", "/opt/crystal", "--slices", "20"};
+    arguments.insert(arguments.end(), c.extra.begin(), c.extra.end());
+    CommandLine line;
+    const RunSettings s = parsed(arguments, &line);
+    EXPECT_EQ(line.command, Command::setup);
+    EXPECT_EQ(line.scheduler, c.scheduler);
+    EXPECT_EQ(line.slurm.partition, c.slurm.partition);
+    EXPECT_EQ(line.slurm.time, c.slurm.time);
+    EXPECT_EQ(line.slurm.cpus_per_run, c.slurm.cpus_per_run);
+    EXPECT_EQ(line.slurm.mem_per_run, c.slurm.mem_per_run);
+    EXPECT_EQ(line.slurm.account, c.slurm.account);
+    EXPECT_EQ(s.n_slices.get("t"), "20");
+  }
+}
+
+TEST(CommandLine, StatusTakesAProjectAndMayWait) {
+  CommandLine line;
+  parsed({"status", "relative/proj/"}, &line);
+  EXPECT_EQ(line.command, Command::status);
+  EXPECT_EQ(line.project, (std::filesystem::current_path() / "relative/proj").string());
+  EXPECT_FALSE(line.wait);
+  parsed({"status", "/p", "--wait"}, &line);
+  EXPECT_EQ(line.project, "/p");
+  EXPECT_TRUE(line.wait);
+}
+
+TEST(CommandLine, TheUsageNamesBothLaunchersAndStatus) {
+  const std::string usage = usage_text();
+  EXPECT_NE(usage.find("[--scheduler local|slurm [--partition P] [--time T] [--cpus-per-run N]"), std::string::npos);
+  EXPECT_NE(usage.find("nerovix-viewer status PROJECT_DIR [--wait]"), std::string::npos);
+  EXPECT_NE(usage.find("3 (status) map runs still waiting or running"), std::string::npos);
 }

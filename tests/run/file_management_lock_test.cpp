@@ -32,7 +32,10 @@ class LockProbingLauncher : public ProcessLauncher {
     topology_run_locked.push_back(is_locked(local_));
     recording.run_and_wait(start);
   }
-  void start_detached(const ProcessStart&) override { map_run_locked.push_back(is_locked(local_)); }
+  std::optional<StartedProcess> start_detached(const ProcessStart&) override {
+    map_run_locked.push_back(is_locked(local_));
+    return std::nullopt;
+  }
   std::vector<bool> topology_run_locked;
   std::vector<bool> map_run_locked;
 

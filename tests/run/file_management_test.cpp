@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <sstream>
 #include <filesystem>
 
 #include "readers/plot_window.h"
@@ -10,9 +12,14 @@
 #include "base/conversions.h"
 #include "base/failure.h"
 #include "base/slice_numbers.h"
+#include "setup/local_map_runs.h"
+#include "setup/map_run_record.h"
 #include "setup/posix_process_launcher.h"
+#include "setup/process_identity.h"
+#include "setup/slurm_map_runs.h"
 #include "setup_fixture.h"
 #include "support/failure_of.h"
+#include "support/fake_command_runner.h"
 
 using namespace nerovix;
 using nerovix::testing::failure_of;
@@ -39,6 +46,13 @@ std::vector<std::string> project_entries(const std::string& project, const std::
     entries.push_back(slice + "/");
     for (const auto& file : per_slice) entries.push_back(slice + "/" + file);
   }
+  return entries;
+}
+
+// The same once the set-up has started the map runs: with the run record.
+std::vector<std::string> finished_project_entries(const std::string& project, const std::vector<long long>& numbers) {
+  auto entries = project_entries(project, numbers);
+  entries.push_back(project + "/.map-runs");
   return entries;
 }
 
@@ -99,7 +113,7 @@ TEST(FileManagement, ReproducesTheWorkedExampleByteForByte) {
   EXPECT_EQ(read_file(project + "/trho/trho.out"), f.launcher.topology_output);
 
   EXPECT_EQ(f.tree(), sorted(joined(joined({".cont.txt", ".nerovix.lock", "fort.9"}, complete_trho),
-                                    project_entries("pl2d_20_1_test", every(5)))));
+                                    finished_project_entries("pl2d_20_1_test", every(5)))));
 }
 
 TEST(FileManagement, RunsTheTopologyFirstAndWaitsThenStartsEveryMapRunInOrder) {
@@ -199,7 +213,8 @@ TEST(FileManagement, SliceCountsThatDoNotDivideAHundred) {
     SetupFixture f;
     f.set_up([&](RunSettings& s) { s.n_slices = std::string(c.n_slices); });
     const std::string project = "pl2d_" + std::to_string(whole_number_of(c.n_slices, "n")) + "_1_test";
-    EXPECT_EQ(f.tree(), sorted(joined(joined({".cont.txt", ".nerovix.lock", "fort.9"}, complete_trho), project_entries(project, c.numbers))));
+    EXPECT_EQ(f.tree(),
+              sorted(joined(joined({".cont.txt", ".nerovix.lock", "fort.9"}, complete_trho), finished_project_entries(project, c.numbers))));
     const std::string last = f.local + "/" + project + "/" + slice_directory_name(c.numbers.back()) + "/pl2d.inp";
     const std::string line = line_of(read_file(last), 4);
     const auto fields = split_fields(line);
@@ -212,7 +227,8 @@ TEST(FileManagement, SliceCountsThatDoNotDivideAHundred) {
 TEST(FileManagement, ANegativeSliceCountMakesAProjectWithoutSlices) {
   SetupFixture f;
   f.set_up([](RunSettings& s) { s.n_slices = std::string("-4"); });
-  EXPECT_EQ(f.tree(), sorted(joined(joined({".cont.txt", ".nerovix.lock", "fort.9"}, complete_trho), project_entries("pl2d_-4_1_test", {}))));
+  EXPECT_EQ(f.tree(),
+            sorted(joined(joined({".cont.txt", ".nerovix.lock", "fort.9"}, complete_trho), finished_project_entries("pl2d_-4_1_test", {}))));
   EXPECT_EQ(f.launcher.starts.size(), 1u);
 }
 
@@ -407,6 +423,11 @@ TEST(FileManagement, AMissingExecutableIsReportedAndTheSetUpGoesOn) {
     return n;
   };
   EXPECT_EQ(count(errors.str()), 22u) << errors.str();
+  // No run started: the record says so of every slice.
+  const auto record = read_map_run_record(f.local + "/pl2d_20_1_test");
+  ASSERT_TRUE(record.has_value());
+  ASSERT_EQ(record->slices.size(), 21u);
+  for (const auto& launch : record->slices) EXPECT_EQ(launch.kind, SliceLaunch::Kind::not_started) << launch.slice;
 
   // The empty topology output suppresses the run next time.
   std::ostringstream again;
@@ -414,4 +435,90 @@ TEST(FileManagement, AMissingExecutableIsReportedAndTheSetUpGoesOn) {
   File_Management next(f.settings, form, second);
   EXPECT_EQ(count(again.str()), 21u) << again.str();
   EXPECT_TRUE(fs::is_directory(f.local + "/pl2d_20_2_test/slice100"));
+}
+
+TEST(FileManagement, TheRunRecordSaysWhatWasAskedAndHowEachRunStarted) {
+  SetupFixture f;
+  const auto before = std::chrono::system_clock::now();
+  f.set_up();
+  const auto after = std::chrono::system_clock::now();
+  const std::string project = f.local + "/pl2d_20_1_test";
+  const auto record = read_map_run_record(project);
+  ASSERT_TRUE(record.has_value());
+  EXPECT_GE(record->started, std::chrono::duration_cast<std::chrono::seconds>(before.time_since_epoch()).count());
+  EXPECT_LE(record->started, std::chrono::duration_cast<std::chrono::seconds>(after.time_since_epoch()).count());
+  EXPECT_EQ(record->boot, current_boot_id());
+  EXPECT_EQ(record->maps, (std::vector<std::string>{"SURFRHOO", "SURFLAPP"}));
+  const auto numbers = every(5);
+  ASSERT_EQ(record->slices.size(), numbers.size());
+  for (std::size_t k = 0; k < numbers.size(); ++k) {
+    EXPECT_EQ(record->slices[k], (SliceLaunch{slice_directory_name(numbers[k]), SliceLaunch::Kind::local,
+                                              1000 + static_cast<long long>(k), 500 + k, 0, 0}));
+  }
+
+  SetupFixture all;
+  all.set_up([](RunSettings& s) { s.all_plt = true; });
+  EXPECT_EQ(read_map_run_record(all.local + "/pl2d_20_1_test")->maps,
+            (std::vector<std::string>{"SURFRHOO", "SURFSPDE", "SURFLAPP", "SURFLAPM", "SURFGRHO", "SURFKKIN",
+                                      "SURFGKIN", "SURFVIRI", "SURFELFB", "TRAJGRAD", "MOLGRAPH", "TRAJMOLG"}));
+}
+
+TEST(FileManagement, WithSlurmTheMapRunsAreOneSubmittedArrayAndTheTopologyStaysLocal) {
+  SetupFixture f;
+  FakeCommandRunner slurm;
+  slurm.answers["sbatch"] = {0, "31\n", ""};
+  SlurmMapRuns map_runs(slurm, {"short", "", "", "", ""});
+  FillingSliceForm form([&](RunSettings& s) { fill_worked_example(s, f.local, f.properties); });
+  File_Management run(f.settings, form, f.launcher, &map_runs);
+
+  const std::string project = f.local + "/pl2d_20_1_test";
+  ASSERT_EQ(f.launcher.starts.size(), 1u);
+  EXPECT_TRUE(f.launcher.starts[0].waited);
+  ASSERT_EQ(slurm.calls.size(), 1u);
+  EXPECT_EQ(slurm.calls[0].working_directory, project);
+  EXPECT_EQ(slurm.calls[0].arguments[2], "--array=0-20");
+  EXPECT_EQ(slurm.calls[0].arguments[4], "--partition=short");
+  EXPECT_EQ(split_lines(read_file(project + "/map-runs.list")).at(41), f.properties + "/properties");
+  const auto record = read_map_run_record(project);
+  ASSERT_TRUE(record.has_value());
+  ASSERT_EQ(record->slices.size(), 21u);
+  EXPECT_EQ(record->slices[20], (SliceLaunch{"slice100", SliceLaunch::Kind::slurm, 0, 0, 31, 20}));
+  EXPECT_EQ(f.tree(), sorted(joined(joined({".cont.txt", ".nerovix.lock", "fort.9"}, complete_trho),
+                                    joined(finished_project_entries("pl2d_20_1_test", every(5)),
+                                           {"pl2d_20_1_test/map-run-logs/", "pl2d_20_1_test/map-runs.list",
+                                            "pl2d_20_1_test/map-runs.sbatch"}))));
+}
+
+TEST(FileManagement, ARejectedSubmissionFailsTheSetUpAndLeavesWhatWasWritten) {
+  SetupFixture f;
+  FakeCommandRunner slurm;
+  slurm.answers["sbatch"] = {1, "", "sbatch: error: invalid partition specified: nosuch\n"};
+  SlurmMapRuns map_runs(slurm, {"nosuch", "", "", "", ""});
+  FillingSliceForm form([&](RunSettings& s) { fill_worked_example(s, f.local, f.properties); });
+  EXPECT_EQ(failure_of([&] { File_Management(f.settings, form, f.launcher, &map_runs); }),
+            "cannot submit the map runs to Slurm (sbatch ended with status 1): sbatch: error: invalid partition "
+            "specified: nosuch");
+  EXPECT_EQ(f.tree(), sorted(joined(joined({".cont.txt", ".nerovix.lock", "fort.9"}, complete_trho),
+                                    joined(project_entries("pl2d_20_1_test", every(5)),
+                                           {"pl2d_20_1_test/map-run-logs/", "pl2d_20_1_test/map-runs.list",
+                                            "pl2d_20_1_test/map-runs.sbatch"}))));
+}
+
+TEST(FileManagement, ATerminalIsShownTheWaitForTheTopologyRunOnly) {
+  SetupFixture f;
+  LocalMapRuns map_runs(f.launcher);
+  std::ostringstream terminal;
+  FillingSliceForm form([&](RunSettings& s) { fill_worked_example(s, f.local, f.properties); });
+  File_Management run(f.settings, form, f.launcher, &map_runs, &terminal);
+  EXPECT_TRUE(terminal.str().starts_with("\r\x1b[Kwaiting for the topology run in " + f.local + "/trho: 0:00"))
+      << terminal.str();
+  EXPECT_TRUE(terminal.str().ends_with("\r\x1b[Kwaited 0:00 for the topology run in " + f.local + "/trho\n"))
+      << terminal.str();
+  EXPECT_EQ(f.launcher.starts.size(), 22u);
+
+  // The topology exists: nothing is awaited, nothing shown.
+  std::ostringstream again;
+  LocalMapRuns more_runs(f.launcher);
+  File_Management second(f.settings, form, f.launcher, &more_runs, &again);
+  EXPECT_EQ(again.str(), "");
 }

@@ -42,7 +42,9 @@ struct RecordedStart {
 class RecordingLauncher : public ProcessLauncher {
  public:
   void run_and_wait(const ProcessStart& start) override;
-  void start_detached(const ProcessStart& start) override;
+  // Every detached start gets pid 1000 + n and start time 500 + n, n
+  // counting them from 0.
+  std::optional<StartedProcess> start_detached(const ProcessStart& start) override;
   std::vector<RecordedStart> starts;
   // Written into the output of the topology run, as the program would.
   std::string topology_output = "topology output\n";
@@ -82,7 +84,12 @@ inline void RecordingLauncher::run_and_wait(const ProcessStart& start) {
   std::ofstream(start.output_file, std::ios::binary) << topology_output;
 }
 
-inline void RecordingLauncher::start_detached(const ProcessStart& start) { starts.push_back(record_start(start, false)); }
+inline std::optional<StartedProcess> RecordingLauncher::start_detached(const ProcessStart& start) {
+  long long detached = 0;
+  for (const auto& recorded : starts) detached += !recorded.waited;
+  starts.push_back(record_start(start, false));
+  return StartedProcess{1000 + detached, static_cast<unsigned long long>(500 + detached)};
+}
 
 inline void fill_worked_example(RunSettings& s, const std::string& local, const std::string& properties) {
   s.local = local;

@@ -156,7 +156,11 @@ TEST(PosixProcessLauncher, AStartThatFailsIsReportedAndLeavesAnEmptyOutput) {
       dir.write(fs::path(c.start.output_file).filename().string(), "old content");
       std::ostringstream errors;
       PosixProcessLauncher launcher(errors);
-      detached ? launcher.start_detached(c.start) : launcher.run_and_wait(c.start);
+      if (detached) {
+        EXPECT_FALSE(launcher.start_detached(c.start).has_value());
+      } else {
+        launcher.run_and_wait(c.start);
+      }
       EXPECT_NE(errors.str().find(c.message), std::string::npos) << errors.str();
       EXPECT_TRUE(fs::exists(c.start.output_file));
       EXPECT_EQ(read_file(c.start.output_file), "");
@@ -233,4 +237,25 @@ TEST(PosixProcessLauncher, ADetachedProgramOutlivesTheProgramThatStartedIt) {
   EXPECT_NE(orphan.parent, ::getpid());
   dir.write("go", "");
   ASSERT_TRUE(wait_for_file(dir.path() + "/survived"));
+}
+
+TEST(PosixProcessLauncher, ADetachedStartTellsWhichProcessItStarted) {
+  TempDir dir;
+  const std::string program =
+      write_program(dir, "prog", "echo $$ > pid\nwhile [ ! -e go ]; do sleep 0.02; done\necho done > done\n");
+  std::ostringstream errors;
+  PosixProcessLauncher launcher(errors);
+  const auto started = launcher.start_detached({program, {}, dir.path(), "", dir.path() + "/out"});
+  ASSERT_TRUE(started.has_value()) << errors.str();
+  ASSERT_TRUE(wait_for_file(dir.path() + "/pid"));
+  // The program itself (the shell that runs it), not the middle process.
+  EXPECT_EQ(started->pid, std::stoll(read_file(dir.path() + "/pid")));
+  std::ifstream in("/proc/" + std::to_string(started->pid) + "/stat");
+  const std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+  std::string field;
+  for (int n = 3; n <= 22; ++n) fields >> field;
+  EXPECT_EQ(std::to_string(started->start_ticks), field);
+  dir.write("go", "");
+  ASSERT_TRUE(wait_for_file(dir.path() + "/done"));
 }

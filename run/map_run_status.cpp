@@ -1,0 +1,231 @@
+#include "run/map_run_status.h"
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <set>
+#include <system_error>
+#include <thread>
+
+#include "base/failure.h"
+#include "base/text_lines.h"
+#include "readers/plot_window.h"
+#include "readers/slice_volume.h"
+#include "run/map_keywords.h"
+#include "setup/map_run_launcher.h"
+#include "setup/map_run_phases.h"
+#include "setup/slurm_map_runs.h"
+
+namespace nerovix {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool is_slice_directory_name(const std::string& name) {
+  return name.size() == 8 && name.starts_with("slice") &&
+         std::all_of(name.begin() + 5, name.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::vector<std::string> slice_directories(const std::string& project) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (fs::directory_iterator it(project, error), end; !error && it != end; it.increment(error)) {
+    std::error_code kind_error;
+    const std::string name = it->path().filename().string();
+    if (is_slice_directory_name(name) && it->is_directory(kind_error)) names.push_back(name);
+  }
+  if (error) throw Failure(project + ": cannot be listed: " + error.message());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Without a record: the grid files of the isosurface fields found in any slice.
+std::vector<std::string> grid_maps_found(const std::string& project, const std::vector<std::string>& slices) {
+  std::set<std::string> found;
+  for (const auto& slice : slices) {
+    for (const auto& file : files_ending_in(project + "/" + slice, ".DAT")) {
+      const std::string keyword = file.substr(0, file.size() - 4);
+      const auto map = map_keyword_of(keyword);
+      if (map && map->is_isosurface_field()) found.insert(keyword);
+    }
+  }
+  std::vector<std::string> ordered;
+  for (const MapKeyword& map : map_keywords) {
+    if (found.contains(std::string(map.keyword))) ordered.emplace_back(map.keyword);
+  }
+  return ordered;
+}
+
+bool is_regular_file(const std::string& path) {
+  std::error_code error;
+  return fs::is_regular_file(path, error);
+}
+
+// The problem of one grid file, or nothing when it is complete.
+std::optional<std::string> grid_file_problem(const std::string& path, const std::string& name) {
+  if (!is_regular_file(path)) return name + " is missing";
+  try {
+    const std::string text = read_text_file(path);
+    const GridSize size = read_grid_size(text, name);
+    std::vector<double> values(static_cast<std::size_t>(size.nptx * size.npty));
+    read_grid_values(text, name, values);
+  } catch (const std::bad_alloc&) {
+    return name + ": its grid size is too large to be read";
+  } catch (const Failure& failure) {
+    return std::string(failure.what());
+  }
+  return std::nullopt;
+}
+
+// Judges `pending` slices on a few threads: the files of a hundred slices
+// are read in a fraction of a second.
+void judge_in_parallel(std::vector<SliceStatus*>& pending, const std::string& project,
+                       const std::vector<std::string>& grid_maps) {
+  std::atomic<std::size_t> next = 0;
+  const auto work = [&] {
+    for (std::size_t i = next++; i < pending.size(); i = next++) {
+      SliceStatus& status = *pending[i];
+      status.problems = slice_file_problems(project, status.slice, grid_maps);
+    }
+  };
+  const std::size_t threads = std::min<std::size_t>({pending.size(), 8, std::max(1u, std::thread::hardware_concurrency())});
+  std::vector<std::jthread> workers;
+  for (std::size_t t = 1; t < threads; ++t) workers.emplace_back(work);
+  work();
+}
+
+}  // namespace
+
+std::vector<std::string> slice_file_problems(const std::string& project, const std::string& slice,
+                                             const std::vector<std::string>& grid_maps) {
+  const std::string directory = project + "/" + slice;
+  std::error_code error;
+  if (!fs::is_directory(directory, error)) return {slice + " (its directory) is missing"};
+  std::vector<std::string> problems;
+  const std::string output = slice + "/" + std::string(map_output_name);
+  if (!is_regular_file(project + "/" + output)) {
+    problems.push_back(output + " is missing");
+  } else {
+    try {
+      plot_window_of_output(read_text_file(project + "/" + output), output);
+    } catch (const Failure& failure) {
+      problems.emplace_back(failure.what());
+    }
+  }
+  for (const auto& map : grid_maps) {
+    const std::string name = slice + "/" + map + ".DAT";
+    if (auto problem = grid_file_problem(project + "/" + name, name)) problems.push_back(*problem);
+  }
+  return problems;
+}
+
+std::optional<std::string> runs_still_going_note(const std::string& project, CommandRunner& slurm) {
+  std::vector<RunPhase> going;
+  try {
+    const auto record = read_map_run_record(project);
+    if (!record) return std::nullopt;
+    for (const auto& phase : map_run_phases(*record, slurm)) {
+      if (phase.phase != RunPhase::Phase::ended) going.push_back(phase);
+    }
+  } catch (const Failure&) {
+    return std::nullopt;
+  }
+  if (going.empty()) return std::nullopt;
+  std::string note = "the map run of " + going.front().slice + " is still " +
+                     (going.front().phase == RunPhase::Phase::waiting ? "waiting in Slurm's queue" : "running");
+  if (going.size() > 1) note += " (and " + std::to_string(going.size() - 1) + " more have not ended)";
+  return note + "; see `nerovix-viewer status`";
+}
+
+std::string last_lines_of(const std::string& file, std::size_t count) {
+  std::string text;
+  try {
+    text = read_text_file(file);
+  } catch (const Failure&) {
+    return "";
+  }
+  const auto lines = split_lines(text);
+  std::string tail;
+  for (std::size_t i = lines.size() > count ? lines.size() - count : 0; i < lines.size(); ++i) {
+    tail += std::string(lines[i]) + "\n";
+  }
+  return tail;
+}
+
+ProjectRuns::ProjectRuns(std::string project, CommandRunner& slurm) : project_(std::move(project)), slurm_(slurm) {
+  std::error_code error;
+  if (!fs::is_directory(project_, error)) throw Failure(project_ + ": is not a project directory");
+  record_ = read_map_run_record(project_);
+  std::vector<std::string> names;
+  if (record_) {
+    for (const auto& launch : record_->slices) names.push_back(launch.slice);
+    for (const auto& map : record_->maps) {
+      const auto entry = map_keyword_of(map);
+      if (entry && entry->is_isosurface_field()) grid_maps_.push_back(map);
+    }
+  } else {
+    names = slice_directories(project_);
+    if (names.empty()) throw Failure(project_ + ": holds no slice directory (sliceNNN) and no run record");
+    grid_maps_ = grid_maps_found(project_, names);
+  }
+  for (const auto& name : names) slices_.push_back(SliceStatus{name, SliceState::running, "", {}, {}});
+}
+
+void ProjectRuns::update() {
+  std::vector<RunPhase> phases;
+  if (record_) phases = map_run_phases(*record_, slurm_);
+  std::vector<std::size_t> ended;
+  std::vector<SliceStatus*> to_judge;
+  for (std::size_t i = 0; i < slices_.size(); ++i) {
+    SliceStatus& status = slices_[i];
+    if (status.state == SliceState::done || status.state == SliceState::failed) continue;
+    const RunPhase::Phase phase = record_ ? phases[i].phase : RunPhase::Phase::ended;
+    if (record_) status.how = phases[i].how;
+    if (phase == RunPhase::Phase::waiting) status.state = SliceState::waiting;
+    if (phase == RunPhase::Phase::running) status.state = SliceState::running;
+    if (phase != RunPhase::Phase::ended) continue;
+    ended.push_back(i);
+    to_judge.push_back(&status);
+  }
+  judge_in_parallel(to_judge, project_, grid_maps_);
+  for (std::size_t i : ended) {
+    SliceStatus& status = slices_[i];
+    status.state = status.problems.empty() ? SliceState::done : SliceState::failed;
+    if (status.state != SliceState::failed) continue;
+    const std::string output = status.slice + "/" + std::string(map_output_name);
+    status.tails.emplace_back(output, last_lines_of(project_ + "/" + output, 5));
+    if (record_ && record_->slices[i].kind == SliceLaunch::Kind::slurm) {
+      const std::string log =
+          std::string(slurm_log_directory) + "/task-" + std::to_string(record_->slices[i].task) + ".log";
+      const std::string tail = last_lines_of(project_ + "/" + log, 5);
+      if (!tail.empty()) status.tails.emplace_back(log, tail);
+    }
+  }
+}
+
+StateCounts ProjectRuns::counts() const {
+  StateCounts counts;
+  for (const auto& slice : slices_) {
+    switch (slice.state) {
+      case SliceState::waiting: ++counts.waiting; break;
+      case SliceState::running: ++counts.running; break;
+      case SliceState::done: ++counts.done; break;
+      case SliceState::failed: ++counts.failed; break;
+    }
+  }
+  return counts;
+}
+
+std::optional<long long> ProjectRuns::started() const {
+  if (!record_) return std::nullopt;
+  return record_->started;
+}
+
+bool ProjectRuns::uses_slurm() const {
+  if (!record_) return false;
+  return std::any_of(record_->slices.begin(), record_->slices.end(),
+                     [](const SliceLaunch& launch) { return launch.kind == SliceLaunch::Kind::slurm; });
+}
+
+}  // namespace nerovix

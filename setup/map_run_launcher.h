@@ -1,0 +1,36 @@
+#pragma once
+// Starting the map runs of a set-up, one per slice: locally in the
+// background, or as one Slurm job array. The set-up hands over each run
+// right after writing its input, then asks how every run was started, for
+// the run record.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "setup/map_run_record.h"
+
+namespace nerovix {
+
+// A map run reads the input of its slice directory on standard input and
+// writes its output as standard output there.
+inline constexpr std::string_view map_input_name = "pl2d.inp";
+inline constexpr std::string_view map_output_name = "pl2d.out";
+
+struct MapRun {
+  std::string slice;       // the slice directory's name, sliceNNN
+  std::string directory;   // its path
+  std::string executable;  // the properties program
+};
+
+class MapRunLauncher {
+ public:
+  virtual ~MapRunLauncher() = default;
+  // Called once per slice, in slice order, once its input is written.
+  virtual void start(const MapRun& run) = 0;
+  // After the last slice: how each run was started, in slice order. Files
+  // of the launcher go into `project`. A failure is a Failure.
+  virtual std::vector<SliceLaunch> finish(const std::string& project) = 0;
+};
+
+}  // namespace nerovix
