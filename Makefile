@@ -60,6 +60,7 @@ bench: deps
 	cmake --build $(BUILD_BENCH) -j $(JOBS)
 	scripts/run-benchmarks $(BUILD_BENCH)
 	scripts/bench-view-run $(BUILD_BENCH)
+	scripts/bench-meshes $(BUILD_BENCH)
 
 clean:
 	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_FUZZ) $(BUILD_BENCH)

@@ -95,6 +95,8 @@ int main(int argc, char** argv) {
       PosixCommandRunner commands;
       ViewingServices services{browser};
       services.show = line.show;
+      services.meshes = line.meshes;
+      services.advice = &std::cerr;
       services.cube_file = line.cube_file;
       services.slurm = &commands;
       return run_viewing_stages_reporting(settings, services, std::cerr);

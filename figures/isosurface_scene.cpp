@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
+#include "figures/mesh_surfaces.h"
+#include "figures/surface_colours.h"
 #include "figures/typed_array.h"
-#include "base/failure.h"
 #include "base/number_text.h"
 
 namespace nerovix {
@@ -20,8 +20,6 @@ json isosurface_trace(const VolumeGrid& volume, const SceneSettings& s) {
   const auto row = static_cast<std::size_t>(volume.nptx);
   const auto layer = row * static_cast<std::size_t>(volume.npty);
   const std::size_t count = volume.values.size();
-  // The largest colour bar tick count, without overflow for absurd counts.
-  const long long nticks = s.qtd > std::numeric_limits<long long>::max() - 2 ? s.qtd : s.qtd + 2;
   return {{"type", "isosurface"},
           {"x", grid_positions(count, 1, row)},
           {"y", grid_positions(count, row, static_cast<std::size_t>(volume.npty))},
@@ -32,8 +30,8 @@ json isosurface_trace(const VolumeGrid& volume, const SceneSettings& s) {
           {"isomax", s.max_iso},
           {"surface", {{"show", true}, {"count", s.qtd}}},
           {"caps", {{"x", {{"show", false}}}, {"y", {{"show", false}}}}},
-          {"colorscale", "Viridis"},
-          {"colorbar", {{"nticks", nticks}, {"xanchor", "right"}, {"x", 1}}}};
+          {"colorscale", surface_colour_scale},
+          {"colorbar", surface_colour_bar(s.qtd)}};
 }
 
 // The box proportions dim_x_bohr : dim_y_bohr : delta_z, scaled so the
@@ -66,15 +64,14 @@ std::string scene_title(const SceneSettings& s) {
 }
 
 PlotlyFigure isosurface_scene(const VolumeGrid& volume, const SceneSettings& s, const PlotWindow& window,
-                              const CriticalPointTables& tables) {
-  if (volume.nptx < 1 || volume.npty < 1 || volume.layer_count < 1 ||
-      volume.values.size() != static_cast<std::size_t>(volume.nptx * volume.npty * volume.layer_count)) {
-    throw Failure(std::string(stage) + ": the volume holds " + std::to_string(volume.values.size()) +
-                  " values, not " + std::to_string(volume.nptx) + " x " + std::to_string(volume.npty) + " x " +
-                  std::to_string(volume.layer_count));
-  }
+                              const CriticalPointTables& tables, SurfaceTraces surfaces) {
+  check_volume_grid(volume, stage);
   PlotlyFigure scene;
-  scene.add_trace(isosurface_trace(volume, s));
+  if (surfaces == SurfaceTraces::meshes) {
+    add_mesh_surfaces(scene, volume, {s.qtd, s.opac, s.min_iso, s.max_iso});
+  } else {
+    scene.add_trace(isosurface_trace(volume, s));
+  }
 
   const char* back_plane = s.bcg_color ? "black" : "#e5ecf6";
   json& layout = scene.layout;
@@ -94,9 +91,10 @@ PlotlyFigure isosurface_scene(const VolumeGrid& volume, const SceneSettings& s, 
 
   // By itself Plotly draws a legend only for two entries or more; a scene
   // with one named marker (a single ring point) shows its legend as well.
-  const bool any_named = std::any_of(scene.data.begin(), scene.data.end(),
-                                     [](const json& trace) { return trace.contains("name"); });
-  if (any_named) layout["showlegend"] = true;
+  const bool any_entry = std::any_of(scene.data.begin(), scene.data.end(), [](const json& trace) {
+    return trace.contains("name") && trace.value("showlegend", true);
+  });
+  if (any_entry) layout["showlegend"] = true;
 
   layout["legend"] = {{"itemsizing", "constant"},
                       {"x", 0.01},

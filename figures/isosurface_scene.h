@@ -2,30 +2,15 @@
 // The isosurface scene: the stacked slice grids as nested isosurfaces in one
 // 3D figure, with its title, axes, camera, box shape, overlays and legend.
 
-#include <span>
 #include <string>
 
 #include "figures/plotly_figure.h"
 #include "figures/scene_overlays.h"
+#include "figures/volume_grid.h"
 #include "readers/plot_window.h"
 #include "readers/critical_point_tables.h"
-#include "readers/slice_volume.h"
 
 namespace nerovix {
-
-// The samples of a volume: `nptx` values per row, `npty` rows per layer,
-// layer by layer. Sample (layer k, row i, column j) is drawn at x = j, y = i,
-// z = k.
-struct VolumeGrid {
-  long long nptx = 0;
-  long long npty = 0;
-  long long layer_count = 0;
-  std::span<const double> values;
-};
-
-inline VolumeGrid volume_grid_of(const SliceVolume& volume) {
-  return {volume.nptx, volume.npty, volume.layer_count, volume.tabela_inicial};
-}
 
 struct SceneSettings {
   std::string title_name;  // `proj_name`, or `path` when that is empty
@@ -41,7 +26,12 @@ struct SceneSettings {
 
 std::string scene_title(const SceneSettings& settings);
 
+// How the surfaces reach the page: as one isosurface trace of the samples,
+// which the figure script cuts into surfaces in the browser, or as one mesh
+// trace per level and one of the caps, cut here (the picture is the same).
+enum class SurfaceTraces { isosurface, meshes };
+
 PlotlyFigure isosurface_scene(const VolumeGrid& volume, const SceneSettings& settings, const PlotWindow& window,
-                              const CriticalPointTables& tables);
+                              const CriticalPointTables& tables, SurfaceTraces surfaces = SurfaceTraces::isosurface);
 
 }  // namespace nerovix

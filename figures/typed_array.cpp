@@ -7,6 +7,9 @@
 #include <cstring>
 #include <limits>
 #include <stdexcept>
+#include <string>
+
+#include "figures/base64.h"
 
 namespace nerovix {
 
@@ -82,6 +85,12 @@ class GridPositions : public ByteSource {
 nlohmann::json typed_array_of(std::string_view dtype, std::span<const std::byte> bytes) {
   return {{"dtype", dtype},
           {"bdata", reference_to(bytes_in_memory, {reinterpret_cast<std::uintptr_t>(bytes.data()), bytes.size(), 0, 0})}};
+}
+
+nlohmann::json copied_typed_array(std::string_view dtype, std::span<const std::byte> bytes) {
+  std::string text(base64_length(bytes.size()), '\0');
+  base64_encode_into(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), text.data());
+  return {{"dtype", dtype}, {"bdata", std::move(text)}};
 }
 
 nlohmann::json grid_positions(std::size_t count, std::size_t stride, std::size_t extent) {

@@ -9,6 +9,7 @@
 // text are ever copied whole. A "bdata" that is a string is written as it is.
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -25,6 +26,20 @@ nlohmann::json typed_array_of(std::string_view dtype, std::span<const std::byte>
 
 // {"dtype": "f8", ...}: the doubles exactly as they are, referred to.
 inline nlohmann::json float64_array(std::span<const double> values) { return typed_array_of("f8", std::as_bytes(values)); }
+
+// {"dtype": `dtype`, "bdata": the base64 text of `bytes`}: a copy the figure
+// owns, for arrays made only to build it, such as the scene's meshes, which
+// need not then outlive the building.
+nlohmann::json copied_typed_array(std::string_view dtype, std::span<const std::byte> bytes);
+
+// {"dtype": "f4", ...} and {"dtype": "u4", ...}, copied: mesh vertices and
+// the vertex numbers of their triangles.
+inline nlohmann::json copied_float32_array(std::span<const float> values) {
+  return copied_typed_array("f4", std::as_bytes(values));
+}
+inline nlohmann::json copied_uint32_array(std::span<const std::uint32_t> values) {
+  return copied_typed_array("u4", std::as_bytes(values));
+}
 
 // Whole-number grid positions of `count` samples laid out with `stride`
 // consecutive samples per position and positions 0 .. extent - 1 repeating:

@@ -102,6 +102,8 @@ void parse_view(Arguments& args, RunSettings& s, CommandLine& line) {
       s.html_sav = true;
     } else if (option == "--no-show") {
       line.show = false;
+    } else if (option == "--meshes") {
+      line.meshes = true;
     } else if (option == "--cube") {
       line.cube_file = args.value_of(option);
       if (line.cube_file.empty()) throw UsageError("--cube needs a file name");
@@ -269,8 +271,11 @@ std::string usage_text() {
   nerovix-viewer view PROJECT_DIR --field KEYWORD --slices 20|50|100 --isosurfaces N
                  --opacity X --min X --max X [--atoms] [--bond-paths] [--bcps] [--rcps]
                  [--ccps] [--dark] [--report] [--html] [--chart 1|2|3|4 ...]
-                 [--title NAME] [--no-show] [--cube FILE]
+                 [--title NAME] [--no-show] [--meshes] [--cube FILE]
       Shows the isosurfaces of one field of a finished project in the browser.
+      --meshes cuts the surfaces here and hands the browser only their
+      triangles: the same picture, drawn in seconds even for volumes of
+      millions of samples, which the browser otherwise cuts itself, slowly.
       --cube also writes the stacked volume as a Gaussian cube file (bohr).
       KEYWORD is one of
 )" + keyword_lines(true, 6) + R"(  nerovix-viewer setup CALC_DIR --properties DIR --slices N --x MIN MAX INC

@@ -19,7 +19,8 @@ enum class Scheduler { local, slurm };
 
 struct CommandLine {
   Command command = Command::windows;
-  bool show = true;  // false with --no-show
+  bool show = true;       // false with --no-show
+  bool meshes = false;    // true with --meshes
   std::string cube_file;  // --cube FILE
   // setup: where the map runs go, and Slurm's options.
   Scheduler scheduler = Scheduler::local;

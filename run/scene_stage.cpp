@@ -46,9 +46,10 @@ std::string saved_page_file(const std::string& path, const Setting<std::string>&
 }
 
 void show_isosurface_scene(const RunSettings& settings, const Dimensoes& dimensoes, const SliceVolume& volume,
-                           const CriticalPointTables& tables, FigureDisplay& display) {
+                           const CriticalPointTables& tables, FigureDisplay& display, const SceneDrawing& drawing) {
   const SceneSettings scene_settings = scene_settings_of(settings);
-  const PlotlyFigure scene = isosurface_scene(volume_grid_of(volume), scene_settings, dimensoes, tables);
+  const PlotlyFigure scene = isosurface_scene(volume_grid_of(volume), scene_settings, dimensoes, tables,
+                                              drawing.meshes ? SurfaceTraces::meshes : SurfaceTraces::isosurface);
   std::vector<std::string> files;
   if (settings.html_sav.get(stage)) {
     files.push_back(saved_page_file(settings.path.get(stage), dimensoes.name, scene_settings.surf));
@@ -57,6 +58,11 @@ void show_isosurface_scene(const RunSettings& settings, const Dimensoes& dimenso
   const std::string shown = display.page_file("scene");
   if (!shown.empty()) files.push_back(shown);
   if (files.empty()) return;
+  const std::size_t samples = volume.tabela_inicial.size();
+  if (!drawing.meshes && samples > samples_slow_in_browser && drawing.advice) {
+    *drawing.advice << "nerovix-viewer: the volume holds " << samples
+                    << " samples, so the browser may take long to draw its isosurfaces; --meshes draws them in seconds\n";
+  }
   write_html_page(files, scene, scene_title(scene_settings));
   if (!shown.empty()) display.open_page(shown);
 }

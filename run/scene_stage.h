@@ -3,6 +3,8 @@
 // page in the project directory when asked, then shown. Any failure comes
 // before the scene is shown.
 
+#include <cstddef>
+#include <ostream>
 #include <string>
 
 #include "figures/figure_display.h"
@@ -22,7 +24,19 @@ std::string saved_page_file(const std::string& path, const Setting<std::string>&
 // Reads the settings of the scene; an unset one fails naming it.
 SceneSettings scene_settings_of(const RunSettings& settings);
 
+struct SceneDrawing {
+  bool meshes = false;             // mesh traces cut here, not an isosurface trace
+  std::ostream* advice = nullptr;  // where the hint for big volumes goes
+};
+
+// Above this many samples the browser takes long to cut the isosurface trace
+// into surfaces (about 24 s for four million on a machine without a GPU).
+inline constexpr std::size_t samples_slow_in_browser = 1'000'000;
+
+// When the page is written or shown, and `drawing.meshes` is off for a volume
+// of more than samples_slow_in_browser samples, first writes one line of
+// advice to `drawing.advice`.
 void show_isosurface_scene(const RunSettings& settings, const Dimensoes& dimensoes, const SliceVolume& volume,
-                           const CriticalPointTables& tables, FigureDisplay& display);
+                           const CriticalPointTables& tables, FigureDisplay& display, const SceneDrawing& drawing = {});
 
 }  // namespace nerovix

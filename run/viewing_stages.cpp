@@ -26,7 +26,8 @@ void run_viewing_stages(RunSettings& settings, ViewingServices& services) {
 
   FigureDisplay display(services.browser, services.show);
   show_bcp_charts(settings, critical_points.tables.properties, services.assets_directory, display);
-  show_isosurface_scene(settings, dimensoes, volume, critical_points.tables, display);
+  show_isosurface_scene(settings, dimensoes, volume, critical_points.tables, display,
+                        {services.meshes, services.advice});
 }
 
 }  // namespace nerovix

@@ -5,6 +5,7 @@
 // scene. Every failure is an exception; the caller reports it and ends the
 // run with a non-zero status.
 
+#include <ostream>
 #include <string>
 
 #include "base/command_runner.h"
@@ -21,6 +22,12 @@ struct ViewingServices {
   bool show = true;
   // Not empty: the volume is also written there as a cube file.
   std::string cube_file{};
+  // True: the scene's surfaces are cut here into mesh traces, rather than
+  // by the browser from an isosurface trace.
+  bool meshes = false;
+  // Where advice on the run goes (a line on standard error for the command
+  // line); none when null.
+  std::ostream* advice = nullptr;
   // When a run fails: asks Slurm about the project's recorded map runs, so
   // the failure can say that a run still goes. Null: no such note.
   CommandRunner* slurm = nullptr;

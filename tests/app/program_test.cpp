@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "base/slice_numbers.h"
+#include "support/page_json.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 
@@ -198,6 +199,37 @@ TEST(Program, AnOptionLeftOutIsNamedByTheStageThatNeedsIt) {
     EXPECT_EQ(result.exit_status, 1) << result.err;
     EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
   }
+}
+
+// A volume of over a million samples: without --meshes one line of advice on
+// standard error and an isosurface trace; with it, mesh traces and no advice.
+TEST(Program, MeshesForBigVolumes) {
+  TempDir project;
+  write_viewable_project(project);
+  std::string grid = "DSAA\n220 220\n0 1\n0 1\n0 9\n";
+  for (int i = 0; i < 220; ++i) {
+    for (int j = 0; j < 220; ++j) grid += std::to_string((i + j) % 7) + (j + 1 < 220 ? " " : "\n");
+  }
+  for (long long s = 0; s <= 100; s += 5) project.write(nerovix::slice_directory_name(s) + "/SURFRHOO.DAT", grid);
+  std::vector<std::string> arguments = view_of(project.path());
+  arguments.push_back("--html");
+  const std::string page = project.path() + "/ MgO_SURFRHOO.html";
+
+  const auto plain = run_program(viewer_program(), arguments);
+  EXPECT_EQ(plain.exit_status, 0) << plain.err;
+  EXPECT_EQ(plain.err,
+            "nerovix-viewer: the volume holds 1016400 samples, so the browser may take long to draw its isosurfaces; "
+            "--meshes draws them in seconds\n");
+  EXPECT_EQ(figure_json_of_page(read_file(page))["data"][0]["type"], "isosurface");
+
+  arguments.push_back("--meshes");
+  const auto meshes = run_program(viewer_program(), arguments);
+  EXPECT_EQ(meshes.exit_status, 0) << meshes.err;
+  EXPECT_EQ(meshes.err, "");
+  const auto figure = figure_json_of_page(read_file(page));
+  ASSERT_EQ(figure["data"].size(), 6u) << "five levels and the caps";
+  for (const auto& trace : figure["data"]) EXPECT_EQ(trace["type"], "mesh3d");
+  EXPECT_GT(typed_array_values(figure["data"][2]["i"]).size(), 1000u);
 }
 
 TEST(Program, StatusExitsWithTheStateOfTheRuns) {

@@ -1,7 +1,7 @@
 // Shared pieces of the browser tests, which open the pages that
 // write_browser_pages wrote into NEROVIX_BROWSER_OUTPUT: Chromium launched
 // as design.md asks, pages opened with their script errors collected, and
-// counting drawn pixels in a screenshot.
+// counting drawn (or differing) pixels in screenshots.
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
@@ -85,6 +85,38 @@ export async function countColouredPixels(context, png, box) {
       }
       return { coloured, total: box.width * box.height };
     }, { data: png.toString('base64'), box });
+  } finally {
+    await page.close();
+  }
+}
+
+// Pixels inside `box` whose colour differs by more than 40 in some channel
+// between two screenshots of the same size.
+export async function countDifferingPixels(context, pngA, pngB, box) {
+  const page = await context.newPage();
+  try {
+    return await page.evaluate(async ({ a, b, box }) => {
+      const pixelsOf = async (data) => {
+        const image = new Image();
+        image.src = `data:image/png;base64,${data}`;
+        await image.decode();
+        const canvas = document.createElement('canvas');
+        canvas.width = image.width;
+        canvas.height = image.height;
+        const context2d = canvas.getContext('2d');
+        context2d.drawImage(image, 0, 0);
+        return context2d.getImageData(box.x, box.y, box.width, box.height).data;
+      };
+      const first = await pixelsOf(a);
+      const second = await pixelsOf(b);
+      let differing = 0;
+      for (let i = 0; i < first.length; i += 4) {
+        const channel = Math.max(Math.abs(first[i] - second[i]), Math.abs(first[i + 1] - second[i + 1]),
+          Math.abs(first[i + 2] - second[i + 2]));
+        if (channel > 40) differing += 1;
+      }
+      return { differing, total: box.width * box.height };
+    }, { a: pngA.toString('base64'), b: pngB.toString('base64'), box });
   } finally {
     await page.close();
   }

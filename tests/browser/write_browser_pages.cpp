@@ -1,7 +1,7 @@
 // Writes the pages the browser tests open: the scene with every overlay (on
-// the light and the dark back planes) and with one ring point only, and the
-// four charts, from fixture tables and a volume of nested shells on a grid
-// that is not square.
+// the light and the dark back planes, and once more with the surfaces as
+// meshes), the scene with one ring point only, and the four charts, from
+// fixture tables and a volume of nested shells on a grid that is not square.
 //
 //   write_browser_pages OUTPUT_DIR ASSETS_DIR
 #include <cstdio>
@@ -19,7 +19,8 @@ using namespace nerovix;
 
 namespace {
 
-void write_scene(const std::string& file, bool dark, OverlaySwitches overlays = {true, true, true, true, true}) {
+void write_scene(const std::string& file, bool dark, SurfaceTraces surfaces = SurfaceTraces::isosurface,
+                 OverlaySwitches overlays = {true, true, true, true, true}) {
   const testing::FixtureWindow w;
   SceneSettings s;
   s.title_name = "browser fixture";
@@ -33,7 +34,8 @@ void write_scene(const std::string& file, bool dark, OverlaySwitches overlays = 
   s.overlays = overlays;
   const long long nptx = 101, npty = 81;  // one sample per grid step of the fixture window
   const std::vector<double> values = testing::shell_volume(nptx, npty, s.n_planos + 1);
-  const PlotlyFigure scene = isosurface_scene({nptx, npty, s.n_planos + 1, values}, s, w.window, testing::fixture_tables(w));
+  const PlotlyFigure scene =
+      isosurface_scene({nptx, npty, s.n_planos + 1, values}, s, w.window, testing::fixture_tables(w), surfaces);
   write_html_page({file}, scene, scene_title(s));
 }
 
@@ -50,8 +52,9 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(out);
     write_scene(out + "/scene.html", false);
     write_scene(out + "/scene_dark.html", true);
+    write_scene(out + "/scene_meshes.html", false, SurfaceTraces::meshes);
     // Benzene with only "RCPs" ticked: one named marker.
-    write_scene(out + "/scene_one_rcp.html", false, {false, false, false, true, false});
+    write_scene(out + "/scene_one_rcp.html", false, SurfaceTraces::isosurface, {false, false, false, true, false});
     const Table properties = testing::fixture_tables(testing::FixtureWindow{}).properties;
     write_html_page({out + "/chart1.html"}, evaluation_set_chart(properties), chart_texts::evaluation_set_title);
     for (int chart = 2; chart <= 4; ++chart) {

@@ -46,6 +46,23 @@ TEST(TypedArray, Float64KeepsEveryDoubleExactly) {
   }
 }
 
+TEST(TypedArray, Float32AndUint32KeepTheirElementsExactly) {
+  const std::vector<float> floats = {0.0f, -0.0f, 1.0f / 3.0f, 1e-40f, -3.4028235e38f, 200.25f, 7.0f};
+  const auto f4 = copied_float32_array(floats);
+  EXPECT_EQ(f4.at("dtype"), "f4");
+  const auto floats_back = nerovix::testing::typed_array_values(f4);
+  ASSERT_EQ(floats_back.size(), floats.size());
+  for (std::size_t i = 0; i < floats.size(); ++i) {
+    const float back = static_cast<float>(floats_back[i]);
+    EXPECT_EQ(std::memcmp(&back, &floats[i], sizeof(float)), 0) << "value " << i;
+  }
+  const std::vector<std::uint32_t> numbers = {0, 1, 255, 256, 65536, 4294967295u, 12345678};
+  const auto u4 = copied_uint32_array(numbers);
+  EXPECT_EQ(u4.at("dtype"), "u4");
+  EXPECT_EQ(nerovix::testing::typed_array_values(u4), std::vector<double>(numbers.begin(), numbers.end()));
+  EXPECT_EQ(copied_float32_array({}).at("bdata"), "");
+}
+
 TEST(TypedArray, GridPositionsTakeTheSmallestTypeThatHoldsTheLargest) {
   const std::pair<std::size_t, const char*> cases[] = {{1, "u1"},     {256, "u1"},   {257, "u2"},
                                                        {65536, "u2"}, {65537, "u4"}};

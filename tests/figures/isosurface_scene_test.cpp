@@ -29,10 +29,11 @@ struct Scene {
   PlotlyFigure figure;
 };
 
-Scene scene_of(long long nptx, long long npty, const SceneSettings& s, const CriticalPointTables& tables = {}) {
+Scene scene_of(long long nptx, long long npty, const SceneSettings& s, const CriticalPointTables& tables = {},
+               SurfaceTraces surfaces = SurfaceTraces::isosurface) {
   Scene scene{nerovix::testing::shell_volume(nptx, npty, s.n_planos + 1), {}};
   const VolumeGrid grid{nptx, npty, s.n_planos + 1, scene.values};
-  scene.figure = isosurface_scene(grid, s, nerovix::testing::FixtureWindow{}.window, tables);
+  scene.figure = isosurface_scene(grid, s, nerovix::testing::FixtureWindow{}.window, tables, surfaces);
   return scene;
 }
 
@@ -200,7 +201,37 @@ TEST(IsosurfaceScene, OverlaysFollowTheIsosurfaceInOrder) {
 
 TEST(IsosurfaceScene, AVolumeOfTheWrongSizeFails) {
   const std::vector<double> values(10, 0.0);
-  EXPECT_THROW(isosurface_scene({4, 3, 1, values}, benzene_settings(), {}, {}), Failure);
+  for (const SurfaceTraces surfaces : {SurfaceTraces::isosurface, SurfaceTraces::meshes}) {
+    EXPECT_THROW(isosurface_scene({4, 3, 1, values}, benzene_settings(), {}, {}, surfaces), Failure);
+  }
+}
+
+// Drawn as meshes, the scene differs only in its surface traces and the
+// colour axis they share: same layout, same overlays in the same order.
+TEST(IsosurfaceScene, MeshesChangeOnlyTheSurfaceTraces) {
+  for (const bool dark : {false, true}) {
+    SceneSettings s = benzene_settings();
+    s.overlays = {true, true, true, true, true};
+    s.bcg_color = dark;
+    s.min_iso = 0.3;
+    s.max_iso = 0.9;
+    const nerovix::testing::FixtureWindow w;
+    const auto tables = nerovix::testing::fixture_tables(w);
+    const Scene plain = scene_of(30, 24, s, tables);
+    const Scene meshes = scene_of(30, 24, s, tables, SurfaceTraces::meshes);
+    json layout = meshes.figure.layout;
+    ASSERT_TRUE(layout.contains("coloraxis"));
+    EXPECT_EQ(layout["coloraxis"]["colorbar"], plain.figure.data[0]["colorbar"]);
+    EXPECT_EQ(layout["coloraxis"]["colorscale"], plain.figure.data[0]["colorscale"]);
+    layout.erase("coloraxis");
+    EXPECT_EQ(layout, plain.figure.layout);
+    const std::size_t surfaces = static_cast<std::size_t>(s.qtd) + 1;  // the levels and the caps
+    ASSERT_EQ(meshes.figure.data.size(), plain.figure.data.size() - 1 + surfaces);
+    for (std::size_t t = 0; t < surfaces; ++t) EXPECT_EQ(meshes.figure.data[t]["type"], "mesh3d") << t;
+    for (std::size_t t = 1; t < plain.figure.data.size(); ++t) {
+      EXPECT_EQ(meshes.figure.data[t - 1 + surfaces], plain.figure.data[t]) << "overlay " << t;
+    }
+  }
 }
 
 // Plotly draws a legend by itself only for two entries or more: a scene with
@@ -210,6 +241,7 @@ TEST(IsosurfaceScene, TheLegendShowsWheneverANamedTraceExists) {
     const char* name;
     OverlaySwitches overlays;
     bool legend;
+    SurfaceTraces surfaces = SurfaceTraces::isosurface;
   };
   const Case cases[] = {
       {"isosurface alone", {}, false},
@@ -217,13 +249,16 @@ TEST(IsosurfaceScene, TheLegendShowsWheneverANamedTraceExists) {
       {"one ring point", {false, false, false, true, false}, true},
       {"one cage point", {false, false, false, false, true}, true},
       {"everything", {true, true, true, true, true}, true},
+      // The meshes are named but stay out of the legend.
+      {"meshes alone", {}, false, SurfaceTraces::meshes},
+      {"meshes and one ring point", {false, false, false, true, false}, true, SurfaceTraces::meshes},
   };
   const nerovix::testing::FixtureWindow w;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SceneSettings s = benzene_settings();
     s.overlays = c.overlays;
-    const json& layout = scene_of(4, 3, s, nerovix::testing::fixture_tables(w)).figure.layout;
+    const json& layout = scene_of(4, 3, s, nerovix::testing::fixture_tables(w), c.surfaces).figure.layout;
     EXPECT_EQ(layout.value("showlegend", false), c.legend);
   }
 }

@@ -27,6 +27,7 @@ TEST(CommandLine, ViewFillsTheViewerTextsAsTyped) {
                                &line);
   EXPECT_EQ(line.command, Command::view);
   EXPECT_FALSE(line.show);
+  EXPECT_FALSE(line.meshes);
   EXPECT_EQ(line.cube_file, "out/rho.cube") << "as typed, like any file the user names";
   EXPECT_EQ(s.local.get("t"), "/data/proj");
   EXPECT_EQ(s.typiso.get("t"), "SURFLAPP");
@@ -45,6 +46,15 @@ TEST(CommandLine, ViewFillsTheViewerTextsAsTyped) {
   EXPECT_TRUE(s.fig4_plt.get("t"));
   EXPECT_TRUE(s.html_sav.get("t"));
   EXPECT_FALSE(s.report_prt.get("t"));
+}
+
+TEST(CommandLine, MeshesIsASwitchOfViewAlone) {
+  CommandLine line;
+  parsed({"view", "/p", "--meshes", "--field", "SURFRHOO"}, &line);
+  EXPECT_TRUE(line.meshes);
+  EXPECT_TRUE(line.show);
+  EXPECT_THROW(parsed({"setup", "/calc", "--meshes"}), UsageError);
+  EXPECT_NE(usage_text().find("[--meshes]"), std::string::npos);
 }
 
 TEST(CommandLine, OptionsLeftOutLeaveTheirFieldsUnset) {

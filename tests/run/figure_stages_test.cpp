@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 
 #include "run/chart_stage.h"
 #include "figures/plotly_script.h"
@@ -47,6 +48,16 @@ void write_project(const TempDir& dir) {
     dir.write(slice_directory_name(s) + "/SURFRHOO.DAT",
               "DSAA\n3 2\n0 1\n0 1\n0 1\n" + std::to_string(s) + " 1 2 3 4 5\n");
   }
+}
+
+// Rewrites the project's grids as `n` x `n` samples rising along x.
+void write_square_grids(const TempDir& dir, int n) {
+  std::string row;
+  for (int j = 0; j < n; ++j) row += std::to_string(j % 10) + " ";
+  row.back() = '\n';
+  std::string grid = "DSAA\n" + std::to_string(n) + " " + std::to_string(n) + "\n0 1\n0 1\n0 9\n";
+  for (int i = 0; i < n; ++i) grid += row;
+  for (long long s = 0; s <= 100; s += 5) dir.write(slice_directory_name(s) + "/SURFRHOO.DAT", grid);
 }
 
 RunSettings viewer_settings(const std::string& project) {
@@ -215,6 +226,71 @@ TEST(ScenePage, OverlaysOfTheTablesAreSavedWithTheScene) {
   const auto saved = nerovix::testing::figure_json_of_page(read_file(project.path() + "/ MgO_SURFRHOO.html"));
   ASSERT_EQ(saved["data"].size(), 4u);
   EXPECT_EQ(saved["data"][3]["name"], "BCP3");
+}
+
+TEST(ScenePage, MeshesAskedForGiveMeshTracesInThePage) {
+  TempDir project;
+  write_project(project);
+  RunSettings settings = viewer_settings(project.path());
+  settings.html_sav = true;
+  settings.atom_plt = true;
+  RecordingBrowser browser;
+  std::ostringstream advice;
+  ViewingServices services{.browser = browser, .assets_directory = source + "/assets", .show = false, .meshes = true, .advice = &advice};
+  run_viewing_stages(settings, services);
+  const auto saved = nerovix::testing::figure_json_of_page(read_file(project.path() + "/ MgO_SURFRHOO.html"));
+  std::vector<std::string> types;
+  for (const auto& trace : saved["data"]) types.push_back(trace["type"]);
+  EXPECT_EQ(types, (std::vector<std::string>{"mesh3d", "mesh3d", "mesh3d", "mesh3d", "mesh3d", "mesh3d", "scatter3d",
+                                             "scatter3d"}))
+      << "five levels, the caps, then the two atoms";
+  EXPECT_TRUE(saved["layout"].contains("coloraxis"));
+  EXPECT_EQ(advice.str(), "");
+}
+
+// Above a million samples the browser's own cutting takes long: one line says
+// so, unless the meshes are cut here or no page is written or shown.
+TEST(ScenePage, BigVolumesWithoutMeshesGetOneLineOfAdvice) {
+  TempDir project;
+  write_project(project);
+  write_square_grids(project, 220);  // 21 x 220 x 220 = 1016400 samples
+  struct Case {
+    const char* name;
+    bool meshes, save, show;
+    bool advised;
+  };
+  const Case cases[] = {{"saved", false, true, false, true},
+                        {"shown", false, false, true, true},
+                        {"meshes", true, true, true, false},
+                        {"neither saved nor shown", false, false, false, false}};
+  for (const Case& c : cases) {
+    RunSettings settings = viewer_settings(project.path());
+    settings.html_sav = c.save;
+    RecordingBrowser browser;
+    std::ostringstream advice;
+    ViewingServices services{.browser = browser, .assets_directory = source + "/assets", .show = c.show, .meshes = c.meshes, .advice = &advice};
+    run_viewing_stages(settings, services);
+    if (c.advised) {
+      EXPECT_EQ(advice.str(),
+                "nerovix-viewer: the volume holds 1016400 samples, so the browser may take long to draw its "
+                "isosurfaces; --meshes draws them in seconds\n")
+          << c.name;
+    } else {
+      EXPECT_EQ(advice.str(), "") << c.name;
+    }
+  }
+}
+
+TEST(ScenePage, SmallVolumesGetNoAdvice) {
+  TempDir project;
+  write_project(project);
+  RunSettings settings = viewer_settings(project.path());
+  RecordingBrowser browser;
+  std::ostringstream advice;
+  ViewingServices services{.browser = browser, .assets_directory = source + "/assets", .show = true, .advice = &advice};
+  run_viewing_stages(settings, services);
+  EXPECT_EQ(advice.str(), "");
+  ASSERT_EQ(browser.pages.size(), 1u);
 }
 
 TEST(SceneSettings, TitleFallsBackToThePathAndUnsetValuesFail) {

@@ -68,6 +68,7 @@ std::vector<double> typed_array_values(const nlohmann::json& typed_array) {
   const std::string bytes = base64_decode(bdata.is_binary() ? nlohmann::json::parse(figure_json_text(bdata)).get<std::string>()
                                                             : bdata.get<std::string>());
   if (dtype == "f8") return widened<double>(bytes);
+  if (dtype == "f4") return widened<float>(bytes);
   if (dtype == "u1") return widened<std::uint8_t>(bytes);
   if (dtype == "u2") return widened<std::uint16_t>(bytes);
   if (dtype == "u4") return widened<std::uint32_t>(bytes);

@@ -1,0 +1,52 @@
+#include "figures/mesh_surfaces.h"
+
+#include <algorithm>
+
+#include "base/number_text.h"
+#include "figures/cap_mesh.h"
+#include "figures/isosurface_levels.h"
+#include "figures/isosurface_mesh.h"
+#include "figures/surface_colours.h"
+#include "figures/typed_array.h"
+
+namespace nerovix {
+
+using nlohmann::json;
+
+namespace {
+
+// The isosurface trace's shading: flat, with every face's own normal.
+json mesh_trace(const TriangleMesh& mesh, const std::string& name, double opacity) {
+  return {{"type", "mesh3d"},
+          {"name", name},
+          {"x", copied_float32_array(mesh.x)},
+          {"y", copied_float32_array(mesh.y)},
+          {"z", copied_float32_array(mesh.z)},
+          {"i", copied_uint32_array(mesh.i)},
+          {"j", copied_uint32_array(mesh.j)},
+          {"k", copied_uint32_array(mesh.k)},
+          {"intensity", copied_float32_array(mesh.value)},
+          {"coloraxis", "coloraxis"},
+          {"opacity", opacity},
+          {"flatshading", true},
+          {"lighting", {{"facenormalsepsilon", 0}}},
+          {"showlegend", false}};
+}
+
+}  // namespace
+
+void add_mesh_surfaces(PlotlyFigure& scene, const VolumeGrid& volume, const SurfaceStack& stack, unsigned threads) {
+  check_volume_grid(volume, "mesh surfaces");
+  const auto [lowest, highest] = std::minmax_element(volume.values.begin(), volume.values.end());
+  for (const double level : isosurface_levels(stack.isomin, stack.isomax, stack.count)) {
+    const TriangleMesh mesh = isosurface_mesh(volume, level, level_side(level, *lowest, *highest), threads);
+    scene.add_trace(mesh_trace(mesh, number_text(level), stack.opacity));
+  }
+  scene.add_trace(mesh_trace(cap_mesh(volume, stack.isomin, stack.isomax), "caps", stack.opacity));
+  scene.layout["coloraxis"] = {{"colorscale", surface_colour_scale},
+                               {"cmin", stack.isomin},
+                               {"cmax", stack.isomax},
+                               {"colorbar", surface_colour_bar(stack.count)}};
+}
+
+}  // namespace nerovix

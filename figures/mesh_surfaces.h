@@ -1,0 +1,25 @@
+#pragma once
+// The scene's surfaces as mesh traces cut here rather than in the browser:
+// the levels, colours, opacity and caps the isosurface trace would draw, so
+// the picture is the same, but the browser only has to show triangles.
+
+#include "figures/plotly_figure.h"
+#include "figures/volume_grid.h"
+
+namespace nerovix {
+
+struct SurfaceStack {
+  long long count = 0;  // `qtd`
+  double opacity = 0;   // `opac`
+  double isomin = 0;    // `min_iso`
+  double isomax = 0;    // `max_iso`
+};
+
+// Adds one mesh trace per level, lowest first, named by its value, then one
+// of the caps on the first and last layer (none on the other faces). They
+// share one colour axis, Viridis from isomin to isomax, with the colour bar
+// of the isosurface trace. No legend entries. `threads` 0: one per hardware
+// thread.
+void add_mesh_surfaces(PlotlyFigure& scene, const VolumeGrid& volume, const SurfaceStack& stack, unsigned threads = 0);
+
+}  // namespace nerovix
