@@ -12,18 +12,12 @@
 #include "support/temp_dir.h"
 
 using namespace nerovix;
+using nerovix::testing::names_in;
 using nerovix::testing::read_file;
 using nerovix::testing::FileSizeLimit;
 using nerovix::testing::TempDir;
 
 namespace {
-
-std::vector<std::string> names_in(const std::string& directory) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(directory)) names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 }  // namespace
 

@@ -91,13 +91,6 @@ bool wait_for_slices(const std::string& project) {
   return false;
 }
 
-std::vector<std::string> entries(const std::string& directory) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(directory)) names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 std::string project_of(const std::string& local, int number) {
   return local + "/pl2d_20_" + std::to_string(number) + "_e2e";
 }
@@ -108,7 +101,7 @@ void expect_complete_projects(const std::string& local, int first, int last) {
   std::vector<std::string> expected = {".cont.txt", ".nerovix.lock", "fort.9", "trho"};
   for (int n = first; n <= last; ++n) expected.push_back(fs::path(project_of(local, n)).filename().string());
   std::sort(expected.begin(), expected.end());
-  EXPECT_EQ(entries(local), expected);
+  EXPECT_EQ(names_in(local), expected);
   EXPECT_EQ(read_file(local + "/.cont.txt"), std::to_string(last));
   const std::string topology = read_file(local + "/trho/trho.out");
   EXPECT_NE(topology.find("MORSE SUM (NUCLEI - BONDS + RINGS - CAGES) : 1\n"), std::string::npos);

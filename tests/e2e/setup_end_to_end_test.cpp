@@ -57,13 +57,6 @@ bool wait_for_slices(const std::string& project, const std::string& last_grid) {
   return false;
 }
 
-std::vector<std::string> entries(const std::string& directory) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(directory)) names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 }  // namespace
 
 TEST(SetupEndToEnd, BenzeneProjectIsReadByTheReaders) {
@@ -76,16 +69,16 @@ TEST(SetupEndToEnd, BenzeneProjectIsReadByTheReaders) {
 
   const std::string project = local + "/pl2d_20_1_e2e";
   ASSERT_TRUE(wait_for_slices(project, "SURFLAPP.DAT"));
-  EXPECT_EQ(entries(local), (std::vector<std::string>{".cont.txt", ".nerovix.lock", "fort.9", "pl2d_20_1_e2e", "trho"}));
+  EXPECT_EQ(names_in(local), (std::vector<std::string>{".cont.txt", ".nerovix.lock", "fort.9", "pl2d_20_1_e2e", "trho"}));
   EXPECT_EQ(read_file(local + "/.cont.txt"), "1");
-  EXPECT_EQ(entries(local + "/trho"), (std::vector<std::string>{"fort.9", "trho.inp", "trho.out"}));
+  EXPECT_EQ(names_in(local + "/trho"), (std::vector<std::string>{"fort.9", "trho.inp", "trho.out"}));
   EXPECT_EQ(read_file(local + "/trho/trho.inp").size(), 38u);
   const std::string topology = read_file(local + "/trho/trho.out");
   EXPECT_NE(topology.find("MORSE SUM (NUCLEI - BONDS + RINGS - CAGES) : 1\n"), std::string::npos);
   EXPECT_EQ(read_file(project + "/trho/trho.out"), topology);
-  EXPECT_EQ(entries(project).size(), 23u);  // 21 slices, trho and the run record
+  EXPECT_EQ(names_in(project).size(), 23u);  // 21 slices, trho and the run record
   EXPECT_TRUE(fs::is_regular_file(project + "/.map-runs"));
-  EXPECT_EQ(entries(project + "/slice035"),
+  EXPECT_EQ(names_in(project + "/slice035"),
             (std::vector<std::string>{"SURFLAPP.DAT", "SURFRHOO.DAT", "fort.9", "pl2d.inp", "pl2d.out"}));
   EXPECT_EQ(split_lines(read_file(project + "/slice035/pl2d.inp")).at(15), "benzene copy");
 
@@ -251,6 +244,6 @@ TEST(SetupEndToEnd, AFailedSetUpExitsWithStatusOneAndSaysWhy) {
     EXPECT_EQ(result.exit_status, 1);
     EXPECT_EQ(result.err.rfind("nerovix-viewer: ", 0), 0u) << result.err;
     EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
-    EXPECT_EQ(entries(local), c.left);
+    EXPECT_EQ(names_in(local), c.left);
   }
 }

@@ -17,6 +17,7 @@
 #include "support/failure_of.h"
 
 using namespace nerovix;
+using nerovix::testing::names_in;
 using nerovix::testing::failure_of;
 using nerovix::testing::read_file;
 using nerovix::testing::TempDir;
@@ -71,13 +72,6 @@ RunSettings viewer_settings(const std::string& project) {
   s.maxdin = "0.3";
   s.num = "5";
   return s;
-}
-
-std::vector<std::string> names_in(const std::string& directory) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(directory)) names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 }  // namespace

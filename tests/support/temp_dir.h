@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace nerovix::testing {
 
@@ -23,5 +24,8 @@ class TempDir {
 };
 
 std::string read_file(const std::string& path);
+
+// The names of the entries of `directory`, sorted.
+std::vector<std::string> names_in(const std::string& directory);
 
 }  // namespace nerovix::testing
