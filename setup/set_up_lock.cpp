@@ -3,43 +3,25 @@
 #include <unistd.h>
 
 #include <iostream>
-#include <utility>
+#include <optional>
+
+#include "setup/wait_notice.h"
 
 namespace nerovix {
-
-namespace {
-
-// Ends the note line once the wait is over, however it ended.
-class WaitLine {
- public:
-  WaitLine(std::ostream* terminal, std::string text) : terminal_(terminal), text_(std::move(text)) {}
-  ~WaitLine() {
-    if (shown_) *terminal_ << "\n" << std::flush;
-  }
-  WaitLine(const WaitLine&) = delete;
-  WaitLine& operator=(const WaitLine&) = delete;
-
-  FileLock::WaitNote note() {
-    if (!terminal_) return {};
-    return [this](long long seconds) {
-      *terminal_ << "\r" << text_ << " (" << seconds << " s)" << std::flush;
-      shown_ = true;
-    };
-  }
-
- private:
-  std::ostream* terminal_;
-  std::string text_;
-  bool shown_ = false;
-};
-
-}  // namespace
 
 std::string set_up_lock_file(const std::string& local) { return local + "/.nerovix.lock"; }
 
 FileLock lock_for_set_up(const std::string& local, std::ostream* terminal) {
-  WaitLine line(terminal, "waiting for another set-up in " + local);
-  return FileLock(set_up_lock_file(local), line.note());
+  // Shown from the first moment the lock is found held until it is ours (or
+  // the wait fails): it goes after the lock is returned.
+  std::optional<WaitNotice> notice;
+  FileLock::WaitNote note;
+  if (terminal) {
+    note = [&](long long) {
+      if (!notice) notice.emplace(terminal, "another set-up in " + local);
+    };
+  }
+  return FileLock(set_up_lock_file(local), note);
 }
 
 std::ostream* terminal_error_stream() { return ::isatty(STDERR_FILENO) ? &std::cerr : nullptr; }

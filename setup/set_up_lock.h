@@ -14,8 +14,7 @@ namespace nerovix {
 std::string set_up_lock_file(const std::string& local);
 
 // Waits for the calculation directory `local`. While another set-up holds it,
-// `terminal` (when given) is told so and for how long, on one line rewritten
-// every second and ended when the wait is over.
+// `terminal` (when given) is told so and for how long, as a WaitNotice.
 FileLock lock_for_set_up(const std::string& local, std::ostream* terminal);
 
 // Standard error when it is a terminal; else none, as a note rewritten in

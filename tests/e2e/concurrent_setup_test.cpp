@@ -259,19 +259,21 @@ TEST(ConcurrentSetUp, OnATerminalAWaitingSetUpSaysForWhomAndHowLong) {
   FileLock other(set_up_lock_file(local));
   TerminalRun waiting(viewer_program(), set_up_arguments(local, properties));
   const std::string note = "waiting for another set-up in " + local;
-  ASSERT_TRUE(waiting.wait_for(note + " (1 s)")) << waiting.screen();
+  ASSERT_TRUE(waiting.wait_for(note + ": 0:01")) << waiting.screen();
   EXPECT_FALSE(fs::exists(local + "/trho"));
   other.release();
   EXPECT_EQ(waiting.exit_status(), 0) << waiting.screen();
-  EXPECT_TRUE(waiting.wait_for(")\r\n"));
+  EXPECT_TRUE(waiting.wait_for("/trho\r\n"));
 
   const std::string screen = waiting.screen();
-  EXPECT_EQ(screen.rfind("\r" + note + " (0 s)\r" + note + " (1 s)", 0), 0u) << screen;
+  EXPECT_EQ(screen.rfind("\r\x1b[K" + note + ": 0:00\r\x1b[K" + note + ": 0:01", 0), 0u) << screen;
   // One line, ended when the wait is over (the terminal turns "\n" into "\r\n"),
   // then the line of the wait for the topology run, ended when it is done.
   const std::size_t first_end = screen.find('\n');
   ASSERT_NE(first_end, std::string::npos) << screen;
-  EXPECT_EQ(screen.substr(first_end - 3, 4), "s)\r\n") << screen;
+  EXPECT_EQ(screen.substr(0, first_end + 1).rfind(" for another set-up in " + local + "\r\n"),
+            first_end + 1 - (" for another set-up in " + local + "\r\n").size())
+      << screen;
   EXPECT_EQ(screen.find('\n', first_end + 1), screen.size() - 1) << screen;
   EXPECT_TRUE(screen.ends_with(" for the topology run in " + local + "/trho\r\n")) << screen;
   EXPECT_EQ(topology_runs(dir), 1u);

@@ -70,15 +70,15 @@ TEST(SetUpLock, AWaitingSetUpSaysOnOneLineForWhomAndHowLongItWaits) {
   FileLock other(set_up_lock_file(local));
   std::thread waiting([&] { FileLock mine = lock_for_set_up(local, &terminal); });
   const std::string note = "waiting for another set-up in " + local;
-  const std::string seen = screen.wait_for(note + " (1 s)");
+  const std::string seen = screen.wait_for(note + ": 0:01");
   other.release();
   waiting.join();
 
-  EXPECT_EQ(seen.rfind("\r" + note + " (0 s)\r" + note + " (1 s)", 0), 0u) << seen;
-  // The line is ended once, when the lock is taken.
+  EXPECT_EQ(seen.rfind("\r\x1b[K" + note + ": 0:00\r\x1b[K" + note + ": 0:01", 0), 0u) << seen;
+  // The line is ended once, when the lock is taken, saying how long it took.
   const std::string shown = screen.text();
   EXPECT_EQ(shown.find('\n'), shown.size() - 1) << shown;
-  EXPECT_EQ(shown.substr(shown.size() - 3), "s)\n") << shown;
+  EXPECT_TRUE(shown.ends_with(" for another set-up in " + local + "\n")) << shown;
 }
 
 TEST(SetUpLock, NothingIsSaidWithoutAWait) {
