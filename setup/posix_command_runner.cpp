@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "base/failure.h"
+#include "setup/standard_streams.h"
 
 extern char** environ;
 
@@ -18,9 +19,7 @@ namespace nerovix {
 
 namespace {
 
-// A pipe whose ends sit above the standard streams, so that making them the
-// child's standard output or error never collides with them, whatever
-// streams we were started with.
+// A pipe whose ends sit above the standard streams (see standard_streams.h).
 class CapturePipe {
  public:
   CapturePipe() {
@@ -49,13 +48,6 @@ class CapturePipe {
   }
 
  private:
-  static int above_standard_streams(int fd) {
-    if (fd > STDERR_FILENO) return fd;
-    const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
-    ::close(fd);
-    return moved;
-  }
-
   int read_ = -1;
   int write_ = -1;
 };

@@ -14,23 +14,11 @@
 #include <vector>
 
 #include "setup/process_identity.h"
+#include "setup/standard_streams.h"
 
 namespace nerovix {
 
 namespace {
-
-// A descriptor of 0, 1 or 2 (when ours are closed) would be overwritten by
-// the child's dup2 onto its standard streams, or keep its close-on-exec flag.
-// Every descriptor the launcher makes goes above them; the close-on-exec flag
-// is set on the copy.
-int above_standard_streams(int fd) {
-  if (fd < 0 || fd > STDERR_FILENO) return fd;
-  const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
-  const int error = errno;
-  ::close(fd);
-  errno = error;
-  return moved;
-}
 
 // Where a child failed, sent back to the launcher through a pipe.
 // `started` is no failure: the middle process of a detached start sends it
