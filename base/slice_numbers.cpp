@@ -12,6 +12,14 @@ std::string slice_directory_name(long long slice_number) {
   return name;
 }
 
+bool is_slice_directory_name(std::string_view name) {
+  if (name.size() != 8 || !name.starts_with("slice")) return false;
+  for (char c : name.substr(5)) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
 std::vector<long long> viewer_slice_numbers(long long n_planos) {
   if (n_planos < 1 || n_planos > 100 || 100 % n_planos != 0) {
     throw Failure("a slice count of " + std::to_string(n_planos) +

@@ -1,13 +1,13 @@
 #include "run/map_run_status.h"
 
 #include <algorithm>
-#include <atomic>
 #include <filesystem>
 #include <set>
 #include <system_error>
-#include <thread>
 
 #include "base/failure.h"
+#include "base/parallel_for.h"
+#include "base/slice_numbers.h"
 #include "base/text_lines.h"
 #include "readers/plot_window.h"
 #include "readers/slice_volume.h"
@@ -21,11 +21,6 @@ namespace nerovix {
 namespace fs = std::filesystem;
 
 namespace {
-
-bool is_slice_directory_name(const std::string& name) {
-  return name.size() == 8 && name.starts_with("slice") &&
-         std::all_of(name.begin() + 5, name.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
 
 std::vector<std::string> slice_directories(const std::string& project) {
   std::vector<std::string> names;
@@ -82,17 +77,9 @@ std::optional<std::string> grid_file_problem(const std::string& path, const std:
 // are read in a fraction of a second.
 void judge_in_parallel(std::vector<SliceStatus*>& pending, const std::string& project,
                        const std::vector<std::string>& grid_maps) {
-  std::atomic<std::size_t> next = 0;
-  const auto work = [&] {
-    for (std::size_t i = next++; i < pending.size(); i = next++) {
-      SliceStatus& status = *pending[i];
-      status.problems = slice_file_problems(project, status.slice, grid_maps);
-    }
-  };
-  const std::size_t threads = std::min<std::size_t>({pending.size(), 8, std::max(1u, std::thread::hardware_concurrency())});
-  std::vector<std::jthread> workers;
-  for (std::size_t t = 1; t < threads; ++t) workers.emplace_back(work);
-  work();
+  parallel_for(pending.size(), 8, [&](std::size_t i) {
+    pending[i]->problems = slice_file_problems(project, pending[i]->slice, grid_maps);
+  });
 }
 
 }  // namespace

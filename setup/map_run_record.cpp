@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "base/failure.h"
+#include "base/slice_numbers.h"
 #include "base/text_lines.h"
 
 namespace nerovix {
@@ -11,14 +12,6 @@ namespace nerovix {
 namespace {
 
 constexpr std::string_view signature = "nerovix-viewer map runs 1";
-
-bool is_slice_name(std::string_view name) {
-  if (name.size() != 8 || !name.starts_with("slice")) return false;
-  for (char c : name.substr(5)) {
-    if (c < '0' || c > '9') return false;
-  }
-  return true;
-}
 
 bool is_map_keyword_form(std::string_view word) {
   if (word.empty()) return false;
@@ -119,7 +112,7 @@ MapRunRecord parse_map_run_record(std::string_view text, std::string_view file) 
         }
         record.maps.emplace_back(fields[i]);
       }
-    } else if (is_slice_name(key)) {
+    } else if (is_slice_directory_name(key)) {
       for (const auto& earlier : record.slices) {
         if (earlier.slice == key) line.fail("a second line for " + std::string(key));
       }
