@@ -1,8 +1,8 @@
 #include "figures/cube_file.h"
 
 #include "base/failure.h"
-#include "base/file_replacement.h"
 #include "base/number_text.h"
+#include "figures/text_output.h"
 
 namespace nerovix {
 
@@ -23,9 +23,11 @@ void add_point(std::string& text, const Point3& p) {
   }
 }
 
-}  // namespace
+// The text goes out in pieces of about this size, so a big volume's text is
+// never held whole.
+constexpr std::size_t piece_size = 1 << 20;
 
-std::string cube_text(const CubeVolume& volume) {
+void write_cube(const CubeVolume& volume, TextOutput& out) {
   const auto [nx, ny, nz] = volume.counts;
   if (nx < 1 || ny < 1 || nz < 1 || volume.values.size() != static_cast<std::size_t>(nx * ny * nz)) {
     throw Failure("a cube of " + std::to_string(nx) + " x " + std::to_string(ny) + " x " + std::to_string(nz) +
@@ -48,7 +50,7 @@ std::string cube_text(const CubeVolume& volume) {
   }
   // Each run along z starts a line and takes six values to a line, as the
   // format's own writers lay it out.
-  text.reserve(text.size() + volume.values.size() * 25);
+  text.reserve(text.size() + piece_size + 64);
   for (long long x = 0; x < nx; ++x) {
     for (long long y = 0; y < ny; ++y) {
       for (long long z = 0; z < nz; ++z) {
@@ -56,11 +58,28 @@ std::string cube_text(const CubeVolume& volume) {
         text += number_text_e(volume.values[static_cast<std::size_t>((z * ny + y) * nx + x)]);
         if (z % 6 == 5 || z == nz - 1) text += '\n';
       }
+      if (text.size() >= piece_size) {
+        out.write(text);
+        text.clear();
+      }
     }
   }
+  out.write(text);
+}
+
+}  // namespace
+
+std::string cube_text(const CubeVolume& volume) {
+  std::string text;
+  StringOutput out(text);
+  write_cube(volume, out);
   return text;
 }
 
-void write_cube_file(const std::string& file, const CubeVolume& volume) { replace_file(file, cube_text(volume)); }
+void write_cube_file(const std::string& file, const CubeVolume& volume) {
+  FilesOutput out({file});
+  write_cube(volume, out);
+  out.commit();
+}
 
 }  // namespace nerovix

@@ -36,7 +36,8 @@ struct CubeVolume {
 // The file's text. A value count that does not fit the counts is a Failure.
 std::string cube_text(const CubeVolume& volume);
 
-// Writes the text as `file`, replacing it whole.
+// Writes the text as `file`, replacing it whole; the text is written as it
+// is made, never held whole.
 void write_cube_file(const std::string& file, const CubeVolume& volume);
 
 }  // namespace nerovix

@@ -1,7 +1,5 @@
 #include "figures/html_page.h"
 
-#include <memory>
-
 #include "base/file_replacement.h"
 #include "figures/figure_json.h"
 #include "figures/plotly_script.h"
@@ -49,23 +47,6 @@ void write_page(const PlotlyFigure& figure, std::string_view page_title, TextOut
   out.write(page_tail);
 }
 
-// Every piece goes to each file in turn.
-class PageFiles : public TextOutput {
- public:
-  explicit PageFiles(const std::vector<std::string>& files) {
-    for (const std::string& file : files) files_.push_back(std::make_unique<FileReplacement>(file));
-  }
-  void write(std::string_view text) override {
-    for (auto& file : files_) file->write(text);
-  }
-  void commit() {
-    for (auto& file : files_) file->commit();
-  }
-
- private:
-  std::vector<std::unique_ptr<FileReplacement>> files_;
-};
-
 std::string directory_of(const std::string& file) {
   const auto slash = file.rfind('/');
   return slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
@@ -81,7 +62,7 @@ std::string html_page(const PlotlyFigure& figure, std::string_view page_title) {
 }
 
 void write_html_page(const std::vector<std::string>& files, const PlotlyFigure& figure, std::string_view page_title) {
-  PageFiles pages(files);
+  FilesOutput pages(files);
   write_page(figure, page_title, pages);
   pages.commit();
   for (const std::string& file : files) {
