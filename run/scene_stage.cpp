@@ -33,8 +33,8 @@ SceneSettings scene_settings_of(const RunSettings& r) {
   s.min_iso = r.min_iso.get(scene_stage);
   s.max_iso = r.max_iso.get(scene_stage);
   s.bcg_color = r.bcg_color.get(scene_stage);
-  s.overlays = {r.atom_plt.get(scene_stage), r.bcp_plt.get(scene_stage), r.bpath_plt.get(scene_stage), r.rcp_plt.get(scene_stage),
-                r.ccp_plt.get(scene_stage)};
+  s.overlays = {r.atom_plt.get(scene_stage), r.bcp_plt.get(scene_stage), r.bpath_plt.get(scene_stage),
+                r.rcp_plt.get(scene_stage), r.ccp_plt.get(scene_stage)};
   return s;
 }
 
