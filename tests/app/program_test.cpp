@@ -232,6 +232,41 @@ TEST(Program, MeshesForBigVolumes) {
   EXPECT_GT(typed_array_values(figure["data"][2]["i"]).size(), 1000u);
 }
 
+// Under a file-size limit (ulimit -f), as clusters set them: a page or a
+// script that would pass it fails naming the file, exit status 1, and leaves
+// the old page and no temporary file in the project. (The page of this
+// project is about 3 kB, its script 4.8 MB.)
+TEST(Program, AFileSizeLimitFailsNamingTheFile) {
+  const struct {
+    const char* name;
+    const char* limit;
+    bool script_there;
+    std::string failing;
+  } cases[] = {
+      {"the page passes the limit", "--fsize=1024", true, " MgO_SURFRHOO.html"},
+      {"the script passes the limit", "--fsize=65536", false, "plotly.min.js"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir project;
+    write_viewable_project(project);
+    const std::string page = project.write(" MgO_SURFRHOO.html", "old page");
+    if (c.script_there) project.write("plotly.min.js", "a script");
+    std::vector<std::string> arguments = {c.limit, "--", viewer_program()};
+    for (const std::string& argument : view_of(project.path())) arguments.push_back(argument);
+    arguments.push_back("--html");
+    const auto result = run_program("/usr/bin/prlimit", arguments);
+    EXPECT_EQ(result.exit_status, 1) << result.err;
+    EXPECT_EQ(result.err, "nerovix-viewer: " + project.path() + "/" + c.failing +
+                              ": cannot be written: writing its content failed: File too large\n");
+    EXPECT_EQ(read_file(page), "old page");
+    EXPECT_EQ(std::filesystem::exists(project.path() + "/plotly.min.js"), c.script_there);
+    for (const auto& entry : std::filesystem::directory_iterator(project.path())) {
+      EXPECT_FALSE(entry.path().filename().string().starts_with(".nerovix")) << entry.path();
+    }
+  }
+}
+
 TEST(Program, StatusExitsWithTheStateOfTheRuns) {
   TempDir dir;
   write_viewable_project(dir);
