@@ -24,6 +24,10 @@ struct SceneSettings {
   OverlaySwitches overlays;
 };
 
+// The most isosurfaces a scene draws. Far beyond any picture one can read,
+// it keeps a mistyped count from filling the memory with surfaces.
+inline constexpr long long max_isosurface_count = 256;
+
 std::string scene_title(const SceneSettings& settings);
 
 // How the surfaces reach the page: as one isosurface trace of the samples,
@@ -31,6 +35,7 @@ std::string scene_title(const SceneSettings& settings);
 // trace per level and one of the caps, cut here (the picture is the same).
 enum class SurfaceTraces { isosurface, meshes };
 
+// Fails when `qtd` is above max_isosurface_count.
 PlotlyFigure isosurface_scene(const VolumeGrid& volume, const SceneSettings& settings, const PlotWindow& window,
                               const CriticalPointTables& tables, SurfaceTraces surfaces = SurfaceTraces::isosurface);
 
