@@ -1,6 +1,7 @@
 // The nerovix-viewer program as a user runs it from a terminal.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -56,6 +57,36 @@ TEST(Program, AWrongCommandLineExitsWithStatusTwoAndTheUsage) {
   EXPECT_EQ(result.exit_status, 2);
   EXPECT_NE(result.err.find("--slices takes 20, 50 or 100"), std::string::npos);
   EXPECT_NE(result.err.find("usage:"), std::string::npos);
+}
+
+// Counts and ranges no scene can draw soundly stop at the command line,
+// before anything is read or written.
+TEST(Program, SurfaceCountsAboveTheLimitAndDownwardRangesExitWithStatusTwo) {
+  const struct {
+    std::vector<std::pair<std::string, std::string>> values;  // in place of those of view_options
+    bool meshes;
+    std::string message;
+  } cases[] = {
+      {{{"--isosurfaces", "10000"}}, true, "--isosurfaces takes at most 256 isosurfaces, not 10000"},
+      {{{"--isosurfaces", "1000000000"}}, false, "--isosurfaces takes at most 256 isosurfaces, not 1000000000"},
+      {{{"--min", "0.3"}, {"--max", "0.01"}}, false, "--min 0.3 is above --max 0.01"},
+      {{{"--min", "0.3"}, {"--max", "0.01"}}, true, "--min 0.3 is above --max 0.01"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message + (c.meshes ? " with meshes" : ""));
+    TempDir project;
+    write_viewable_project(project);
+    std::vector<std::string> arguments = view_of(project.path());
+    for (const auto& [option, value] : c.values) {
+      *(std::find(arguments.begin(), arguments.end(), option) + 1) = value;
+    }
+    arguments.push_back("--html");
+    if (c.meshes) arguments.push_back("--meshes");
+    const auto result = run_program(viewer_program(), arguments);
+    EXPECT_EQ(result.exit_status, 2);
+    EXPECT_EQ(result.err.rfind("nerovix-viewer: " + c.message + "\n\nusage:", 0), 0u) << result.err;
+    EXPECT_FALSE(std::filesystem::exists(project.path() + "/ MgO_SURFRHOO.html"));
+  }
 }
 
 TEST(Program, ViewFailuresNameTheFileAndExitNonZero) {
