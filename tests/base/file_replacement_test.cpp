@@ -164,6 +164,28 @@ TEST(FileReplacement, ALinkedTargetReplacesTheFileTheLinkPointsTo) {
   EXPECT_TRUE(std::filesystem::is_symlink(loop));
 }
 
+// A directory made in the target's place while writing: the commit fails,
+// the directory and its content stay, and no temporary file is left.
+TEST(FileReplacement, ADirectoryMadeMeanwhileFailsTheCommit) {
+  TempDir dir;
+  const std::string file = dir.path() + "/book.xlsx";
+  std::string message;
+  {
+    FileReplacement replacement(file);
+    replacement.write("content");
+    dir.write("book.xlsx/keep", "kept");
+    try {
+      replacement.commit();
+    } catch (const Failure& failure) {
+      message = failure.what();
+    }
+  }
+  EXPECT_EQ(message.rfind(file + ": cannot be written: moving the finished file into place failed: ", 0), 0u)
+      << message;
+  EXPECT_EQ(read_file(file + "/keep"), "kept");
+  EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"book.xlsx"}));
+}
+
 // A directory, a FIFO, or a link to one, is never replaced by a file.
 TEST(FileReplacement, ATargetThatIsNoRegularFileIsRefused) {
   TempDir dir;
