@@ -172,6 +172,8 @@ TEST(MeshSurfaces, EqualBoundsOnAFlatFieldDrawBothCaps) {
   EXPECT_NEAR(testing::surface_area(caps), 2 * 4 * 3, 1e-9);
   EXPECT_NEAR(testing::area_facing_up(caps), 0, 1e-9) << "one cap faces up, the other down";
   for (const float value : caps.value) EXPECT_EQ(value, 0.5f);
+  EXPECT_EQ(scene.layout["coloraxis"]["cmin"], 0.0) << "the figure script's range for equal bounds";
+  EXPECT_EQ(scene.layout["coloraxis"]["cmax"], 1.0);
 }
 
 TEST(MeshSurfaces, AVolumeOfTheWrongSizeFails) {
