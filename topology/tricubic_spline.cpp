@@ -285,18 +285,18 @@ SplineSample TricubicSpline::at(const Point3& position) const {
     }
   }
   for (std::size_t i = 0; i < 3; ++i) {
-    for (std::size_t j = 0; j < 3; ++j) {
+    for (std::size_t j = i; j < 3; ++j) {
       double sum = 0.0;
       for (std::size_t a = 0; a < 3; ++a) sum += m[a][i] * hm[a][j];
-      sample.hessian[i][j] = sum;
+      sample.hessian[i][j] = sample.hessian[j][i] = sum;
     }
   }
   if (scale_ == SplineScale::logarithmic) {
     // ρ = exp(s): ∇ρ = ρ ∇s and H = ρ (H_s + ∇s ∇sᵀ).
     const double rho = std::exp(sample.value);
     for (std::size_t i = 0; i < 3; ++i) {
-      for (std::size_t j = 0; j < 3; ++j) {
-        sample.hessian[i][j] = rho * (sample.hessian[i][j] + sample.gradient[i] * sample.gradient[j]);
+      for (std::size_t j = i; j < 3; ++j) {
+        sample.hessian[i][j] = sample.hessian[j][i] = rho * (sample.hessian[i][j] + sample.gradient[i] * sample.gradient[j]);
       }
     }
     for (double& g : sample.gradient) g *= rho;
