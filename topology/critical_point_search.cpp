@@ -105,7 +105,7 @@ class Search {
   // (in grid coordinates) takes both signs, where some sample reaches the
   // lowest density: their centres.
   std::vector<Vector> grid_seeds() const {
-    const auto [n0, n1, n2] = volume_.counts;
+    const long long n0 = volume_.counts[0], n1 = volume_.counts[1], n2 = volume_.counts[2];
     const bool periodic = volume_.periodic;
     const long long c0 = periodic ? n0 : n0 - 1, c1 = periodic ? n1 : n1 - 1, c2 = periodic ? n2 : n2 - 1;
     // Sign bits per grid point: bit a for ∂/∂u_a >= 0, bit a + 3 for <= 0.
