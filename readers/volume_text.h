@@ -88,7 +88,8 @@ namespace nerovix {
 template <class IsEnd>
 std::vector<double> read_value_block(VolumeText& text, std::size_t first_field, std::size_t count,
                                      std::string_view what, IsEnd is_end) {
-  if (count / 2 > text.line().size() + text.remaining()) {
+  // Each value but the last takes a character and a separator at least.
+  if (count > (text.line().size() + text.remaining() + 1) / 2) {
     text.read_values(first_field, count, what, [](std::size_t, double) {}, is_end);
   }
   std::vector<double> values(count);

@@ -286,8 +286,11 @@ class Search {
                                                         : std::numeric_limits<double>::quiet_NaN();
   }
 
-  // An atom whose maximum Newton did not reach (a flat or stalled start)
-  // still has its nucleus, with the interpolant's values at the atom.
+  // An atom where the interpolant curves down every way but whose maximum
+  // Newton did not reach (a stalled start) still has its nucleus, with the
+  // interpolant's values at the atom. Where it does not curve down (a
+  // valence-only density with a dip at the core) there is no nucleus, and
+  // the counts say what the grid holds.
   void add_missing_nuclei() {
     for (std::size_t n = 0; n < volume_.atoms.size(); ++n) {
       const bool known = std::any_of(points_.begin(), points_.end(), [&](const GridCriticalPoint& p) {
@@ -296,12 +299,13 @@ class Search {
       const Point3 at = volume_.atoms[n].position;
       if (known || !spline_.covers(at)) continue;
       const SplineSample sample = spline_.at(at);
-      if (sample.value < settings_.lowest_density) continue;
+      const SymmetricEigen eigen = symmetric_eigen(sample.hessian);
+      if (sample.value < settings_.lowest_density || !(eigen.values[2] < 0.0)) continue;
       GridCriticalPoint nucleus;
       nucleus.kind = CriticalPointKind::nucleus;
       nucleus.atom = static_cast<long long>(n);
       nucleus.position = at;
-      describe(nucleus, sample, symmetric_eigen(sample.hessian));
+      describe(nucleus, sample, eigen);
       points_.push_back(nucleus);
     }
   }

@@ -13,6 +13,8 @@
 //   nucleus and stands at the atom's position (no grid resolves the cusp),
 //   and points closer to an atom than two grid steps are dropped: there the
 //   interpolant rings around the cusp and its extrema are not the density's;
+//   on a box grid, points within 1.5 grid steps of a face are dropped too
+//   (the clamped faces make critical points of their own);
 // - from each bond point the gradient is followed uphill along both
 //   directions of the eigenvector of its positive eigenvalue, to the nucleus
 //   each path ends at;
