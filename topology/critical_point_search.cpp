@@ -264,8 +264,8 @@ class Search {
       }
       point_found.atom = atom;
       point_found.position = volume_.atoms[static_cast<std::size_t>(atom)].position;
-    } else if (distance < 2.0 * longest_step_) {
-      return;  // the interpolant rings around the cusp there
+    } else if (distance < longest_step_) {
+      return;  // closer to the cusp than the grid resolves
     } else {
       for (const auto& known : points_) {
         if (length(separation(vec(known.position), candidate.position)) < tolerance_) return;

@@ -11,8 +11,9 @@
 // - each point is classified by the signs of its Hessian's eigenvalues;
 // - a maximum within a grid step and a half of an atom is that atom's
 //   nucleus and stands at the atom's position (no grid resolves the cusp),
-//   and points closer to an atom than two grid steps are dropped: there the
-//   interpolant rings around the cusp and its extrema are not the density's;
+//   and other points closer to an atom than one grid step are dropped (no
+//   grid resolves them either; a bond point stands three steps from its
+//   hydrogen on a water grid of 0.2 bohr, so the margin stays this small);
 //   on a box grid, points within 1.5 grid steps of a face are dropped too
 //   (the clamped faces make critical points of their own);
 // - from each bond point the gradient is followed uphill along both

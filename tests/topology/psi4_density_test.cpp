@@ -50,23 +50,28 @@ const GridCriticalPoint& only_bond_between(const GridTopology& t, long long a, l
 }  // namespace
 
 TEST(Psi4Densities, WaterHasThreeNucleiAndTwoBondPointsOnItsBonds) {
-  const VolumeFile volume = read_cube_file(psi4_density_cube(psi4_water(), 0.1));
-  ASSERT_EQ(volume.atoms.size(), 3u);
-  const GridTopology t = find_critical_points(volume);
-  EXPECT_EQ(counts_of(t), (std::array<long long, 4>{3, 2, 0, 0}));
-  EXPECT_TRUE(t.morse.holds());
-  for (const long long h : {1, 2}) {
-    const GridCriticalPoint& bond = only_bond_between(t, 0, h);
-    const auto [fraction, off_line] = along_bond(bond, volume);
-    EXPECT_GT(fraction, 0.5);  // nearer the hydrogen, as in every O–H bond
-    EXPECT_LT(fraction, 1.0);
-    EXPECT_LT(off_line, 0.05);
-    EXPECT_NEAR(bond.position.z, 0.0, 1e-3);  // on the molecular plane
-    EXPECT_LT(bond.eigenvalues[1], 0.0);
-    EXPECT_GT(bond.eigenvalues[2], 0.0);
-    EXPECT_GT(bond.laplacian, -5.0);
-    EXPECT_LT(bond.laplacian, 0.0);  // a shared interaction
-    EXPECT_NEAR(bond.path_ends[0].y, volume.atoms[0].position.y, 1e-12);
+  // 0.1 bohr, and a coarse 0.2 bohr grid on which the bond points stand
+  // three grid steps from the hydrogens.
+  for (const double spacing : {0.1, 0.2}) {
+    SCOPED_TRACE(spacing);
+    const VolumeFile volume = read_cube_file(psi4_density_cube(psi4_water(), spacing));
+    ASSERT_EQ(volume.atoms.size(), 3u);
+    const GridTopology t = find_critical_points(volume);
+    EXPECT_EQ(counts_of(t), (std::array<long long, 4>{3, 2, 0, 0}));
+    EXPECT_TRUE(t.morse.holds());
+    for (const long long h : {1, 2}) {
+      const GridCriticalPoint& bond = only_bond_between(t, 0, h);
+      const auto [fraction, off_line] = along_bond(bond, volume);
+      EXPECT_GT(fraction, 0.5);  // nearer the hydrogen, as in every O–H bond
+      EXPECT_LT(fraction, 1.0);
+      EXPECT_LT(off_line, 0.05);
+      EXPECT_NEAR(bond.position.z, 0.0, 1e-3);  // on the molecular plane
+      EXPECT_LT(bond.eigenvalues[1], 0.0);
+      EXPECT_GT(bond.eigenvalues[2], 0.0);
+      EXPECT_GT(bond.laplacian, -5.0);
+      EXPECT_LT(bond.laplacian, 0.0);  // a shared interaction
+      EXPECT_EQ(bond.path_ends[0].y, volume.atoms[0].position.y);
+    }
   }
 }
 

@@ -51,8 +51,10 @@ struct Comparison {
   double worst = 0.0;
 };
 
-// Pairs every exact point with the nearest grid point of its kind.
-Comparison compare(const std::vector<standin::CriticalPoint>& exact, const GridTopology& grid, const standin::Structure& s) {
+// Pairs every exact point with the nearest grid point of its kind, which
+// must lie within `tolerance` bohr.
+Comparison compare(const std::vector<standin::CriticalPoint>& exact, const GridTopology& grid, const standin::Structure& s,
+                   double tolerance = 0.01) {
   Comparison c;
   c.exact = exact.size();
   c.found = grid.points.size();
@@ -61,7 +63,7 @@ Comparison compare(const std::vector<standin::CriticalPoint>& exact, const GridT
     for (const auto& g : grid.points) {
       if (g.kind == kind_of(e.kind)) nearest = std::min(nearest, distance(g.position, e.position, s));
     }
-    if (nearest > 0.01) {
+    if (nearest > tolerance) {
       ++c.unmatched;
       ADD_FAILURE() << standin::signature_of(e.kind) << " at " << e.position.x << " " << e.position.y << " "
                     << e.position.z << ": nearest grid point of its kind " << nearest << " bohr away";
@@ -74,22 +76,25 @@ Comparison compare(const std::vector<standin::CriticalPoint>& exact, const GridT
 }  // namespace
 
 TEST(StandInGrid, MoleculesOnACubeGridGiveEveryExactPointAndNoOther) {
-  for (const std::string name : {"water", "benzene"}) {
-    SCOPED_TRACE(name);
-    const standin::Structure s = example(name);
+  struct Case {
+    std::string name;
+    double spacing;    // bohr
+    double tolerance;  // bohr
+  };
+  // 0.1 bohr, as quantum chemistry codes write for analysis, and coarse
+  // grids, where the points must all be there still, less exactly placed.
+  const Case cases[] = {{"water", 0.1, 0.01}, {"benzene", 0.1, 0.01}, {"water", 0.25, 0.03}, {"benzene", 0.3, 0.03}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name + " at " + std::to_string(c.spacing));
+    const standin::Structure s = example(c.name);
     const standin::Promolecule promolecule(s, standin::search_box(s)[0], standin::search_box(s)[1]);
     const auto exact = standin::find_critical_points(promolecule);
-    const VolumeFile volume = read_cube(standin::density_cube_text(s, 0.1, 4.0), name + ".cube");
+    const VolumeFile volume = read_cube(standin::density_cube_text(s, c.spacing, 4.0), c.name + ".cube");
     const GridTopology grid = find_critical_points(volume);
-    const Comparison c = compare(exact, grid, s);
-    EXPECT_EQ(c.unmatched, 0u);
-    EXPECT_EQ(c.found, c.exact);
+    const Comparison found = compare(exact, grid, s, c.tolerance);
+    EXPECT_EQ(found.unmatched, 0u);
+    EXPECT_EQ(found.found, found.exact);
     EXPECT_TRUE(grid.morse.holds()) << grid.morse.sum();
-    std::cerr << name << ": " << c.exact << " exact, " << c.found << " found, worst " << c.worst << " bohr, seeds " << grid.seeds << "\n";
-    for (const auto& p : grid.points) {
-      std::cerr << "  " << signature_of(p.kind) << " " << p.position.x << " " << p.position.y << " " << p.position.z
-                << " rho " << p.rho << " atoms " << p.atom << " " << p.bonded_atoms[0] << "-" << p.bonded_atoms[1] << "\n";
-    }
   }
 }
 
@@ -105,6 +110,4 @@ TEST(StandInGrid, RockSaltCellAsAPeriodicGridGivesEveryPointOnceAndMorseSumZero)
   EXPECT_EQ(c.found, c.exact);
   EXPECT_EQ(grid.morse.sum(), 0);
   EXPECT_TRUE(grid.morse.holds());
-  std::cerr << "mgo: " << c.exact << " exact, " << c.found << " found, worst " << c.worst << " bohr, seeds " << grid.seeds
-            << " n b r c " << grid.morse.nuclei << " " << grid.morse.bonds << " " << grid.morse.rings << " " << grid.morse.cages << "\n";
 }
