@@ -158,10 +158,14 @@ class XsfReader {
 
   void read_grid_block() {
     const std::size_t block_line = text_.line_number();
+    // The block's name line; some writers leave it out.
     text_.require_line_with_fields("the name of the datagrid block", "#");
-    text_.require_line_with_fields("the first datagrid", "#");
+    const auto opens_grid = [](std::string_view field) {
+      return field.starts_with("BEGIN_DATAGRID_3D") || field.starts_with("DATAGRID_3D");
+    };
+    if (!opens_grid(text_.fields().front())) text_.require_line_with_fields("the first datagrid", "#");
     const std::string_view begin = text_.fields().front();
-    if (!begin.starts_with("BEGIN_DATAGRID_3D") && !begin.starts_with("DATAGRID_3D")) {
+    if (!opens_grid(begin)) {
       text_.fail_at_field(1, "is \"" + std::string(begin) + "\", not BEGIN_DATAGRID_3D_<name>");
     }
     volume_.title = std::string(begin);

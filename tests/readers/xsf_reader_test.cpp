@@ -72,6 +72,11 @@ TEST(XsfReader, StructureKindsAndAtomLists) {
   EXPECT_EQ(atoms.atoms[1].atomic_number, 1);
   EXPECT_DOUBLE_EQ(atoms.atoms[1].position.x, 0.74 / bohr_to_ang);
 
+  // A block without its name line.
+  std::string unnamed = grid_block();
+  unnamed.erase(unnamed.find(" density\n"), 9);
+  EXPECT_EQ(read_xsf(unnamed, "u.xsf").values, read_xsf(grid_block(), "u.xsf").values);
+
   // A crystal's grid over part of the cell is a box, not a periodic cell.
   const VolumeFile part = read_xsf(crystal_structure + grid_block("1.0 0.0 0.0"), "part.xsf");
   EXPECT_EQ(part.structure, StructureKind::crystal);
