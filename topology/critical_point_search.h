@@ -3,7 +3,8 @@
 // interpolant of it (tricubic_spline.h):
 //
 // - seeds: every grid cell over whose eight corners each component of the
-//   sampled gradient changes sign, and every atom of the file;
+//   interpolant's gradient at the grid points changes sign (where some
+//   corner reaches the lowest density), and every atom of the file;
 // - Newton–Raphson on the interpolant's gradient with a trust region;
 // - points closer than the merge tolerance are one point; on a periodic
 //   grid positions are wrapped into the cell first, so each point of the
