@@ -98,16 +98,31 @@ TEST(StandInGrid, MoleculesOnACubeGridGiveEveryExactPointAndNoOther) {
   }
 }
 
-TEST(StandInGrid, RockSaltCellAsAPeriodicGridGivesEveryPointOnceAndMorseSumZero) {
-  const standin::Structure s = example("mgo");
-  const standin::Promolecule promolecule(s, standin::search_box(s)[0], standin::search_box(s)[1]);
-  const auto exact = standin::find_critical_points(promolecule);
-  const VolumeFile volume = read_xsf(standin::density_xsf_text(s, 0.1), "mgo.xsf");
-  ASSERT_TRUE(volume.periodic);
-  const GridTopology grid = find_critical_points(volume);
-  const Comparison c = compare(exact, grid, s);
-  EXPECT_EQ(c.unmatched, 0u);
-  EXPECT_EQ(c.found, c.exact);
-  EXPECT_EQ(grid.morse.sum(), 0);
-  EXPECT_TRUE(grid.morse.holds());
+TEST(StandInGrid, RockSaltCellsAsPeriodicGridsGiveEveryPointOnceAndMorseSumZero) {
+  // The cubic cell of 8 atoms, and the skewed primitive cell of 2 (its
+  // axes 60° apart), which holds a quarter of every kind of point.
+  const standin::Structure primitive = standin::parse_structure(
+      "TITLE MgO primitive cell\nUNITS ANGSTROM\nLATTICE\n 0 2.106 2.106\n 2.106 0 2.106\n 2.106 2.106 0\n"
+      "ATOMS\n 12 0 0 0\n 8 2.106 2.106 2.106\nEND\n",
+      "primitive");
+  struct Case {
+    standin::Structure structure;
+    std::array<long long, 4> counts;
+  };
+  const Case cases[] = {{example("mgo"), {8, 48, 48, 8}}, {primitive, {2, 12, 12, 2}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.structure.title);
+    const standin::Structure& s = c.structure;
+    const standin::Promolecule promolecule(s, standin::search_box(s)[0], standin::search_box(s)[1]);
+    const auto exact = standin::find_critical_points(promolecule);
+    const VolumeFile volume = read_xsf(standin::density_xsf_text(s, 0.1), "mgo.xsf");
+    ASSERT_TRUE(volume.periodic);
+    const GridTopology grid = find_critical_points(volume);
+    const Comparison found = compare(exact, grid, s);
+    EXPECT_EQ(found.unmatched, 0u);
+    EXPECT_EQ(found.found, found.exact);
+    EXPECT_EQ((std::array<long long, 4>{grid.morse.nuclei, grid.morse.bonds, grid.morse.rings, grid.morse.cages}), c.counts);
+    EXPECT_EQ(grid.morse.sum(), 0);
+    EXPECT_TRUE(grid.morse.holds());
+  }
 }
