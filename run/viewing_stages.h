@@ -22,6 +22,8 @@ struct ViewingServices {
   bool show = true;
   // Not empty: the volume is also written there as a cube file.
   std::string cube_file{};
+  // Not empty: the volume also as an XSF file.
+  std::string xsf_file{};
   // True: the scene's surfaces are cut here into mesh traces, rather than
   // by the browser from an isosurface trace.
   bool meshes = false;
