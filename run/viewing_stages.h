@@ -24,6 +24,8 @@ struct ViewingServices {
   std::string cube_file{};
   // Not empty: the volume also as an XSF file.
   std::string xsf_file{};
+  // Not empty: every field of the slices as VTK image data.
+  std::string vti_file{};
   // True: the scene's surfaces are cut here into mesh traces, rather than
   // by the browser from an isosurface trace.
   bool meshes = false;

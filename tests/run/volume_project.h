@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "base/number_text.h"
 #include "base/slice_numbers.h"
@@ -45,20 +46,30 @@ inline double grid_value(long long s, long long i, long long j) {
   return static_cast<double>(s) + 0.1 * static_cast<double>(i) + 0.01 * static_cast<double>(j) + 1.0 / 7.0;
 }
 
+// The same for the field `f` of a project of several, counted from 0.
+inline double field_value(long long f, long long s, long long i, long long j) {
+  return grid_value(s, i, j) + 1000.0 * static_cast<double>(f);
+}
+
 // A project of a grid of 3 values per row and 2 rows, with every slice
 // number from 0 to 100 in steps of `step`, and the MgO slab's topology
 // output. The fixture outputs of slice000 and slice100 give the plot window.
+// Each of `fields` has a grid file in every slice, the values of the field's
+// place in the list.
 inline void write_project(const TempDir& dir, long long step,
-                          const std::string& topology_output = read_file(fixtures + "trho.out")) {
+                          const std::string& topology_output = read_file(fixtures + "trho.out"),
+                          const std::vector<std::string>& fields = {"SURFRHOO"}) {
   dir.write("trho/trho.out", topology_output);
   for (long long s = 0; s <= 100; s += step) {
     const std::string slice = slice_directory_name(s);
-    std::string grid = "DSAA\n3 2\n-5 5\n-5 5\n0 1\n";
-    for (long long i = 0; i < 2; ++i) {
-      for (long long j = 0; j < 3; ++j) grid += number_text(grid_value(s, i, j)) + " ";
-      grid += "\n";
+    for (std::size_t f = 0; f < fields.size(); ++f) {
+      std::string grid = "DSAA\n3 2\n-5 5\n-5 5\n0 1\n";
+      for (long long i = 0; i < 2; ++i) {
+        for (long long j = 0; j < 3; ++j) grid += number_text(field_value(static_cast<long long>(f), s, i, j)) + " ";
+        grid += "\n";
+      }
+      dir.write(slice + "/" + fields[f] + ".DAT", grid);
     }
-    dir.write(slice + "/SURFRHOO.DAT", grid);
     const std::string output = s == 0     ? read_file(fixtures + "pl2d_slice000.out")
                                : s == 100 ? read_file(fixtures + "pl2d_slice100.out")
                                           : " MAP RUN\n" + window_block(printed_height(s));
