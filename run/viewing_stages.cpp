@@ -8,6 +8,7 @@
 #include "readers/slice_volume.h"
 #include "run/critical_points.h"
 #include "run/cube_stage.h"
+#include "run/glb_stage.h"
 #include "run/vti_stage.h"
 #include "run/xsf_stage.h"
 
@@ -27,6 +28,10 @@ void run_viewing_stages(RunSettings& settings, ViewingServices& services) {
   if (!services.cube_file.empty()) write_volume_cube(settings, dimensoes, volume, critical_points, services.cube_file);
   if (!services.xsf_file.empty()) write_volume_xsf(settings, dimensoes, volume, critical_points, services.xsf_file);
   if (!services.vti_file.empty()) write_volume_vti(settings, dimensoes, volume, services.advice, services.vti_file);
+
+  if (!services.glb_file.empty()) {
+    write_scene_glb(settings, dimensoes, volume, critical_points.tables, services.glb_file);
+  }
 
   FigureDisplay display(services.browser, services.show);
   show_bcp_charts(settings, critical_points.tables.properties, services.assets_directory, display);

@@ -26,6 +26,8 @@ struct ViewingServices {
   std::string xsf_file{};
   // Not empty: every field of the slices as VTK image data.
   std::string vti_file{};
+  // Not empty: the scene also as a binary glTF file.
+  std::string glb_file{};
   // True: the scene's surfaces are cut here into mesh traces, rather than
   // by the browser from an isosurface trace.
   bool meshes = false;

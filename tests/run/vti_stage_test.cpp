@@ -60,7 +60,7 @@ TEST(VtiStage, VtkReadsEveryFieldTheSlicesHoldTheChosenOneFirst) {
   EXPECT_EQ(back.dimensions, (std::array<long long, 3>{3, 2, 21}));
   EXPECT_EQ(back.origin, (Triple{-5.0, -5.0, -3.779 * bohr_to_ang}));
   EXPECT_EQ(back.spacing, (Triple{0.1, 0.1, (3.779 - -3.779) / 20 * bohr_to_ang}));
-  for (const std::string& field : {"SURFLAPP", "SURFRHOO", "SURFELFB"}) {
+  for (const char* field : {"SURFLAPP", "SURFRHOO", "SURFELFB"}) {
     SCOPED_TRACE(field);
     const long long f = std::find(fields.begin(), fields.end(), field) - fields.begin();
     const auto& values = back.point_arrays.at(field).values;
