@@ -13,6 +13,7 @@
 
 #include "base/number_text.h"
 #include "base/slice_numbers.h"
+#include "readers/plot_window.h"
 #include "run/viewing_stages.h"
 #include "support/temp_dir.h"
 
@@ -29,7 +30,7 @@ class NoBrowser : public BrowserOpener {
 // with four digits as the map runs print it.
 inline std::string printed_height(long long s) {
   char text[32];
-  std::snprintf(text, sizeof text, "%.3E", (-2.0 + 4.0 * static_cast<double>(s) / 100.0) / bohr_to_ang);
+  std::snprintf(text, sizeof text, "%.3E", (-2.0 + 4.0 * static_cast<double>(s) / 100.0) / nerovix::bohr_to_ang);
   return text;
 }
 
