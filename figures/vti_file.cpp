@@ -15,9 +15,10 @@ namespace nerovix {
 
 namespace {
 
-// Blocks of this many bytes are compressed apart, a batch of them at a time
-// on the threads, so at most a batch is held compressed.
-constexpr std::size_t block_size = 1 << 20;
+// Blocks of this many bytes are compressed apart, two per thread at a time,
+// so at most that batch is held compressed (about 15 MB on 15 threads, with
+// zlib's own state).
+constexpr std::size_t block_size = 1 << 18;
 
 // Room for an offset: the widest 64-bit number, written `offset="N"` and
 // padded with blanks after the closing quote, as VTK's own writer does.
@@ -63,7 +64,7 @@ class VtiWriter {
     const std::uint64_t table_at = out_.size();
     std::string table = le64(blocks) + le64(block_size) + le64(bytes.size() % block_size);
     out_.write(table + std::string(8 * blocks, '\0'));
-    const unsigned batch = worker_count(blocks, threads_);
+    const std::size_t batch = std::min<std::size_t>(blocks, 2 * std::size_t{worker_count(blocks, threads_)});
     std::vector<std::string> compressed(batch);
     for (std::size_t first = 0; first < blocks; first += batch) {
       const std::size_t count = std::min<std::size_t>(batch, blocks - first);

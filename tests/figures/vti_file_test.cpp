@@ -95,9 +95,9 @@ TEST(VtiFile, ExtremeValuesAndArraysOfSeveralBlocksReadBackExactly) {
   TempDir dir;
   std::vector<double> extremes = {0.0, -0.0, 5e-324, -2.2250738585072014e-308, 1.7976931348623157e308,
                                   0.1, -1.0 / 3.0, std::nextafter(1.0, 2.0), INFINITY, -INFINITY};
-  // A block holds 1 MiB: 131072 values fill exactly one, and 300000 values
-  // make two full blocks and a part.
-  for (const long long count : {10LL, 131072LL, 300000LL}) {
+  // A block holds 256 KiB: 32768 values fill exactly one, 65536 two, and
+  // 300000 values make nine full blocks and a part.
+  for (const long long count : {10LL, 32768LL, 65536LL, 300000LL}) {
     SCOPED_TRACE(count);
     std::vector<double> values(static_cast<std::size_t>(count));
     for (std::size_t i = 0; i < values.size(); ++i) values[i] = std::sin(static_cast<double>(i)) * 1e-3;
