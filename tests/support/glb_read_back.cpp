@@ -8,7 +8,8 @@
 namespace nerovix::testing {
 
 const nlohmann::json* GlbReadBack::node(const std::string& name) const {
-  for (const auto& n : document["nodes"]) {
+  if (!document.contains("nodes")) return nullptr;
+  for (const auto& n : document.at("nodes")) {
     if (n.value("name", "") == name) return &n;
   }
   return nullptr;
@@ -18,17 +19,20 @@ const std::vector<double>& GlbReadBack::mesh_values(const std::string& name, con
   static const std::vector<double> none;
   const nlohmann::json* n = node(name);
   if (!n || !n->contains("mesh")) return none;
-  const auto& primitive = document["meshes"][n->at("mesh").get<std::size_t>()]["primitives"][0];
-  const auto& index = attribute == "indices" ? primitive["indices"] : primitive["attributes"][attribute];
-  return index.is_number() ? accessors.at(index.get<std::size_t>()) : none;
+  const auto& primitive = document.at("meshes").at(n->at("mesh").get<std::size_t>()).at("primitives").at(0);
+  const auto& holder = attribute == "indices" ? primitive : primitive.at("attributes");
+  const std::string key = attribute == "indices" ? "indices" : attribute;
+  if (!holder.contains(key)) return none;
+  return accessors.at(holder.at(key).get<std::size_t>());
 }
 
 std::vector<std::string> GlbReadBack::children(const std::string& name) const {
   std::vector<std::string> names;
   const nlohmann::json* n = node(name);
   if (!n) return names;
-  for (const auto& child : n->value("children", nlohmann::json::array())) {
-    names.push_back(document["nodes"][child.get<std::size_t>()].value("name", ""));
+  if (!n->contains("children")) return names;
+  for (const auto& child : n->at("children")) {
+    names.push_back(document.at("nodes").at(child.get<std::size_t>()).value("name", ""));
   }
   return names;
 }
