@@ -103,6 +103,9 @@ int main(int argc, char** argv) {
       services.meshes = line.meshes;
       services.advice = &std::cerr;
       services.cube_file = line.cube_file;
+      services.xsf_file = line.xsf_file;
+      services.vti_file = line.vti_file;
+      services.glb_file = line.glb_file;
       services.slurm = &commands;
       return run_viewing_stages_reporting(settings, services, std::cerr);
     }

@@ -168,6 +168,17 @@ void FileReplacement::write(std::string_view bytes) {
   if (writeback_) writeback_->written(written_);
 }
 
+void FileReplacement::overwrite(std::uint64_t offset, std::string_view bytes) {
+  if (fd_ < 0) give_up("writing after the file was finished", EBADF);
+  if (offset > written_ || bytes.size() > written_ - offset) give_up("rewriting past its content", EINVAL);
+  for (std::size_t done = 0; done < bytes.size();) {
+    const ssize_t n = ::pwrite(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) give_up("rewriting its content failed", n == 0 ? ENOSPC : errno);
+    done += static_cast<std::size_t>(n);
+  }
+}
+
 void FileReplacement::flush_and_close() {
   if (fd_ < 0) give_up("finishing it twice", EBADF);
   writeback_.reset();

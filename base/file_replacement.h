@@ -30,6 +30,12 @@ class FileReplacement {
   FileReplacement& operator=(const FileReplacement&) = delete;
 
   void write(std::string_view bytes);
+  // Writes `bytes` again over content already written, from `offset`: for
+  // a header whose numbers are known only once what follows is written.
+  // Reaching past the content written is a failure.
+  void overwrite(std::uint64_t offset, std::string_view bytes);
+  // The bytes written so far.
+  std::uint64_t size() const { return written_; }
   // Flushes the content to disk and gives it the target's name, replacing
   // any file of that name. Call at most once.
   void commit();

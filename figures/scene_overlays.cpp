@@ -17,11 +17,32 @@ constexpr double atom_margin = 0.1;
 constexpr double bcp_margin = 0.1;
 constexpr double no_margin = 0.0;
 
-struct MarkerKind {
+struct MarkerRule {
   const char* pt_prefix;  // grid-unit columns: <prefix>x, <prefix>y, <prefix>z
   double margin;
   const char* colour;
+  const char* name_prefix;  // before the label; none for atoms, which take their symbol
 };
+
+MarkerRule rule_of(MarkerKind kind) {
+  switch (kind) {
+    case MarkerKind::atoms: return {"pt_atom_", atom_margin, "blue", ""};
+    case MarkerKind::bcps: return {"pt_bcp_", bcp_margin, "red", "BCP"};
+    case MarkerKind::rcps: return {"pt_ring_", no_margin, "orange", "RCP"};
+    case MarkerKind::ccps: break;
+  }
+  return {"pt_cage_", no_margin, "lightgreen", "CCP"};
+}
+
+const Table& table_of(const CriticalPointTables& tables, MarkerKind kind) {
+  switch (kind) {
+    case MarkerKind::atoms: return tables.true_atoms;
+    case MarkerKind::bcps: return tables.bcp;
+    case MarkerKind::rcps: return tables.rcp;
+    case MarkerKind::ccps: break;
+  }
+  return tables.ccp;
+}
 
 json marker_trace(const std::string& name, double x, double y, double z, const char* colour) {
   return {{"type", "scatter3d"},
@@ -49,30 +70,6 @@ std::string element_symbol(double element, long long label) {
   }
 }
 
-// One marker per row that passes the box test, in row order. `name_of` gives
-// a kept row's marker name.
-template <class NameOf>
-void add_markers(PlotlyFigure& scene, const Table& table, const MarkerKind& kind, const PlotWindow& window,
-                 NameOf name_of) {
-  if (table.row_count() == 0) return;
-  const std::string prefix = kind.pt_prefix;
-  const auto& x = table.numbers("x_ANGSTROM");
-  const auto& y = table.numbers("y_ANGSTROM");
-  const auto& z = table.numbers("z_ANGSTROM");
-  const auto& pt_x = table.numbers(prefix + "x");
-  const auto& pt_y = table.numbers(prefix + "y");
-  const auto& pt_z = table.numbers(prefix + "z");
-  for (std::size_t row = 0; row < table.row_count(); ++row) {
-    if (!inside_window(window, kind.margin, x[row], y[row], z[row])) continue;
-    scene.add_trace(marker_trace(name_of(row), pt_x[row], pt_y[row], pt_z[row], kind.colour));
-  }
-}
-
-template <class Prefix>
-auto labelled(const Table& table, Prefix prefix) {
-  return [&table, prefix](std::size_t row) { return std::string(prefix) + std::to_string(table.labels()[row]); };
-}
-
 }  // namespace
 
 bool inside_window(const PlotWindow& w, double margin, double x, double y, double z) {
@@ -89,28 +86,57 @@ bool bond_path_kept(const CriticalPointTables& tables, const Point3& a, const Po
   return !too_long;
 }
 
+std::vector<SceneMarker> scene_markers(const CriticalPointTables& tables, MarkerKind kind, const PlotWindow& window) {
+  const Table& table = table_of(tables, kind);
+  std::vector<SceneMarker> markers;
+  if (table.row_count() == 0) return markers;
+  const MarkerRule rule = rule_of(kind);
+  const std::string prefix = rule.pt_prefix;
+  const auto& x = table.numbers("x_ANGSTROM");
+  const auto& y = table.numbers("y_ANGSTROM");
+  const auto& z = table.numbers("z_ANGSTROM");
+  const auto& pt_x = table.numbers(prefix + "x");
+  const auto& pt_y = table.numbers(prefix + "y");
+  const auto& pt_z = table.numbers(prefix + "z");
+  const NumberColumn* elements = kind == MarkerKind::atoms ? &table.numbers("ELEMENT") : nullptr;
+  for (std::size_t row = 0; row < table.row_count(); ++row) {
+    if (!inside_window(window, rule.margin, x[row], y[row], z[row])) continue;
+    const long long label = table.labels()[row];
+    SceneMarker marker{std::string(rule.name_prefix) + std::to_string(label), {pt_x[row], pt_y[row], pt_z[row]}};
+    if (elements) {
+      marker.element = (*elements)[row];
+      marker.name = element_symbol(marker.element, label) + std::to_string(label);
+    }
+    markers.push_back(std::move(marker));
+  }
+  return markers;
+}
+
+std::vector<SceneBondPath> scene_bond_paths(const CriticalPointTables& tables) {
+  if (tables.list_i_elem.size() != tables.list_j_elem.size()) {
+    throw Failure("scene overlays: " + std::to_string(tables.list_i_elem.size()) + " first bond path ends for " +
+                  std::to_string(tables.list_j_elem.size()) + " second ones");
+  }
+  std::vector<SceneBondPath> paths;
+  for (std::size_t i = 0; i < tables.list_i_elem.size(); ++i) {
+    const Point3& a = tables.list_i_elem[i];
+    const Point3& b = tables.list_j_elem[i];
+    if (bond_path_kept(tables, a, b)) paths.push_back({i, a, b});
+  }
+  return paths;
+}
+
 void add_scene_overlays(PlotlyFigure& scene, const OverlaySwitches& switches, const CriticalPointTables& tables,
                         const PlotWindow& window) {
-  if (switches.atom_plt) {
-    const Table& atoms = tables.true_atoms;
-    const NumberColumn* elements = atoms.row_count() == 0 ? nullptr : &atoms.numbers("ELEMENT");
-    add_markers(scene, atoms, {"pt_atom_", atom_margin, "blue"}, window, [&](std::size_t row) {
-      const long long label = atoms.labels()[row];
-      return element_symbol((*elements)[row], label) + std::to_string(label);
-    });
-  }
-  if (switches.bcp_plt) {
-    add_markers(scene, tables.bcp, {"pt_bcp_", bcp_margin, "red"}, window, labelled(tables.bcp, "BCP"));
-  }
-  if (switches.bpath_plt) {
-    if (tables.list_i_elem.size() != tables.list_j_elem.size()) {
-      throw Failure("scene overlays: " + std::to_string(tables.list_i_elem.size()) + " first bond path ends for " +
-                    std::to_string(tables.list_j_elem.size()) + " second ones");
+  const auto add_markers = [&](MarkerKind kind) {
+    for (const SceneMarker& m : scene_markers(tables, kind, window)) {
+      scene.add_trace(marker_trace(m.name, m.grid.x, m.grid.y, m.grid.z, rule_of(kind).colour));
     }
-    for (std::size_t i = 0; i < tables.list_i_elem.size(); ++i) {
-      const Point3& a = tables.list_i_elem[i];
-      const Point3& b = tables.list_j_elem[i];
-      if (!bond_path_kept(tables, a, b)) continue;
+  };
+  if (switches.atom_plt) add_markers(MarkerKind::atoms);
+  if (switches.bcp_plt) add_markers(MarkerKind::bcps);
+  if (switches.bpath_plt) {
+    for (const auto& [row, a, b] : scene_bond_paths(tables)) {
       scene.add_trace({{"type", "scatter3d"},
                        {"mode", "lines"},
                        {"x", {a.x, b.x}},
@@ -120,12 +146,8 @@ void add_scene_overlays(PlotlyFigure& scene, const OverlaySwitches& switches, co
                        {"showlegend", false}});
     }
   }
-  if (switches.rcp_plt) {
-    add_markers(scene, tables.rcp, {"pt_ring_", no_margin, "orange"}, window, labelled(tables.rcp, "RCP"));
-  }
-  if (switches.ccp_plt) {
-    add_markers(scene, tables.ccp, {"pt_cage_", no_margin, "lightgreen"}, window, labelled(tables.ccp, "CCP"));
-  }
+  if (switches.rcp_plt) add_markers(MarkerKind::rcps);
+  if (switches.ccp_plt) add_markers(MarkerKind::ccps);
 }
 
 }  // namespace nerovix

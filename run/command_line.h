@@ -22,6 +22,9 @@ struct CommandLine {
   bool show = true;       // false with --no-show
   bool meshes = false;    // true with --meshes
   std::string cube_file;  // --cube FILE
+  std::string xsf_file;   // --xsf FILE
+  std::string vti_file;   // --vti FILE
+  std::string glb_file;   // --glb FILE
   // setup: where the map runs go, and Slurm's options.
   Scheduler scheduler = Scheduler::local;
   SlurmOptions slurm;

@@ -8,6 +8,9 @@
 #include "readers/slice_volume.h"
 #include "run/critical_points.h"
 #include "run/cube_stage.h"
+#include "run/glb_stage.h"
+#include "run/vti_stage.h"
+#include "run/xsf_stage.h"
 
 namespace nerovix {
 
@@ -23,6 +26,12 @@ void run_viewing_stages(RunSettings& settings, ViewingServices& services) {
   const SliceVolume volume(settings.path.get(volume_stage), settings.surf.get(volume_stage),
                            settings.n_planos.get(volume_stage));
   if (!services.cube_file.empty()) write_volume_cube(settings, dimensoes, volume, critical_points, services.cube_file);
+  if (!services.xsf_file.empty()) write_volume_xsf(settings, dimensoes, volume, critical_points, services.xsf_file);
+  if (!services.vti_file.empty()) write_volume_vti(settings, dimensoes, volume, services.advice, services.vti_file);
+
+  if (!services.glb_file.empty()) {
+    write_scene_glb(settings, dimensoes, volume, critical_points.tables, services.glb_file);
+  }
 
   FigureDisplay display(services.browser, services.show);
   show_bcp_charts(settings, critical_points.tables.properties, services.assets_directory, display);

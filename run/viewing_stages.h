@@ -22,6 +22,12 @@ struct ViewingServices {
   bool show = true;
   // Not empty: the volume is also written there as a cube file.
   std::string cube_file{};
+  // Not empty: the volume also as an XSF file.
+  std::string xsf_file{};
+  // Not empty: every field of the slices as VTK image data.
+  std::string vti_file{};
+  // Not empty: the scene also as a binary glTF file.
+  std::string glb_file{};
   // True: the scene's surfaces are cut here into mesh traces, rather than
   // by the browser from an isosurface trace.
   bool meshes = false;

@@ -7,9 +7,13 @@
 #include <thread>
 
 #include "base/slice_numbers.h"
+#include "support/glb_read_back.h"
 #include "support/page_json.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
+#include "support/vti_read_back.h"
+#include "support/xsf_read_back.h"
+#include "run/volume_project.h"
 
 using namespace nerovix::testing;
 
@@ -350,4 +354,37 @@ TEST(Program, CameraMovesTheEyeOfTheScene) {
   EXPECT_EQ(wrong.exit_status, 2);
   EXPECT_NE(wrong.err.find("--camera takes three numbers joined by commas"), std::string::npos) << wrong.err;
   EXPECT_NE(wrong.err.find("usage:"), std::string::npos);
+}
+
+TEST(Program, FilesForOtherToolsAreWrittenOrTheRunFailsNamingThem) {
+  TempDir project, out;
+  volume_project::write_project(project, 5);
+  std::vector<std::string> arguments = view_of(project.path());
+  const std::vector<std::string> files = {"--xsf", out.path() + "/rho.xsf", "--vti", out.path() + "/all.vti",
+                                          "--glb", out.path() + "/scene.glb"};
+  arguments.insert(arguments.end(), files.begin(), files.end());
+  const auto run = run_program(viewer_program(), arguments);
+  ASSERT_EQ(run.exit_status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  const auto xsf = read_back_xsf(out.path() + "/rho.xsf");
+  ASSERT_TRUE(xsf.read);
+  EXPECT_EQ(xsf.shape, (std::vector<long long>{3, 2, 21}));
+  const auto vti = read_back_vti(out.path() + "/all.vti");
+  ASSERT_TRUE(vti.read);
+  EXPECT_EQ(vti.dimensions, (std::array<long long, 3>{3, 2, 21}));
+  const auto glb = read_back_glb(out.path() + "/scene.glb");
+  ASSERT_TRUE(glb.read);
+  EXPECT_EQ(glb.errors, 0);
+  EXPECT_EQ(glb.warnings, 0);
+
+  for (const char* option : {"--xsf", "--vti", "--glb"}) {
+    SCOPED_TRACE(option);
+    const std::string target = out.path() + "/missing/file";
+    std::vector<std::string> failing = view_of(project.path());
+    failing.insert(failing.end(), {option, target});
+    const auto failed = run_program(viewer_program(), failing);
+    EXPECT_EQ(failed.exit_status, 1);
+    EXPECT_NE(failed.err.find(target + ": cannot be written"), std::string::npos) << failed.err;
+  }
+  EXPECT_EQ(names_in(out.path()), (std::vector<std::string>{"all.vti", "rho.xsf", "scene.glb"}));
 }

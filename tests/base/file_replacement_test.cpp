@@ -216,3 +216,35 @@ TEST(FileReplacement, ATargetThatIsNoRegularFileIsRefused) {
   EXPECT_TRUE(std::filesystem::is_symlink(link));
   EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"fifo", "link.html", "page.html"}));
 }
+
+TEST(FileReplacement, OverwritesFillInWhatWasWrittenOnlyWithinIt) {
+  TempDir dir;
+  const std::string file = dir.write("image.vti", "old");
+  {
+    FileReplacement replacement(file);
+    replacement.write("header ????, data ");
+    replacement.write(std::string(5 << 20, 'd'));  // past the size at which disk writes start
+    EXPECT_EQ(replacement.size(), 18u + (5u << 20));
+    replacement.overwrite(7, "1234");
+    replacement.overwrite(replacement.size() - 1, "e");
+    replacement.commit();
+  }
+  const std::string content = read_file(file);
+  EXPECT_TRUE(content.starts_with("header 1234, data dd")) << content.substr(0, 20);
+  EXPECT_TRUE(content.ends_with("dde"));
+  EXPECT_EQ(content.size(), 18u + (5u << 20));
+
+  std::string message;
+  {
+    FileReplacement replacement(file);
+    replacement.write("short");
+    try {
+      replacement.overwrite(3, "long");
+    } catch (const Failure& failure) {
+      message = failure.what();
+    }
+  }
+  EXPECT_EQ(message, file + ": cannot be written: rewriting past its content: " + std::strerror(EINVAL));
+  EXPECT_EQ(read_file(file), content) << "the old file stays";
+  EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"image.vti"}));
+}

@@ -306,3 +306,23 @@ TEST(CommandLine, TheUsageShowsEveryOptionOfTheTableWithItsHelp) {
     begin = end + 1;
   }
 }
+
+TEST(CommandLine, TheFilesForOtherToolsAreTakenAsTyped) {
+  CommandLine line;
+  parsed({"view", "/p", "--xsf", "out/rho.xsf", "--vti", " all fields.vti", "--glb", "../scene.glb"}, &line);
+  EXPECT_EQ(line.xsf_file, "out/rho.xsf");
+  EXPECT_EQ(line.vti_file, " all fields.vti");
+  EXPECT_EQ(line.glb_file, "../scene.glb");
+  CommandLine none;
+  parsed({"view", "/p"}, &none);
+  EXPECT_EQ(none.xsf_file + none.vti_file + none.glb_file, "");
+  for (const std::string option : {"--xsf", "--vti", "--glb"}) {
+    SCOPED_TRACE(option);
+    const std::vector<std::vector<std::string>> wrong = {{"view", "/p", option},
+                                                         {"view", "/p", option, ""},
+                                                         {"view", "/p", option, "--atoms"},
+                                                         {"setup", "/c", option, "f"}};
+    for (const auto& arguments : wrong) EXPECT_THROW(parsed(arguments), UsageError) << arguments.size();
+    EXPECT_NE(usage_text().find("[" + option + " FILE]"), std::string::npos);
+  }
+}
