@@ -3,6 +3,7 @@
 // 3D figure, with its title, axes, camera, box shape, overlays and legend.
 
 #include <string>
+#include <vector>
 
 #include "figures/plotly_figure.h"
 #include "figures/scene_overlays.h"
@@ -22,6 +23,10 @@ struct SceneSettings {
   double max_iso = 0;
   bool bcg_color = false;
   OverlaySwitches overlays;
+  // Two-coloured surfaces centred at zero, for fields with both signs.
+  bool signed_field = false;
+  // The run names of the projects whose fields were subtracted, in order.
+  std::vector<std::string> subtracted;
 };
 
 std::string scene_title(const SceneSettings& settings);

@@ -6,6 +6,7 @@
 #include "figures/cap_mesh.h"
 #include "figures/isosurface_levels.h"
 #include "figures/isosurface_mesh.h"
+#include "figures/signed_colours.h"
 #include "figures/surface_colours.h"
 #include "figures/typed_array.h"
 
@@ -43,6 +44,14 @@ void add_mesh_surfaces(PlotlyFigure& scene, const VolumeGrid& volume, const Surf
     scene.add_trace(mesh_trace(mesh, number_text(level), stack.opacity));
   }
   scene.add_trace(mesh_trace(cap_mesh(volume, stack.isomin, stack.isomax), "caps", stack.opacity));
+  if (stack.signed_field) {
+    const double limit = signed_colour_limit(stack.isomin, stack.isomax);
+    scene.layout["coloraxis"] = {{"colorscale", signed_colour_scale()},
+                                 {"cmin", -limit},
+                                 {"cmax", limit},
+                                 {"colorbar", signed_colour_bar(limit)}};
+    return;
+  }
   scene.layout["coloraxis"] = {{"colorscale", surface_colour_scale},
                                {"cmin", stack.isomin},
                                {"cmax", stack.isomax},

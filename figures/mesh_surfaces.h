@@ -13,12 +13,13 @@ struct SurfaceStack {
   double opacity = 0;   // `opac`
   double isomin = 0;    // `min_iso`
   double isomax = 0;    // `max_iso`
+  bool signed_field = false;  // the diverging colours centred at zero
 };
 
 // Adds one mesh trace per level, lowest first, named by its value, then one
 // of the caps on the first and last layer (none on the other faces). They
 // share one colour axis, Viridis from isomin to isomax, with the colour bar
-// of the isosurface trace. No legend entries. `threads` 0: one per hardware
+// of the isosurface trace (for a signed field, the signed colours). No legend entries. `threads` 0: one per hardware
 // thread.
 void add_mesh_surfaces(PlotlyFigure& scene, const VolumeGrid& volume, const SurfaceStack& stack, unsigned threads = 0);
 

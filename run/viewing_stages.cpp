@@ -8,6 +8,8 @@
 #include "readers/slice_volume.h"
 #include "run/critical_points.h"
 #include "run/cube_stage.h"
+#include "run/profile_stage.h"
+#include "run/subtraction_stage.h"
 
 namespace nerovix {
 
@@ -17,17 +19,24 @@ void run_viewing_stages(RunSettings& settings, ViewingServices& services) {
 
   convert_viewer_settings(settings);
 
+  const SubtractedProjects subtracted(settings, dimensoes, services.subtract);
   const CriticalPoints critical_points(settings, dimensoes, open_shell.open_shell);
 
   constexpr std::string_view volume_stage = "slice volume reader";
-  const SliceVolume volume(settings.path.get(volume_stage), settings.surf.get(volume_stage),
-                           settings.n_planos.get(volume_stage));
+  SliceVolume volume(settings.path.get(volume_stage), settings.surf.get(volume_stage),
+                     settings.n_planos.get(volume_stage));
+  subtract_projects(volume, subtracted);
+  const bool profiled = !services.profile_file.empty();
+  const DensityProfile profile = profiled ? volume_profile(settings, dimensoes, volume) : DensityProfile{};
+  const std::string subject = profiled ? profile_subject(settings, subtracted.run_names) : "";
+  if (profiled) write_profile_csv(services.profile_file, profile, dimensoes, subject);
   if (!services.cube_file.empty()) write_volume_cube(settings, dimensoes, volume, critical_points, services.cube_file);
 
   FigureDisplay display(services.browser, services.show);
   show_bcp_charts(settings, critical_points.tables.properties, services.assets_directory, display);
   show_isosurface_scene(settings, dimensoes, volume, critical_points.tables, display,
-                        {services.meshes, services.advice});
+                        {services.meshes, services.advice, services.signed_colours, subtracted.run_names});
+  if (profiled) show_profile_chart(profile, subject, display);
 }
 
 }  // namespace nerovix
