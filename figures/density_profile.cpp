@@ -12,16 +12,19 @@ using nlohmann::json;
 
 namespace {
 
-// Compensated (Neumaier) summation: a plane of a million values keeps its
-// mean to the last digits, so a constant field averages to itself.
-double compensated_sum(std::span<const double> values) {
+// The mean of the deviations from the first value, summed with
+// compensation (Neumaier): a plane of a million values keeps its mean to
+// the last digits, and a plane of one value averages to exactly that value.
+double plane_mean(std::span<const double> values) {
+  const double shift = values.front();
   double sum = 0, compensation = 0;
-  for (const double v : values) {
+  for (const double value : values) {
+    const double v = value - shift;
     const double t = sum + v;
     compensation += std::fabs(sum) >= std::fabs(v) ? (sum - t) + v : (v - t) + sum;
     sum = t;
   }
-  return sum + compensation;
+  return shift + (sum + compensation) / static_cast<double>(values.size());
 }
 
 json line_trace(const std::vector<double>& x, const std::vector<double>& y, const char* name, const char* axis) {
@@ -43,8 +46,7 @@ DensityProfile density_profile(const VolumeGrid& volume, std::span<const double>
   for (std::size_t k = 0; k < layers; ++k) {
     p.z_bohr.push_back(z_bohr[k]);
     p.z_angstrom.push_back(z_bohr[k] * bohr_to_ang);
-    p.mean.push_back(compensated_sum(volume.values.subspan(k * per_layer, per_layer)) /
-                     static_cast<double>(per_layer));
+    p.mean.push_back(plane_mean(volume.values.subspan(k * per_layer, per_layer)));
     p.plane_integral.push_back(p.mean.back() * p.area_bohr2);
     p.cumulative.push_back(k == 0 ? 0.0
                                   : p.cumulative[k - 1] + (z_bohr[k] - z_bohr[k - 1]) *
