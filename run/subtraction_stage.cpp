@@ -8,6 +8,14 @@ namespace {
 
 constexpr std::string_view stage = "subtraction";
 
+// The run title without the blanks the outputs pad it with; the directory
+// when the title is blank.
+std::string shown_run_name(const std::string& title, const std::string& project) {
+  const auto first = title.find_first_not_of(" \t");
+  if (first == std::string::npos) return project;
+  return title.substr(first, title.find_last_not_of(" \t") - first + 1);
+}
+
 }  // namespace
 
 SubtractedProjects::SubtractedProjects(const RunSettings& settings, const PlotWindow& shown,
@@ -19,7 +27,7 @@ SubtractedProjects::SubtractedProjects(const RunSettings& settings, const PlotWi
   for (const std::string& project : projects) {
     const Dimensoes window(project);
     check_same_grid(shown_grid, read_project_grid(project, window, surf, n_planos));
-    run_names.push_back(window.name.value().value_or(project));
+    run_names.push_back(shown_run_name(window.name.value().value_or(""), project));
   }
   for (const std::string& project : projects) volumes.emplace_back(project, surf, n_planos);
 }

@@ -20,8 +20,8 @@ class SubtractedProjects {
   // difference, then reads the volumes of `projects`. None: does nothing.
   SubtractedProjects(const RunSettings& settings, const PlotWindow& shown, const std::vector<std::string>& projects);
 
-  // The run name of every subtracted project (its directory when its
-  // outputs print none), in order.
+  // The run title of every subtracted project without its padding (its
+  // directory when its outputs print none), in order.
   std::vector<std::string> run_names;
   std::vector<SliceVolume> volumes;
 };
