@@ -2,6 +2,8 @@
 // The isosurface scene: the stacked slice grids as nested isosurfaces in one
 // 3D figure, with its title, axes, camera, box shape, overlays and legend.
 
+#include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,7 @@ struct SceneSettings {
   bool signed_field = false;
   // The run names of the projects whose fields were subtracted, in order.
   std::vector<std::string> subtracted;
+  std::optional<std::array<double, 3>> camera_eye;  // none: from the side, along y
 };
 
 std::string scene_title(const SceneSettings& settings);
