@@ -98,6 +98,9 @@ int main(int argc, char** argv) {
       services.meshes = line.meshes;
       services.advice = &std::cerr;
       services.cube_file = line.cube_file;
+      services.subtract = line.subtract;
+      services.signed_colours = line.signed_colours;
+      services.profile_file = line.profile_file;
       services.slurm = &commands;
       return run_viewing_stages_reporting(settings, services, std::cerr);
     }

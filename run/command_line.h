@@ -22,6 +22,9 @@ struct CommandLine {
   bool show = true;       // false with --no-show
   bool meshes = false;    // true with --meshes
   std::string cube_file;  // --cube FILE
+  std::vector<std::string> subtract;  // --subtract PROJECT ..., as absolute directories, in order
+  bool signed_colours = false;        // --signed
+  std::string profile_file;           // --profile FILE.csv
   // setup: where the map runs go, and Slurm's options.
   Scheduler scheduler = Scheduler::local;
   SlurmOptions slurm;
