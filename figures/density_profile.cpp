@@ -85,7 +85,8 @@ PlotlyFigure profile_chart(const DensityProfile& p, std::string_view title) {
   layout["yaxis"] = {{"title", {{"text", "mean over the plane (a.u.)"}}},
                      {"zeroline", true},
                      {"zerolinecolor", "#444"}};
-  layout["yaxis2"] = {{"title", {{"text", "cumulative (e)"}}}, {"overlaying", "y"}, {"side", "right"}, {"zeroline", false}};
+  layout["yaxis2"] = {
+      {"title", {{"text", "cumulative (e)"}}}, {"overlaying", "y"}, {"side", "right"}, {"zeroline", false}};
   layout["legend"] = {{"x", 0.01}, {"y", 0.99}, {"xanchor", "left"}, {"yanchor", "top"}};
   layout["paper_bgcolor"] = "#ffffff";
   return chart;

@@ -49,7 +49,8 @@ TEST(SignedColours, RangeIsSymmetricAboutZeroWithZeroMidBar) {
       {0.0, 0.0, 1.0, {"-1.0", "-0.5", "0.0", "0.5", "1.0"}},
   };
   // A field with both signs: -1 at one end of the box, +1 at the other.
-  const auto volume = nerovix::testing::sampled_volume(6, 5, 5, [](double x, double, double) { return (x - 2.5) / 2.5; });
+  const auto volume =
+      nerovix::testing::sampled_volume(6, 5, 5, [](double x, double, double) { return (x - 2.5) / 2.5; });
   for (const Case& c : cases) {
     for (const SurfaceTraces surfaces : {SurfaceTraces::isosurface, SurfaceTraces::meshes}) {
       SCOPED_TRACE(std::to_string(c.min_iso) + " " + std::to_string(c.max_iso) +

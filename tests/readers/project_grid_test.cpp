@@ -14,7 +14,8 @@ using nerovix::testing::failure_of;
 namespace {
 
 ProjectGrid grid(const std::string& project) {
-  ProjectGrid g{project, {.xmi = -5.0, .xma = 5.0, .x_inc = 0.1, .ymi = -4.0, .yma = 4.0, .y_inc = 0.08}, {101, 81}, {}};
+  const PlotWindow window{.xmi = -5.0, .xma = 5.0, .x_inc = 0.1, .ymi = -4.0, .yma = 4.0, .y_inc = 0.08};
+  ProjectGrid g{project, window, {101, 81}, {}};
   for (long long s = 0; s <= 100; s += 5) {
     g.heights.push_back({s, project + "/out", {-3.779 + 0.3779 * static_cast<double>(s) / 5, 0.001, 4}});
   }

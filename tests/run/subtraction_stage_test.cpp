@@ -159,9 +159,10 @@ TEST(Subtraction, DifferenceCubeAndProfileMatchNumpyOnTheProjectsOwnCubes) {
 
   // The fixture window: 10 Å by 10 Å.
   const double area = (10.0 / bohr_to_ang) * (10.0 / bohr_to_ang);
+  const std::string cubes = out.path() + "/";
   const auto result = nerovix::testing::run_program(
       python_with_numpy(), {NEROVIX_SOURCE_DIR "/tests/support/numpy_difference.py", cube, profile,
-                            number_text(area), out.path() + "/ab.cube", out.path() + "/a.cube", out.path() + "/b.cube"});
+                            number_text(area), cubes + "ab.cube", cubes + "a.cube", cubes + "b.cube"});
   ASSERT_EQ(result.exit_status, 0) << result.err;
   const auto numpy = nlohmann::json::parse(result.out);
   EXPECT_TRUE(numpy["shape_equal"].get<bool>());
