@@ -85,8 +85,10 @@ PlotlyFigure profile_chart(const DensityProfile& p, std::string_view title) {
   layout["yaxis"] = {{"title", {{"text", "mean over the plane (a.u.)"}}},
                      {"zeroline", true},
                      {"zerolinecolor", "#444"}};
-  layout["yaxis2"] = {
-      {"title", {{"text", "cumulative (e)"}}}, {"overlaying", "y"}, {"side", "right"}, {"zeroline", false}};
+  // Ticks of its own: synchronised with the left axis they fall on values
+  // such as 1.69 e.
+  layout["yaxis2"] = {{"title", {{"text", "cumulative (e)"}}}, {"overlaying", "y"}, {"side", "right"},
+                      {"tickmode", "auto"}, {"showgrid", false}, {"zeroline", false}};
   layout["legend"] = {{"x", 0.01}, {"y", 0.99}, {"xanchor", "left"}, {"yanchor", "top"}};
   layout["paper_bgcolor"] = "#ffffff";
   return chart;

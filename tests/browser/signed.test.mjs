@@ -100,6 +100,14 @@ describe('signed surfaces', () => {
     assert.deepEqual(await textsOf(page, '.g-xtitle'), ['z (Å)']);
     assert.deepEqual(await textsOf(page, '.g-ytitle'), ['mean over the plane (a.u.)']);
     assert.deepEqual(await textsOf(page, '.g-y2title'), ['cumulative (e)']);
+    // The right axis keeps ticks of its own: round values, not the left axis's
+    // grid carried over.
+    const rightTicks = await page.$$eval('.y2tick text', (nodes) => nodes.map((n) => n.textContent));
+    assert.ok(rightTicks.length >= 3, JSON.stringify(rightTicks));
+    const values = rightTicks.map((t) => Number(t.replace('\u2212', '-')));
+    const step = values[1] - values[0];
+    const mantissa = step / 10 ** Math.floor(Math.log10(step));
+    assert.ok([1, 2, 2.5, 5].some((m) => Math.abs(mantissa - m) < 1e-9), `ticks ${rightTicks}`);
     const lines = await page.$$eval('.scatterlayer .trace .js-line', (paths) => paths.map((p) => p.getTotalLength()));
     assert.equal(lines.length, 2);
     for (const length of lines) assert.ok(length > 100, `a line of ${length} px`);
