@@ -1,8 +1,9 @@
 #pragma once
-// The viewing stages of a run (plot window, open-shell scan, conversion,
-// critical points, volume, the cube file when asked, charts, scene): from the
-// project directory and the viewer's texts to the report, the charts and the
-// scene. Every failure is an exception; the caller reports it and ends the
+// The viewing stages of a run (plot window, open-shell scan, conversion, the
+// projects to subtract when asked, critical points, volume less those
+// projects', the profile and the cube file when asked, charts, scene, the
+// profile chart): from the project directory and the viewer's texts to the
+// report, the charts and the scene. Every failure is an exception; the caller reports it and ends the
 // run with a non-zero status.
 
 #include <ostream>
