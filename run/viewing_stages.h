@@ -3,8 +3,8 @@
 // projects to subtract when asked, critical points, volume less those
 // projects', the profile and the cube file when asked, charts, scene, the
 // profile chart): from the project directory and the viewer's texts to the
-// report, the charts and the scene. Every failure is an exception; the caller reports it and ends the
-// run with a non-zero status.
+// report, the charts and the scene. Every failure is an exception; the
+// caller reports it and ends the run with a non-zero status.
 
 #include <ostream>
 #include <string>
