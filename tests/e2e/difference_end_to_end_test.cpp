@@ -43,15 +43,30 @@ std::string set_up_project(const TempDir& dir, const std::string& name, const st
   return setup.exit_status == 0 && status.exit_status == 0 ? project : "";
 }
 
-CubeReadBack view_cube(const std::string& project, const std::vector<std::string>& subtract, const std::string& cube) {
+// Views `project` less `subtract` with signed colours, writing the volume
+// as `output`.cube and its profile as `output`.csv.
+CubeReadBack view_cube(const std::string& project, const std::vector<std::string>& subtract, const std::string& output) {
   std::vector<std::string> arguments = {"view", project, "--field", "SURFRHOO", "--slices", "20", "--isosurfaces",
-                                        "4", "--opacity", "0.5", "--min", "-0.01", "--max", "0.01", "--no-show",
-                                        "--cube", cube};
+                                        "4", "--opacity", "0.5", "--min", "-0.01", "--max", "0.01", "--signed",
+                                        "--no-show", "--cube", output + ".cube", "--profile", output + ".csv"};
   if (!subtract.empty()) arguments.push_back("--subtract");
   arguments.insert(arguments.end(), subtract.begin(), subtract.end());
   const auto view = run_program(viewer_program(), arguments);
   EXPECT_EQ(view.exit_status, 0) << view.err;
-  return read_back_cube(cube);
+  return read_back_cube(output + ".cube");
+}
+
+// The `mean` column of a profile.
+std::vector<double> profile_means(const std::string& file) {
+  std::vector<double> means;
+  const std::string text = read_file(file);
+  std::size_t line = text.find('\n', text.find('\n') + 1) + 1;  // after the header and the column names
+  while (line < text.size()) {
+    const std::size_t first = text.find(',', line), second = text.find(',', first + 1);
+    means.push_back(std::stod(text.substr(second + 1, text.find(',', second + 1) - second - 1)));
+    line = text.find('\n', line) + 1;
+  }
+  return means;
 }
 
 }  // namespace
@@ -64,10 +79,10 @@ TEST(DifferenceEndToEnd, WaterMinusItsPartsIsZeroToTheDigitsOfTheGridFiles) {
 
   std::vector<CubeReadBack> alone;
   for (std::size_t n = 0; n < 3; ++n) {
-    alone.push_back(view_cube(projects[n], {}, out.path() + "/" + std::to_string(n) + ".cube"));
+    alone.push_back(view_cube(projects[n], {}, out.path() + "/" + std::to_string(n)));
   }
-  const CubeReadBack zero = view_cube(projects[0], {projects[1], projects[2]}, out.path() + "/zero.cube");
-  const CubeReadBack hydrogens = view_cube(projects[0], {projects[1]}, out.path() + "/b.cube");
+  const CubeReadBack zero = view_cube(projects[0], {projects[1], projects[2]}, out.path() + "/zero");
+  const CubeReadBack hydrogens = view_cube(projects[0], {projects[1]}, out.path() + "/hydrogens");
   for (const CubeReadBack& cube : alone) ASSERT_EQ(cube.data.size(), 21u * 21 * 21);
   ASSERT_EQ(zero.data.size(), 21u * 21 * 21);
   ASSERT_EQ(hydrogens.data.size(), 21u * 21 * 21);
@@ -85,4 +100,18 @@ TEST(DifferenceEndToEnd, WaterMinusItsPartsIsZeroToTheDigitsOfTheGridFiles) {
   }
   EXPECT_GT(largest_zero, 0.0) << "rounding shows; the volumes were read, not copied";
   EXPECT_GT(largest_hydrogens, 0.1) << "the hydrogens' density near their nuclei";
+
+  // The profiles: the plane means of the difference are those of B, to the
+  // same rounding averaged over the plane.
+  std::vector<std::vector<double>> means;
+  for (const char* name : {"0", "1", "2", "zero", "hydrogens"}) {
+    means.push_back(profile_means(out.path() + "/" + name + ".csv"));
+  }
+  for (const auto& column : means) ASSERT_EQ(column.size(), 21u);
+  for (std::size_t k = 0; k < 21; ++k) {
+    const double rounding = 5e-8 * (means[0][k] + means[1][k] + means[2][k]) * (1 + 1e-9);
+    EXPECT_LE(std::fabs(means[3][k]), rounding) << "slice " << k;
+    EXPECT_LE(std::fabs(means[4][k] - means[2][k]), rounding) << "slice " << k;
+    EXPECT_GT(means[4][k], 1e-4) << "slice " << k;
+  }
 }
