@@ -186,13 +186,18 @@ TEST(Subtraction, DifferenceCubeAndProfileMatchNumpyOnTheProjectsOwnCubes) {
   }
 }
 
-TEST(Subtraction, TitleNamesTheSubtractedRunsAndTheProfileChartFollowsTheScene) {
+TEST(Subtraction, OverlaysComeFromTheShownProjectTheTitleNamesTheRunsSubtractedAndTheProfileChartFollows) {
   TempDir dir, out;
   const std::string ab = dir.path() + "/AB", a = dir.path() + "/A";
   // Quarters and eighths, so the difference is exactly 0.5.
   write_project(ab, [](long long s, long long i, long long j) { return 2.0 + 0.25 * s + 0.125 * (i + j); });
   write_project(a, [](long long s, long long i, long long j) { return 1.5 + 0.25 * s + 0.125 * (i + j); });
-  const auto pages = view(ab, {.subtract = {a}, .profile = out.path() + "/p.csv", .show = true});
+  // The report and the overlays come from AB alone: A's topology is never read.
+  fs::remove_all(a + "/trho");
+  const auto pages =
+      view(ab, {.subtract = {a}, .profile = out.path() + "/p.csv", .show = true, .report_and_page = true});
+  EXPECT_TRUE(fs::exists(ab + "/final_report.xlsx"));
+  EXPECT_TRUE(fs::exists(ab + "/ MgO_SURFRHOO.html")) << "the fixture's run title keeps its blank";
   ASSERT_EQ(pages.size(), 2u);
   EXPECT_TRUE(pages[0].ends_with("/scene.html")) << pages[0];
   EXPECT_TRUE(pages[1].ends_with("/profile.html")) << pages[1];
@@ -249,7 +254,8 @@ TEST(Subtraction, EveryMismatchIsRefusedNamingItAndNothingIsWritten) {
     });
     EXPECT_NE(message.find(expected), std::string::npos) << message;
     EXPECT_EQ(names_in(out.path()), std::vector<std::string>{}) << "no cube, no profile";
-    EXPECT_FALSE(fs::exists(a + "/final_report.xlsx")) << "no report";
-    EXPECT_FALSE(fs::exists(a + "/MgO_SURFRHOO.html")) << "no saved page";
+    for (const std::string& name : names_in(a)) {
+      EXPECT_FALSE(name.ends_with(".xlsx") || name.ends_with(".html")) << name << ": no report, no saved page";
+    }
   }
 }
