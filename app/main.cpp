@@ -106,6 +106,9 @@ int main(int argc, char** argv) {
       services.xsf_file = line.xsf_file;
       services.vti_file = line.vti_file;
       services.glb_file = line.glb_file;
+      services.subtract = line.subtract;
+      services.signed_colours = line.signed_colours;
+      services.profile_file = line.profile_file;
       services.slurm = &commands;
       return run_viewing_stages_reporting(settings, services, std::cerr);
     }

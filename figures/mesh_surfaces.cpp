@@ -6,6 +6,7 @@
 #include "figures/cap_mesh.h"
 #include "figures/isosurface_levels.h"
 #include "figures/isosurface_mesh.h"
+#include "figures/signed_colours.h"
 #include "figures/surface_colours.h"
 #include "figures/typed_array.h"
 
@@ -56,6 +57,14 @@ void add_mesh_surfaces(PlotlyFigure& scene, const VolumeGrid& volume, const Surf
     scene.add_trace(mesh_trace(meshes.surfaces[n], number_text(meshes.levels[n]), stack.opacity));
   }
   scene.add_trace(mesh_trace(meshes.caps, "caps", stack.opacity));
+  if (stack.signed_field) {
+    const double limit = signed_colour_limit(stack.isomin, stack.isomax);
+    scene.layout["coloraxis"] = {{"colorscale", signed_colour_scale()},
+                                 {"cmin", -limit},
+                                 {"cmax", limit},
+                                 {"colorbar", signed_colour_bar(limit)}};
+    return;
+  }
   // The isosurface trace's colours run from isomin to isomax; the figure
   // script widens an empty range by a half on either side.
   const double widening = stack.isomin == stack.isomax ? 0.5 : 0.0;

@@ -16,6 +16,7 @@ struct SurfaceStack {
   double opacity = 0;   // `opac`
   double isomin = 0;    // `min_iso`
   double isomax = 0;    // `max_iso`
+  bool signed_field = false;  // the diverging colours centred at zero
 };
 
 // The surfaces of a stack as triangles: one mesh per level, lowest first,
@@ -32,7 +33,8 @@ SurfaceMeshes surface_meshes(const VolumeGrid& volume, const SurfaceStack& stack
 // of the caps on the first and last layer (none on the other faces). They
 // share one colour axis, Viridis from isomin to isomax (widened as the
 // figure script widens an empty range), with the colour bar of the
-// isosurface trace. No legend entries. `threads` 0: one per hardware thread.
+// isosurface trace; a signed field takes the signed colours instead. No
+// legend entries. `threads` 0: one per hardware thread.
 void add_mesh_surfaces(PlotlyFigure& scene, const VolumeGrid& volume, const SurfaceStack& stack, unsigned threads = 0);
 
 }  // namespace nerovix

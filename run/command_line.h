@@ -25,6 +25,9 @@ struct CommandLine {
   std::string xsf_file;   // --xsf FILE
   std::string vti_file;   // --vti FILE
   std::string glb_file;   // --glb FILE
+  std::vector<std::string> subtract;  // --subtract PROJECT ..., as absolute directories, in order
+  bool signed_colours = false;        // --signed
+  std::string profile_file;           // --profile FILE.csv
   // setup: where the map runs go, and Slurm's options.
   Scheduler scheduler = Scheduler::local;
   SlurmOptions slurm;

@@ -249,6 +249,20 @@ const std::vector<OptionRow>& option_table() {
        .store = [](const OptionValues& file, CommandTarget& t) { t.line.glb_file = file[0]; },
        .help = "also writes the scene as binary glTF (Å): the surfaces and what is drawn with them, for Blender, "
                "ParaView and web pages"},
+      {.command = Command::view, .name = "--subtract", .values = "PROJECT_DIR ...", .count = one_or_more,
+       .store =
+           [](const OptionValues& projects, CommandTarget& t) {
+             for (const std::string& project : projects) t.line.subtract.push_back(chosen_directory(project));
+           },
+       .help = "shows the field of PROJECT_DIR minus the same field of these projects, value by value; they must "
+               "have the same plot window, grid and slice heights"},
+      {.command = Command::view, .name = "--signed",
+       .store = [](const OptionValues&, CommandTarget& t) { t.line.signed_colours = true; },
+       .help = "two-coloured surfaces for fields with both signs: loss blue, gain red, zero mid-bar"},
+      {.command = Command::view, .name = "--profile", .values = "FILE.csv", .count = 1, .check = file_name,
+       .store = [](const OptionValues& file, CommandTarget& t) { t.line.profile_file = file[0]; },
+       .help = "writes the plane average along z, its integral over the window and the cumulative integral as "
+               "CSV; its chart follows the scene"},
       {.command = Command::view, .name = "--camera", .values = "EYE_X,EYE_Y,EYE_Z", .count = 1,
        .store = [](const OptionValues& eye, CommandTarget& t) { t.settings.camera_eye = eye_position("--camera", eye[0]); },
        .help = "where the camera of the scene looks from (default 0,20,0: from the side, along y)"},

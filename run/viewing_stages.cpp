@@ -11,6 +11,8 @@
 #include "run/glb_stage.h"
 #include "run/vti_stage.h"
 #include "run/xsf_stage.h"
+#include "run/profile_stage.h"
+#include "run/subtraction_stage.h"
 
 namespace nerovix {
 
@@ -20,11 +22,17 @@ void run_viewing_stages(RunSettings& settings, ViewingServices& services) {
 
   convert_viewer_settings(settings);
 
+  const SubtractedProjects subtracted(settings, dimensoes, services.subtract);
   const CriticalPoints critical_points(settings, dimensoes, open_shell.open_shell);
 
   constexpr std::string_view volume_stage = "slice volume reader";
-  const SliceVolume volume(settings.path.get(volume_stage), settings.surf.get(volume_stage),
-                           settings.n_planos.get(volume_stage));
+  SliceVolume volume(settings.path.get(volume_stage), settings.surf.get(volume_stage),
+                     settings.n_planos.get(volume_stage));
+  subtract_projects(volume, subtracted);
+  const bool profiled = !services.profile_file.empty();
+  const DensityProfile profile = profiled ? volume_profile(settings, dimensoes, volume) : DensityProfile{};
+  const std::string subject = profiled ? profile_subject(settings, subtracted.run_names) : "";
+  if (profiled) write_profile_csv(services.profile_file, profile, dimensoes, subject);
   if (!services.cube_file.empty()) write_volume_cube(settings, dimensoes, volume, critical_points, services.cube_file);
   if (!services.xsf_file.empty()) write_volume_xsf(settings, dimensoes, volume, critical_points, services.xsf_file);
   if (!services.vti_file.empty()) write_volume_vti(settings, dimensoes, volume, services.advice, services.vti_file);
@@ -36,7 +44,8 @@ void run_viewing_stages(RunSettings& settings, ViewingServices& services) {
   FigureDisplay display(services.browser, services.show);
   show_bcp_charts(settings, critical_points.tables.properties, services.assets_directory, display);
   show_isosurface_scene(settings, dimensoes, volume, critical_points.tables, display,
-                        {services.meshes, services.advice});
+                        {services.meshes, services.advice, services.signed_colours, subtracted.run_names});
+  if (profiled) show_profile_chart(profile, subject, display);
 }
 
 }  // namespace nerovix

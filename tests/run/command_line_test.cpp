@@ -326,3 +326,26 @@ TEST(CommandLine, TheFilesForOtherToolsAreTakenAsTyped) {
     EXPECT_NE(usage_text().find("[" + option + " FILE]"), std::string::npos);
   }
 }
+
+TEST(CommandLine, SubtractSignedAndProfileOfView) {
+  CommandLine line;
+  parsed({"view", "/data/ab", "--subtract", "/data/a", "rel/b/", "--signed", "--subtract", "/data/c",
+          "--profile", "out/p.csv"},
+         &line);
+  EXPECT_EQ(line.subtract, (std::vector<std::string>{"/data/a", (std::filesystem::current_path() / "rel/b").string(),
+                                                     "/data/c"}))
+      << "in order, as absolute directories like the project's";
+  EXPECT_TRUE(line.signed_colours);
+  EXPECT_EQ(line.profile_file, "out/p.csv");
+
+  parsed({"view", "/p"}, &line);
+  EXPECT_EQ(line.subtract, std::vector<std::string>{});
+  EXPECT_FALSE(line.signed_colours);
+  EXPECT_EQ(line.profile_file, "");
+
+  for (const std::vector<std::string>& wrong : std::vector<std::vector<std::string>>{
+           {"view", "/p", "--subtract"}, {"view", "/p", "--subtract", "--signed"}, {"view", "/p", "--profile"},
+           {"view", "/p", "--profile", ""}, {"view", "/p", "--signed", "x"}, {"setup", "/c", "--subtract", "/a"}}) {
+    EXPECT_THROW(parsed(wrong), UsageError) << wrong.back();
+  }
+}
