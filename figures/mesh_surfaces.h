@@ -18,8 +18,8 @@ struct SurfaceStack {
 // Adds one mesh trace per level, lowest first, named by its value, then one
 // of the caps on the first and last layer (none on the other faces). They
 // share one colour axis, Viridis from isomin to isomax, with the colour bar
-// of the isosurface trace. No legend entries. `threads` 0: one per hardware
-// thread.
+// of the isosurface trace. No legend entries. `threads` 0: one per CPU
+// we may use (base/worker_count.h).
 void add_mesh_surfaces(PlotlyFigure& scene, const VolumeGrid& volume, const SurfaceStack& stack, unsigned threads = 0);
 
 }  // namespace nerovix
