@@ -64,10 +64,11 @@ std::string html_page(const PlotlyFigure& figure, std::string_view page_title) {
 void write_html_page(const std::vector<std::string>& files, const PlotlyFigure& figure, std::string_view page_title) {
   FilesOutput pages(files);
   write_page(figure, page_title, pages);
-  pages.commit();
+  // The script first: a page in place without its script would show nothing.
   for (const std::string& file : files) {
     write_file_if_missing(directory_of(file) + std::string(plotly_script_name), plotly_min_js());
   }
+  pages.commit();
 }
 
 }  // namespace nerovix
