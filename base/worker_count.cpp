@@ -30,31 +30,25 @@ std::string file_text(const std::string& path) {
   return text.str();
 }
 
-// This process's cgroup v2 directory under /sys/fs/cgroup, from the "0::"
-// line of /proc/self/cgroup; empty on a machine without cgroup v2.
-std::string own_cgroup() {
-  std::istringstream lines(file_text("/proc/self/cgroup"));
-  for (std::string line; std::getline(lines, line);) {
-    if (line.starts_with("0::/")) return line.substr(3);
-  }
-  return {};
-}
+}  // namespace
 
-// The lowest quota of the cgroup and the cgroups above it.
-std::optional<unsigned> quota_cpus() {
-  std::string group = own_cgroup();
+std::optional<unsigned> cgroup_cpu_quota(std::string_view proc_self_cgroup, const std::string& root) {
+  std::string group;
+  std::istringstream lines{std::string(proc_self_cgroup)};
+  for (std::string line; std::getline(lines, line);) {
+    if (line.starts_with("0::/")) group = line.substr(3);
+  }
   if (group.empty()) return std::nullopt;
+  while (group.size() > 1 && group.back() == '/') group.pop_back();
   std::optional<unsigned> lowest;
   while (true) {
-    const auto cpus = cpus_of_cpu_max(file_text("/sys/fs/cgroup" + group + "/cpu.max"));
+    const auto cpus = cpus_of_cpu_max(file_text(root + (group == "/" ? "" : group) + "/cpu.max"));
     if (cpus && (!lowest || *cpus < *lowest)) lowest = cpus;
     if (group == "/") return lowest;
     const std::size_t slash = group.find_last_of('/');
     group = slash == 0 ? "/" : group.substr(0, slash);
   }
 }
-
-}  // namespace
 
 std::optional<unsigned> cpus_of_cpu_max(std::string_view text) {
   while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.remove_suffix(1);
@@ -78,7 +72,7 @@ std::optional<unsigned> cpus_of_cpu_max(std::string_view text) {
 unsigned usable_cpus() {
   static const unsigned cpus = [] {
     const unsigned mask = affinity_cpus();
-    const auto quota = quota_cpus();
+    const auto quota = cgroup_cpu_quota(file_text("/proc/self/cgroup"), "/sys/fs/cgroup");
     return quota ? std::min(mask, *quota) : mask;
   }();
   return cpus;

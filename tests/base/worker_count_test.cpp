@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/run_program.h"
+#include "support/temp_dir.h"
 
 namespace nerovix {
 namespace {
@@ -34,6 +35,34 @@ TEST(WorkerCount, CpuMaxTextsOfACgroup) {
       {"200000 100000 7\n", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(cpus_of_cpu_max(c.text), c.cpus) << '"' << c.text << '"';
+}
+
+// A cgroup tree as /sys/fs/cgroup shows it: the lowest quota from the
+// process's group up to the root holds.
+TEST(WorkerCount, TheLowestQuotaOnTheWayUpTheCgroupTree) {
+  const testing::TempDir root;
+  root.write("cpu.max", "max 100000\n");
+  root.write("a/cpu.max", "300000 100000\n");
+  root.write("a/b/cpu.max", "max 100000\n");
+  root.write("a/e/cpu.max", "100000 100000\n");
+  root.write("d/cpu.max", "50000 100000\n");
+  const struct {
+    const char* proc_self_cgroup;
+    std::optional<unsigned> cpus;
+  } cases[] = {
+      {"0::/a/b\n", 3u},
+      {"0::/a/b/c\n", 3u},  // a group without a cpu.max of its own
+      {"0::/a/e\n", 1u},
+      {"0::/d\n", 1u},
+      {"0::/\n", std::nullopt},
+      {"0::/x/y\n", std::nullopt},
+      {"12:cpu,cpuacct:/a\n1:name=systemd:/a\n", std::nullopt},  // cgroup v1 only
+      {"", std::nullopt},
+      {"4:memory:/m\n0::/a/b\n", 3u},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(cgroup_cpu_quota(c.proc_self_cgroup, root.path()), c.cpus) << c.proc_self_cgroup;
+  }
 }
 
 TEST(WorkerCount, FollowsTheAffinityMaskCappedAndNeverAboveTheItems) {
