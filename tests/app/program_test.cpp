@@ -287,6 +287,8 @@ TEST(Program, CameraMovesTheEyeOfTheScene) {
   EXPECT_NE(wrong.err.find("usage:"), std::string::npos);
 }
 
+namespace {
+
 std::string first_allowed_cpu() {
   cpu_set_t mask;
   CPU_ZERO(&mask);
@@ -295,6 +297,8 @@ std::string first_allowed_cpu() {
   while (cpu < CPU_SETSIZE - 1 && !CPU_ISSET(cpu, &mask)) ++cpu;
   return std::to_string(cpu);
 }
+
+}  // namespace
 
 // The grid parsers, the page's encoders and the mesh cutting follow the CPUs
 // the program may use; on one allowed core the pages are the same bytes.
