@@ -9,6 +9,7 @@
 
 #include "base/conversions.h"
 #include "base/failure.h"
+#include "base/text_lines.h"
 #include "base/number_text.h"
 #include "base/slice_numbers.h"
 #include "readers/plot_window.h"
@@ -48,11 +49,7 @@ ProcessStart properties_run(const RunSettings& s, const std::string& directory, 
 // name among them, and the project name becomes part of every path below the
 // project: a line end in either would split a line.
 void refuse_line_ends(const std::string& name, std::string_view what) {
-  if (name.find_first_of("\n\r") == std::string::npos) return;
-  std::string shown;
-  for (char c : name) shown += c == '\n' ? "\\n" : c == '\r' ? "\\r" : std::string(1, c);
-  throw Failure(std::string(stage) + ": " + std::string(what) + " \"" + shown +
-                "\" holds a line end (line feed or carriage return), which the set-up cannot write");
+  nerovix::refuse_line_ends(name, stage, what, "the set-up cannot write");
 }
 
 long long unix_seconds() {

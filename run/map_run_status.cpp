@@ -73,11 +73,11 @@ std::optional<std::string> grid_file_problem(const std::string& path, const std:
   return std::nullopt;
 }
 
-// Judges `pending` slices on a few threads: the files of a hundred slices
-// are read in a fraction of a second.
+// Judges `pending` slices on the CPUs we may use: the files of a hundred
+// slices are read in a fraction of a second.
 void judge_in_parallel(std::vector<SliceStatus*>& pending, const std::string& project,
                        const std::vector<std::string>& grid_maps) {
-  parallel_for(pending.size(), 8, [&](std::size_t i) {
+  parallel_for(pending.size(), 0, [&](std::size_t i) {
     pending[i]->problems = slice_file_problems(project, pending[i]->slice, grid_maps);
   });
 }

@@ -3,24 +3,16 @@
 #include <charconv>
 
 #include "base/failure.h"
+#include "base/text_lines.h"
 #include "setup/workspace_files.h"
 
 namespace nerovix {
 
 namespace {
 
-std::string trimmed(std::string_view text) {
-  const auto begin = text.find_first_not_of(" \t\r\n");
-  if (begin == std::string_view::npos) return "";
-  const auto end = text.find_last_not_of(" \t\r\n");
-  return std::string(text.substr(begin, end - begin + 1));
-}
-
+// The list of map runs holds one path a line.
 void require_one_line(const std::string& path, std::string_view what) {
-  if (path.find_first_of("\n\r") != std::string::npos) {
-    throw Failure("cannot list the " + std::string(what) + " " + path +
-                  " for Slurm: its path holds a line break, which the list of map runs cannot hold");
-  }
+  refuse_line_ends(path, "cannot list the map runs for Slurm", what, "the list of map runs cannot hold");
 }
 
 }  // namespace
@@ -65,19 +57,19 @@ std::vector<std::string> sbatch_arguments(const SlurmOptions& options, std::size
 }
 
 long long parse_sbatch_job_id(std::string_view output) {
-  const std::string line = trimmed(output.substr(0, output.find('\n')));
+  const std::string line(trimmed(output.substr(0, output.find('\n'))));
   const std::string_view id = std::string_view(line).substr(0, line.find(';'));
   long long job = 0;
   const auto [end, error] = std::from_chars(id.data(), id.data() + id.size(), job);
   if (id.empty() || error != std::errc() || end != id.data() + id.size() || job <= 0) {
-    throw Failure("sbatch printed no job id but \"" + trimmed(output) + "\"");
+    throw Failure("sbatch printed no job id but \"" + std::string(trimmed(output)) + "\"");
   }
   return job;
 }
 
 void SlurmMapRuns::start(const MapRun& run) {
-  require_one_line(run.directory, "slice directory");
-  require_one_line(run.executable, "program");
+  require_one_line(run.directory, "the slice directory");
+  require_one_line(run.executable, "the program");
   runs_.push_back(run);
 }
 
@@ -96,9 +88,8 @@ std::vector<SliceLaunch> SlurmMapRuns::finish(const std::string& project) {
     throw Failure(std::string("cannot submit the map runs to Slurm: ") + failure.what());
   }
   if (result.exit_status != 0) {
-    const std::string message = trimmed(result.errors.empty() ? result.output : result.errors);
     throw Failure("cannot submit the map runs to Slurm (sbatch ended with status " +
-                  std::to_string(result.exit_status) + "): " + message);
+                  std::to_string(result.exit_status) + "): " + what_it_said(result));
   }
   const long long job = parse_sbatch_job_id(result.output);
 

@@ -24,12 +24,6 @@ std::string state_word(std::string_view text) {
   return fields.empty() ? std::string() : std::string(fields[0]);
 }
 
-std::string first_line_of(const CommandResult& result) {
-  const std::string& text = result.errors.empty() ? result.output : result.errors;
-  const auto lines = split_lines(text);
-  return lines.empty() ? "no message" : std::string(lines.front());
-}
-
 }  // namespace
 
 SlurmTaskState::Phase slurm_phase_of(std::string_view state) {
@@ -80,7 +74,7 @@ std::map<long long, SlurmTaskState> query_slurm_tasks(CommandRunner& commands, l
     known = parse_squeue_tasks(queue.output);
   } else if (queue.errors.find("Invalid job id") == std::string::npos) {
     throw Failure("cannot ask Slurm about job " + std::to_string(job) + ": squeue ended with status " +
-                  std::to_string(queue.exit_status) + ": " + first_line_of(queue));
+                  std::to_string(queue.exit_status) + ": " + what_it_said(queue));
   }
 
   bool all_known = true;

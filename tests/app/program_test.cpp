@@ -1,5 +1,6 @@
 // The nerovix-viewer program as a user runs it from a terminal.
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <chrono>
@@ -387,4 +388,43 @@ TEST(Program, FilesForOtherToolsAreWrittenOrTheRunFailsNamingThem) {
     EXPECT_NE(failed.err.find(target + ": cannot be written"), std::string::npos) << failed.err;
   }
   EXPECT_EQ(names_in(out.path()), (std::vector<std::string>{"all.vti", "rho.xsf", "scene.glb"}));
+}
+
+namespace {
+
+std::string first_allowed_cpu() {
+  cpu_set_t mask;
+  CPU_ZERO(&mask);
+  sched_getaffinity(0, sizeof mask, &mask);
+  int cpu = 0;
+  while (cpu < CPU_SETSIZE - 1 && !CPU_ISSET(cpu, &mask)) ++cpu;
+  return std::to_string(cpu);
+}
+
+}  // namespace
+
+// The grid parsers, the page's encoders and the mesh cutting follow the CPUs
+// the program may use; on one allowed core the pages are the same bytes.
+TEST(Program, OneAllowedCoreWritesTheSamePages) {
+  TempDir project;
+  write_viewable_project(project);
+  std::string grid = "DSAA\n120 120\n0 1\n0 1\n0 9\n";
+  for (int i = 0; i < 120; ++i) {
+    for (int j = 0; j < 120; ++j) grid += std::to_string((i * j) % 11) + (j + 1 < 120 ? " " : "\n");
+  }
+  for (long long s = 0; s <= 100; s += 5) project.write(nerovix::slice_directory_name(s) + "/SURFRHOO.DAT", grid);
+  const std::string page = project.path() + "/ MgO_SURFRHOO.html";
+  for (const bool meshes : {false, true}) {
+    std::vector<std::string> arguments = view_of(project.path());
+    arguments.push_back("--html");
+    if (meshes) arguments.push_back("--meshes");
+    const auto all = run_program(viewer_program(), arguments);
+    ASSERT_EQ(all.exit_status, 0) << all.err;
+    const std::string everywhere = read_file(page);
+    std::filesystem::remove(page);
+    arguments.insert(arguments.begin(), {"-c", first_allowed_cpu(), viewer_program()});
+    const auto one = run_program("/usr/bin/taskset", arguments);
+    ASSERT_EQ(one.exit_status, 0) << one.err;
+    EXPECT_TRUE(read_file(page) == everywhere) << (meshes ? "meshes" : "isosurface trace");
+  }
 }

@@ -99,6 +99,9 @@ TEST(SlurmMapRuns, AFailedSubmissionSaysWhatSlurmSaidAndKeepsWhatWasWritten) {
        "specified: nosuch\nsbatch: error: Batch job submission failed: Invalid partition name specified"},
       {{{"sbatch", {2, "only on stdout\n", ""}}},
        "cannot submit the map runs to Slurm (sbatch ended with status 2): only on stdout"},
+      {{{"sbatch", {2, "on stdout\n", " \n"}}},
+       "cannot submit the map runs to Slurm (sbatch ended with status 2): on stdout"},
+      {{{"sbatch", {3, "", ""}}}, "cannot submit the map runs to Slurm (sbatch ended with status 3): no message"},
       {{}, "cannot submit the map runs to Slurm: cannot run sbatch: cannot start it (No such file or directory)"},
       {{{"sbatch", {0, "Submitted batch job 5\n", ""}}}, "sbatch printed no job id but \"Submitted batch job 5\""},
   };
@@ -125,11 +128,11 @@ TEST(SlurmMapRuns, APathWithALineBreakCannotBeListed) {
   FakeCommandRunner slurm;
   SlurmMapRuns launcher(slurm, {});
   EXPECT_EQ(failure_of([&] { launcher.start({"slice000", "/calc/a\nb/slice000", "/bin/properties"}); }),
-            "cannot list the slice directory /calc/a\nb/slice000 for Slurm: its path holds a line break, which the "
-            "list of map runs cannot hold");
-  EXPECT_NE(failure_of([&] { launcher.start({"slice000", "/calc/slice000", "/bin\r/properties"}); })
-                .find("cannot list the program /bin\r/properties for Slurm"),
-            std::string::npos);
+            "cannot list the map runs for Slurm: the slice directory \"/calc/a\\nb/slice000\" holds a line end (line "
+            "feed or carriage return), which the list of map runs cannot hold");
+  EXPECT_EQ(failure_of([&] { launcher.start({"slice000", "/calc/slice000", "/bin\r/properties"}); }),
+            "cannot list the map runs for Slurm: the program \"/bin\\r/properties\" holds a line end (line feed or "
+            "carriage return), which the list of map runs cannot hold");
 }
 
 // The script as a task runs it: bash, with the task index in the environment.

@@ -90,6 +90,11 @@ TEST(SlurmQueue, ASqueueThatFailsOtherwiseIsAFailureWithSlurmsMessage) {
   EXPECT_EQ(failure_of([&] { query_slurm_tasks(slurm, 9, {0}); }),
             "cannot ask Slurm about job 9: squeue ended with status 1: squeue: error: Unable to contact slurm "
             "controller (connect failure)");
+  // All that it said, as for every outside command.
+  slurm.answers["squeue"] = {1, "", "squeue: error: Invalid user\nsqueue: error: see the log\n"};
+  EXPECT_EQ(failure_of([&] { query_slurm_tasks(slurm, 9, {0}); }),
+            "cannot ask Slurm about job 9: squeue ended with status 1: squeue: error: Invalid user\nsqueue: error: "
+            "see the log");
   slurm.answers.clear();
   EXPECT_EQ(failure_of([&] { query_slurm_tasks(slurm, 9, {0}); }),
             "cannot run squeue: cannot start it (No such file or directory)");
