@@ -312,7 +312,7 @@ TEST(FileManagement, FailuresLeaveExactlyWhatTheyReached) {
     std::vector<std::string> tree;
   };
   const Case cases[] = {
-      {"local unset", {}, [](RunSettings& s) { unset(s.local); }, "`local` is unset", {}},
+      {"local unset", {}, [](RunSettings& s) { unset(s.local); }, "`local` is unset", nothing_new},
       {"slice count unset", {}, [](RunSettings& s) { unset(s.n_slices); }, "`n_slices` is unset", nothing_new},
       {"slice count 20.0", {}, [](RunSettings& s) { s.n_slices = std::string("20.0"); },
        "`n_slices` holds \"20.0\", which is not a whole number", nothing_new},
@@ -363,13 +363,9 @@ TEST(FileManagement, FailuresLeaveExactlyWhatTheyReached) {
     SCOPED_TRACE(c.name);
     SetupFixture f;
     if (c.prepare) c.prepare(f);
-    EXPECT_NE(failure_of([&] { f.set_up(c.change); }).find(c.message), std::string::npos)
-        << failure_of([&] { f.set_up(c.change); });
-    if (std::string(c.name) == "local unset") {
-      EXPECT_EQ(f.tree(), std::vector<std::string>{"fort.9"});
-    } else {
-      EXPECT_EQ(f.tree(), sorted(c.tree));
-    }
+    const std::string message = failure_of([&] { f.set_up(c.change); });
+    EXPECT_NE(message.find(c.message), std::string::npos) << message;
+    EXPECT_EQ(f.tree(), sorted(c.tree));
   }
 }
 

@@ -1,0 +1,157 @@
+#include "run/set_up_steps.h"
+
+#include <cmath>
+#include <string_view>
+
+#include "base/conversions.h"
+#include "base/failure.h"
+#include "base/number_text.h"
+#include "base/slice_numbers.h"
+#include "readers/plot_window.h"
+#include "run/map_keywords.h"
+#include "setup/process_identity.h"
+#include "setup/run_counter.h"
+#include "setup/slice_plan.h"
+#include "setup/wait_notice.h"
+#include "setup/workspace_files.h"
+
+namespace nerovix {
+
+namespace {
+
+constexpr std::string_view stage = "set-up of the calculation";
+
+// The executable's directory is read only when a run is due.
+std::string properties_program(const RunSettings& s) { return s.path_properties.get(stage) + "/properties"; }
+
+// One run of `properties` in `directory`, reading `input` and writing `output`
+// there.
+ProcessStart properties_run(const RunSettings& s, const std::string& directory, const std::string& input,
+                            const std::string& output) {
+  ProcessStart start;
+  start.executable = properties_program(s);
+  start.working_directory = directory;
+  start.input_file = directory + "/" + input;
+  start.output_file = directory + "/" + output;
+  return start;
+}
+
+// The input files are written line by line, the calculation directory's
+// name among them, and the project name becomes part of every path below the
+// project: a line end in either would split a line.
+void refuse_line_ends(const std::string& name, std::string_view what) {
+  if (name.find_first_of("\n\r") == std::string::npos) return;
+  std::string shown;
+  for (char c : name) shown += c == '\n' ? "\\n" : c == '\r' ? "\\r" : std::string(1, c);
+  throw Failure(std::string(stage) + ": " + std::string(what) + " \"" + shown +
+                "\" holds a line end (line feed or carriage return), which the set-up cannot write");
+}
+
+std::string trho_of(const SetUpPlan& plan) { return plan.local + "/trho"; }
+std::string fort9_of(const SetUpPlan& plan) { return plan.local + "/fort.9"; }
+
+}  // namespace
+
+SetUpPlan plan_set_up(RunSettings& s) {
+  SetUpPlan plan;
+  plan.local = s.local.get(stage);
+  refuse_line_ends(plan.local, "the calculation directory");
+  if (s.proj_name.is_set()) refuse_line_ends(*s.proj_name.value(), "the project name");
+
+  plan.nslices = whole_number_of(s.n_slices.get(stage), "n_slices");
+  MapInput& input = plan.map_input;
+  input.a = {0.0, 0.0};
+  input.b = {1.0, 0.0};
+  input.c = {0.0, 1.0};
+  input.x_min = decimal_of(s.x_min.get(stage), "x_min");
+  input.x_max = decimal_of(s.x_max.get(stage), "x_max");
+  input.x_inc = decimal_of(s.x_inc.get(stage), "x_inc");
+  input.y_min = decimal_of(s.y_min.get(stage), "y_min");
+  input.y_max = decimal_of(s.y_max.get(stage), "y_max");
+  input.y_inc = decimal_of(s.y_inc.get(stage), "y_inc");
+  const double z_min = decimal_of(s.zmin.get(stage), "zmin");
+  const double z_max = decimal_of(s.zmax.get(stage), "zmax");
+
+  if (s.all_plt.get(stage)) {
+    for (auto* map_switch : map_switches(s)) *map_switch = true;
+  }
+  input.title = last_component(plan.local);
+  const auto switches = map_switches(s);
+  for (std::size_t i = 0; i < switches.size(); ++i) input.maps[i] = switches[i]->get(stage);
+  for (std::size_t i = 0; i < map_keywords.size(); ++i) {
+    if (input.maps[i]) plan.maps.emplace_back(map_keywords[i].keyword);
+  }
+  plan.project_name = s.proj_name.get(stage);
+
+  plan.slice_step = slice_number_step(plan.nslices);
+  const double inc_z = (z_max - z_min) / static_cast<double>(plan.nslices);
+  // The heights come from repeated addition; their digits depend on it. Each
+  // is written in bohr and must be a number: all are checked before anything
+  // is written. A step of 0 has no slices and fails further on.
+  if (plan.slice_step > 0) {
+    double z = z_min;
+    for (long long number : setup_slice_numbers(plan.slice_step)) {
+      if (!std::isfinite(z / bohr_to_ang)) {
+        throw Failure(std::string(stage) + ": the height of " + slice_directory_name(number) +
+                      " is not a finite number in bohr (zmin, zmax and n_slices give steps of " +
+                      number_text(inc_z) + " Å from " + number_text(z_min) + " Å)");
+      }
+      plan.slices.push_back(slice_directory_name(number));
+      plan.heights.push_back(z);
+      z += inc_z;
+    }
+  }
+  return plan;
+}
+
+void run_topology(const SetUpPlan& plan, const RunSettings& s, ProcessLauncher& launcher, std::ostream* terminal) {
+  const std::string trho = trho_of(plan);
+  if (!is_existing_directory(trho)) {
+    create_directory(trho);
+    copy_file_to(fort9_of(plan), trho + "/fort.9");
+  }
+  if (!is_existing_file(trho + "/trho.inp")) write_text_file(trho + "/trho.inp", trho_input_text());
+  if (!is_existing_file(trho + "/trho.out")) {
+    const WaitNotice notice(terminal, "the topology run in " + trho);
+    launcher.run_and_wait(properties_run(s, trho, "trho.inp", "trho.out"));
+  }
+}
+
+std::string make_project(const SetUpPlan& plan) {
+  const long long cont = advance_run_counter(plan.local);
+  const std::string project = plan.local + "/pl2d_" + std::to_string(plan.nslices) + "_" + std::to_string(cont) +
+                              "_" + plan.project_name;
+  create_directory(project);
+  copy_tree(trho_of(plan), project + "/trho");
+  return project;
+}
+
+void make_slices(const SetUpPlan& plan, const std::string& project) {
+  setup_slice_numbers(plan.slice_step);  // a step of 0 fails here
+  for (const auto& slice : plan.slices) create_directory(project + "/" + slice);
+  for (const auto& slice : plan.slices) copy_file_to(fort9_of(plan), project + "/" + slice + "/fort.9");
+}
+
+std::vector<SliceLaunch> launch_map_runs(const SetUpPlan& plan, const RunSettings& s, const std::string& project,
+                                         MapRunLauncher& map_runs) {
+  MapInput input = plan.map_input;
+  for (std::size_t k = 0; k < plan.slices.size(); ++k) {
+    const std::string directory = project + "/" + plan.slices[k];
+    input.height = plan.heights[k];
+    write_text_file(directory + "/" + std::string(map_input_name), pl2d_input_text(input));
+    map_runs.start({plan.slices[k], directory, properties_program(s)});
+  }
+  return map_runs.finish(project);
+}
+
+void write_run_record(const SetUpPlan& plan, const std::string& project, long long started,
+                      std::vector<SliceLaunch> launches) {
+  MapRunRecord record;
+  record.started = started;
+  record.boot = current_boot_id();
+  record.maps = plan.maps;
+  record.slices = std::move(launches);
+  write_text_file(project + "/" + std::string(map_run_record_name), map_run_record_text(record));
+}
+
+}  // namespace nerovix
