@@ -64,22 +64,29 @@ TEST(FileManagementLock, AFailedSetUpLetsGoOfTheDirectory) {
     std::function<void(SetupFixture&)> prepare;
     std::function<void(RunSettings&)> change;
     bool lock_file_made;
+    std::string message;  // a part of the failure's message
   };
   const Case cases[] = {
-      {"slice count 0, before the lock", {}, [](RunSettings& s) { s.n_slices = std::string("0"); }, false},
-      {"trho cannot be created", [](SetupFixture& f) { f.dir.write("MgO/trho", "a file"); }, {}, true},
+      {"slice count 0, before the lock", {}, [](RunSettings& s) { s.n_slices = std::string("0"); }, false,
+       "`n_slices` is 0"},
+      {"trho cannot be created", [](SetupFixture& f) { f.dir.write("MgO/trho", "a file"); }, {}, true,
+       "cannot create the directory"},
       {"properties unset when the topology run is due", {},
-       [](RunSettings& s) { s.path_properties = Setting<std::string>("path_properties"); }, true},
-      {"counter not a whole number", [](SetupFixture& f) { f.dir.write("MgO/.cont.txt", "x1"); }, {}, true},
+       [](RunSettings& s) { s.path_properties = Setting<std::string>("path_properties"); }, true,
+       "`path_properties` is unset"},
+      {"counter not a whole number", [](SetupFixture& f) { f.dir.write("MgO/.cont.txt", "x1"); }, {}, true,
+       "the run counter \"x1\" is not a whole number"},
       {"project directory exists", [](SetupFixture& f) { fs::create_directories(f.local + "/pl2d_20_1_test"); }, {},
-       true},
-      {"slice count 101, after the lock", {}, [](RunSettings& s) { s.n_slices = std::string("101"); }, true},
+       true, "/pl2d_20_1_test: File exists"},
+      {"slice count 101, after the lock", {}, [](RunSettings& s) { s.n_slices = std::string("101"); }, true,
+       "step of 0"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     SetupFixture f;
     if (c.prepare) c.prepare(f);
-    EXPECT_NE(failure_of([&] { f.set_up(c.change); }), "no failure");
+    const std::string message = failure_of([&] { f.set_up(c.change); });
+    EXPECT_NE(message.find(c.message), std::string::npos) << message;
     EXPECT_EQ(fs::exists(set_up_lock_file(f.local)), c.lock_file_made);
     EXPECT_FALSE(is_locked(f.local));
   }

@@ -404,7 +404,7 @@ TEST(FileManagement, FailuresAfterTheProjectDirectory) {
 TEST(FileManagement, AnEmptyTrhoLeftByAFailedCopyIsReusedWithoutFort9) {
   SetupFixture f;
   fs::remove(f.local + "/fort.9");
-  EXPECT_NE(failure_of([&] { f.set_up(); }), "no failure");
+  EXPECT_EQ(failure_of([&] { f.set_up(); }), "cannot copy " + f.local + "/fort.9 to " + f.local + "/trho/fort.9: " + f.local + "/fort.9 is not an existing file");
   f.dir.write("MgO/fort.9", "wavefunction\n");
   f.set_up();
   EXPECT_FALSE(fs::exists(f.local + "/trho/fort.9"));
@@ -415,7 +415,7 @@ TEST(FileManagement, AnEmptyTrhoLeftByAFailedCopyIsReusedWithoutFort9) {
 TEST(FileManagement, TheCounterAdvancesAlsoWhenALaterStepFails) {
   SetupFixture f;
   fs::create_directories(f.local + "/pl2d_20_1_test");
-  EXPECT_NE(failure_of([&] { f.set_up(); }), "no failure");
+  EXPECT_EQ(failure_of([&] { f.set_up(); }), "cannot create the directory " + f.local + "/pl2d_20_1_test: File exists");
   EXPECT_EQ(read_file(f.local + "/.cont.txt"), "1");
   f.set_up();
   EXPECT_EQ(read_file(f.local + "/.cont.txt"), "2");

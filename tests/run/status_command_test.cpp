@@ -164,5 +164,7 @@ TEST(StatusCommand, WhileWaitingSlurmMayFailNowAndThenButNotForEver) {
   // Without --wait there is no second try.
   FlakySlurm once(100);
   once.calls = 1;
-  EXPECT_NE(failure_of([&] { status_of(p.path, once, false, false); }), "no failure");
+  EXPECT_EQ(failure_of([&] { status_of(p.path, once, false, false); }),
+            "cannot ask Slurm about job 8: squeue ended with status 1: squeue: error: Socket timed out on "
+            "send/recv operation");
 }
