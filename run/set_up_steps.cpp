@@ -47,6 +47,15 @@ void refuse_line_ends(const std::string& name, std::string_view what) {
                 "\" holds a line end (line feed or carriage return), which the set-up cannot write");
 }
 
+// The project directory is named after the project: a name that is a path
+// of its own would put the project somewhere else.
+void refuse_outside_names(const std::string& name) {
+  if (name.find('/') == std::string::npos && name != "." && name != "..") return;
+  throw Failure(std::string(stage) + ": the project name \"" + name +
+                "\" is not a plain name (it holds \"/\" or is \".\" or \"..\"); the project must stay inside the "
+                "calculation directory");
+}
+
 std::string trho_of(const SetUpPlan& plan) { return plan.local + "/trho"; }
 std::string fort9_of(const SetUpPlan& plan) { return plan.local + "/fort.9"; }
 
@@ -82,24 +91,23 @@ SetUpPlan plan_set_up(RunSettings& s) {
     if (input.maps[i]) plan.maps.emplace_back(map_keywords[i].keyword);
   }
   plan.project_name = s.proj_name.get(stage);
+  refuse_outside_names(plan.project_name);
 
-  plan.slice_step = slice_number_step(plan.nslices);
+  // Every slice is checked before anything is written: its number, and its
+  // height, which is written in bohr and must be a number. The heights come
+  // from repeated addition; their digits depend on it.
+  const std::vector<long long> numbers = setup_slice_numbers(plan.nslices);
   const double inc_z = (z_max - z_min) / static_cast<double>(plan.nslices);
-  // The heights come from repeated addition; their digits depend on it. Each
-  // is written in bohr and must be a number: all are checked before anything
-  // is written. A step of 0 has no slices and fails further on.
-  if (plan.slice_step > 0) {
-    double z = z_min;
-    for (long long number : setup_slice_numbers(plan.slice_step)) {
-      if (!std::isfinite(z / bohr_to_ang)) {
-        throw Failure(std::string(stage) + ": the height of " + slice_directory_name(number) +
-                      " is not a finite number in bohr (zmin, zmax and n_slices give steps of " +
-                      number_text(inc_z) + " Å from " + number_text(z_min) + " Å)");
-      }
-      plan.slices.push_back(slice_directory_name(number));
-      plan.heights.push_back(z);
-      z += inc_z;
+  double z = z_min;
+  for (long long number : numbers) {
+    if (!std::isfinite(z / bohr_to_ang)) {
+      throw Failure(std::string(stage) + ": the height of " + slice_directory_name(number) +
+                    " is not a finite number in bohr (zmin, zmax and n_slices give steps of " +
+                    number_text(inc_z) + " Å from " + number_text(z_min) + " Å)");
     }
+    plan.slices.push_back(slice_directory_name(number));
+    plan.heights.push_back(z);
+    z += inc_z;
   }
   return plan;
 }
@@ -127,7 +135,6 @@ std::string make_project(const SetUpPlan& plan) {
 }
 
 void make_slices(const SetUpPlan& plan, const std::string& project) {
-  setup_slice_numbers(plan.slice_step);  // a step of 0 fails here
   for (const auto& slice : plan.slices) create_directory(project + "/" + slice);
   for (const auto& slice : plan.slices) copy_file_to(fort9_of(plan), project + "/" + slice + "/fort.9");
 }

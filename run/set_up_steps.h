@@ -28,7 +28,6 @@ namespace nerovix {
 struct SetUpPlan {
   std::string local;  // the calculation directory
   long long nslices = 0;
-  long long slice_step = 0;  // between slice numbers
   std::string project_name;
   MapInput map_input;                // everything but the height
   std::vector<std::string> slices;   // sliceNNN, in order

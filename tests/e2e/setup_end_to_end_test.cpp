@@ -232,8 +232,7 @@ TEST(SetupEndToEnd, AFailedSetUpExitsWithStatusOneAndSaysWhy) {
   const Case cases[] = {
       {{"--slices", "0", "--properties", stand_in_directory}, "`n_slices` is 0", {"fort.9"}},
       {{"--slices", "20"}, "`path_properties` is unset", {".nerovix.lock", "fort.9", "trho"}},
-      {{"--slices", "101", "--properties", stand_in_directory}, "step of 0",
-       {".cont.txt", ".nerovix.lock", "fort.9", "pl2d_101_1_", "trho"}},
+      {{"--slices", "101", "--properties", stand_in_directory}, "`n_slices` is 101, which does not cut", {"fort.9"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);

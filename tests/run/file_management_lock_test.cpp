@@ -78,8 +78,8 @@ TEST(FileManagementLock, AFailedSetUpLetsGoOfTheDirectory) {
        "the run counter \"x1\" is not a whole number"},
       {"project directory exists", [](SetupFixture& f) { fs::create_directories(f.local + "/pl2d_20_1_test"); }, {},
        true, "/pl2d_20_1_test: File exists"},
-      {"slice count 101, after the lock", {}, [](RunSettings& s) { s.n_slices = std::string("101"); }, true,
-       "step of 0"},
+      {"slice count 101, before the lock", {}, [](RunSettings& s) { s.n_slices = std::string("101"); }, false,
+       "`n_slices` is 101, which does not cut"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

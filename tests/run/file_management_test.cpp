@@ -194,42 +194,19 @@ TEST(FileManagement, ProjectDirectoryNames) {
   }
 }
 
-TEST(FileManagement, SliceCountsThatDoNotDivideAHundred) {
-  struct Case {
-    const char* n_slices;
-    std::vector<long long> numbers;
-    double last_height;  // as a multiple of (z_max - z_min) above z_min
-  };
-  const Case cases[] = {
-      {"3", {0, 33, 66, 99}, 1.0},
-      {"7", every(14), 1.0},
-      {"30", every(3), 1.1},
-      {"40", every(2), 1.25},
-      {"60", every(1), 100.0 / 60.0},
-      {"20", every(5), 1.0},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.n_slices);
+TEST(FileManagement, EverySliceCountThatDividesAHundredEndsAtTheHighestZ) {
+  for (long long count : {1, 2, 4, 5, 10, 20, 25, 50, 100}) {
+    SCOPED_TRACE(count);
     SetupFixture f;
-    f.set_up([&](RunSettings& s) { s.n_slices = std::string(c.n_slices); });
-    const std::string project = "pl2d_" + std::to_string(whole_number_of(c.n_slices, "n")) + "_1_test";
-    EXPECT_EQ(f.tree(),
-              sorted(joined(joined({".cont.txt", ".nerovix.lock", "fort.9"}, complete_trho), finished_project_entries(project, c.numbers))));
-    const std::string last = f.local + "/" + project + "/" + slice_directory_name(c.numbers.back()) + "/pl2d.inp";
-    const std::string line = line_of(read_file(last), 4);
-    const auto fields = split_fields(line);
-    const double height = *parse_number(fields.at(2)) * bohr_to_ang;
-    EXPECT_NEAR(height, -2.0 + 4.0 * c.last_height, 1e-12);
-    EXPECT_EQ(f.launcher.starts.size(), c.numbers.size() + 1);
+    f.set_up([&](RunSettings& s) { s.n_slices = std::to_string(count); });
+    const std::string project = "pl2d_" + std::to_string(count) + "_1_test";
+    EXPECT_EQ(f.tree(), sorted(joined(joined({".cont.txt", ".nerovix.lock", "fort.9"}, complete_trho),
+                                      finished_project_entries(project, every(100 / count)))));
+    const std::string last = f.local + "/" + project + "/slice100/pl2d.inp";
+    const double height = *parse_number(split_fields(line_of(read_file(last), 4)).at(2)) * bohr_to_ang;
+    EXPECT_NEAR(height, 2.0, 1e-12);
+    EXPECT_EQ(f.launcher.starts.size(), static_cast<std::size_t>(count) + 2);
   }
-}
-
-TEST(FileManagement, ANegativeSliceCountMakesAProjectWithoutSlices) {
-  SetupFixture f;
-  f.set_up([](RunSettings& s) { s.n_slices = std::string("-4"); });
-  EXPECT_EQ(f.tree(),
-            sorted(joined(joined({".cont.txt", ".nerovix.lock", "fort.9"}, complete_trho), finished_project_entries("pl2d_-4_1_test", {}))));
-  EXPECT_EQ(f.launcher.starts.size(), 1u);
 }
 
 TEST(FileManagement, NumbersInTheMapInput) {
@@ -311,7 +288,7 @@ TEST(FileManagement, FailuresLeaveExactlyWhatTheyReached) {
     std::string message;
     std::vector<std::string> tree;
   };
-  const Case cases[] = {
+  std::vector<Case> cases = {
       {"local unset", {}, [](RunSettings& s) { unset(s.local); }, "`local` is unset", nothing_new},
       {"slice count unset", {}, [](RunSettings& s) { unset(s.n_slices); }, "`n_slices` is unset", nothing_new},
       {"slice count 20.0", {}, [](RunSettings& s) { s.n_slices = std::string("20.0"); },
@@ -354,18 +331,29 @@ TEST(FileManagement, FailuresLeaveExactlyWhatTheyReached) {
        "/MgO/.cont.txt: the run counter \"x1\" is not a whole number", counted},
       {"project directory exists", [](SetupFixture& f) { fs::create_directories(f.local + "/pl2d_20_1_test"); },
        {}, "cannot create the directory", joined(counted, {"pl2d_20_1_test/"})},
-      {"slice count 101", {}, [](RunSettings& s) { s.n_slices = std::string("101"); }, "step of 0",
-       joined(counted, project_entries("pl2d_101_1_test", {}))},
-      {"slice count -101", {}, [](RunSettings& s) { s.n_slices = std::string("-101"); }, "step of 0",
-       joined(counted, project_entries("pl2d_-101_1_test", {}))},
   };
+  const std::string refused_count =
+      ", which does not cut slices 000 to 100 into equal steps; the set-up makes 1, 2, 4, 5, 10, 20, 25, 50 or 100 "
+      "slices";
+  for (const char* count : {"-5", "-1", "3", "30", "60", "101", "-101", "200"}) {
+    cases.push_back({"slice count", {}, [=](RunSettings& s) { s.n_slices = std::string(count); },
+                     "`n_slices` is " + std::string(count) + refused_count, nothing_new});
+  }
+  const std::string outside_name =
+      "\" is not a plain name (it holds \"/\" or is \".\" or \"..\"); the project must stay inside the calculation "
+      "directory";
+  for (const char* name : {"x/../../escaped", "..", ".", "a/b", "/tmp/x"}) {
+    cases.push_back({"project name", {}, [=](RunSettings& s) { s.proj_name = std::string(name); },
+                     "the project name \"" + std::string(name) + outside_name, nothing_new});
+  }
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
+    SCOPED_TRACE(c.name + std::string(": ") + c.message);
     SetupFixture f;
     if (c.prepare) c.prepare(f);
     const std::string message = failure_of([&] { f.set_up(c.change); });
     EXPECT_NE(message.find(c.message), std::string::npos) << message;
     EXPECT_EQ(f.tree(), sorted(c.tree));
+    EXPECT_EQ(std::distance(fs::directory_iterator(f.dir.path()), fs::directory_iterator()), 1) << "outside MgO";
   }
 }
 
