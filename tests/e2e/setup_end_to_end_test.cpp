@@ -231,8 +231,8 @@ TEST(SetupEndToEnd, AFailedSetUpExitsWithStatusOneAndSaysWhy) {
   };
   const Case cases[] = {
       {{"--slices", "0", "--properties", stand_in_directory}, "`n_slices` is 0", {"fort.9"}},
-      {{"--slices", "20"}, "`path_properties` is unset", {".nerovix.lock", "fort.9", "trho"}},
       {{"--slices", "101", "--properties", stand_in_directory}, "`n_slices` is 101, which does not cut", {"fort.9"}},
+      {{"--slices", "20"}, "`path_properties` is unset", {".nerovix.lock", "fort.9", "trho"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
