@@ -50,7 +50,7 @@ void refuse_line_ends(const std::string& name, std::string_view what) {
 // The project directory is named after the project: a name that is a path
 // of its own would put the project somewhere else.
 void refuse_outside_names(const std::string& name) {
-  if (name.find('/') == std::string::npos && name != "." && name != "..") return;
+  if (is_plain_entry_name(name)) return;
   throw Failure(std::string(stage) + ": the project name \"" + name +
                 "\" is not a plain name (it holds \"/\" or is \".\" or \"..\"); the project must stay inside the "
                 "calculation directory");

@@ -230,8 +230,7 @@ TEST(SetupEndToEnd, AFailedSetUpExitsWithStatusOneAndSaysWhy) {
     std::vector<std::string> left;
   };
   const Case cases[] = {
-      {{"--slices", "0", "--properties", stand_in_directory}, "`n_slices` is 0", {"fort.9"}},
-      {{"--slices", "101", "--properties", stand_in_directory}, "`n_slices` is 101, which does not cut", {"fort.9"}},
+      {{"--slices", "twenty", "--properties", stand_in_directory}, "`n_slices` holds \"twenty\"", {"fort.9"}},
       {{"--slices", "20"}, "`path_properties` is unset", {".nerovix.lock", "fort.9", "trho"}},
   };
   for (const auto& c : cases) {
@@ -244,5 +243,33 @@ TEST(SetupEndToEnd, AFailedSetUpExitsWithStatusOneAndSaysWhy) {
     EXPECT_EQ(result.err.rfind("nerovix-viewer: ", 0), 0u) << result.err;
     EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
     EXPECT_EQ(names_in(local), c.left);
+  }
+}
+
+// Refused at the command line: nothing is written, inside the calculation
+// directory or beside it.
+TEST(SetupEndToEnd, SliceCountsAndNamesTheSetUpCannotHonourAreUsageErrors) {
+  TempDir dir;
+  const std::string local = copy_example(dir, "water", "water");
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"--slices", "-5"}, "--slices takes 1, 2, 4, 5, 10, 20, 25, 50 or 100 (a count that divides 100), not -5"},
+      {{"--slices", "30"}, "--slices takes 1, 2, 4, 5, 10, 20, 25, 50 or 100 (a count that divides 100), not 30"},
+      {{"--slices", "101"}, "--slices takes 1, 2, 4, 5, 10, 20, 25, 50 or 100 (a count that divides 100), not 101"},
+      {{"--slices", "20", "--name", "x/../../e"}, "--name takes a name without \"/\", other than \".\" and \"..\", not x/../../e"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    std::vector<std::string> arguments = {"setup", local, "--properties", stand_in_directory, "--x", "-1", "1", "0.5",
+                                          "--y", "-1", "1", "0.5", "--z", "-1", "1"};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    const auto result = run_program(viewer_program(), arguments);
+    EXPECT_EQ(result.exit_status, 2);
+    EXPECT_EQ(result.err.rfind("nerovix-viewer: " + c.message + "\n", 0), 0u) << result.err;
+    EXPECT_EQ(names_in(local), std::vector<std::string>{"fort.9"});
+    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"water"});
   }
 }
