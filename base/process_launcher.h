@@ -26,12 +26,25 @@ struct StartedProcess {
   unsigned long long start_ticks = 0;
 };
 
+// How a waited-for program ended.
+struct ProcessEnd {
+  enum class Kind { not_started, exited, signalled };
+  Kind kind = Kind::exited;
+  int code = 0;                // exited: the exit status; signalled: the signal
+  int interrupted_by = 0;      // a signal we received while waiting (passed on to the program); 0: none
+  std::string start_failure;   // not_started: why, as reported on standard error
+
+  bool succeeded() const { return kind == Kind::exited && code == 0 && interrupted_by == 0; }
+};
+
 class ProcessLauncher {
  public:
   virtual ~ProcessLauncher() = default;
   // Starts the program and waits for it to end. A start that fails is
-  // reported on standard error; the exit status is not examined.
-  virtual void run_and_wait(const ProcessStart& start) = 0;
+  // reported on standard error. An interrupt, hang-up or termination signal
+  // received while waiting is passed on to the program, waited for, and told
+  // in the result.
+  virtual ProcessEnd run_and_wait(const ProcessStart& start) = 0;
   // Starts the program in the background and keeps no handle on it: no zombie
   // is left behind and it outlives this program. Nothing when the start
   // failed (reported on standard error).

@@ -17,7 +17,7 @@ long long unix_seconds() {
 }  // namespace
 
 File_Management::File_Management(RunSettings& s, SliceForm& form, ProcessLauncher& launcher,
-                                 MapRunLauncher* chosen_map_runs, std::ostream* terminal) {
+                                 MapRunLauncher* chosen_map_runs, std::ostream* terminal, std::ostream& notes) {
   LocalMapRuns local_map_runs(launcher);
   MapRunLauncher& map_runs = chosen_map_runs ? *chosen_map_runs : local_map_runs;
   form.show(s);
@@ -25,7 +25,7 @@ File_Management::File_Management(RunSettings& s, SliceForm& form, ProcessLaunche
   const SetUpPlan plan = plan_set_up(s);
 
   FileLock set_up_lock = lock_for_set_up(plan.local, terminal);
-  run_topology(plan, s, launcher, terminal);
+  run_topology(plan, s, launcher, terminal, notes);
   const std::string project = make_project(plan);
   set_up_lock.release();
 

@@ -12,6 +12,7 @@
 #include "setup/process_identity.h"
 #include "setup/run_counter.h"
 #include "setup/slice_plan.h"
+#include "setup/topology_run.h"
 #include "setup/wait_notice.h"
 #include "setup/workspace_files.h"
 
@@ -112,16 +113,18 @@ SetUpPlan plan_set_up(RunSettings& s) {
   return plan;
 }
 
-void run_topology(const SetUpPlan& plan, const RunSettings& s, ProcessLauncher& launcher, std::ostream* terminal) {
+void run_topology(const SetUpPlan& plan, const RunSettings& s, ProcessLauncher& launcher, std::ostream* terminal,
+                  std::ostream& notes) {
   const std::string trho = trho_of(plan);
   if (!is_existing_directory(trho)) {
     create_directory(trho);
     copy_file_to(fort9_of(plan), trho + "/fort.9");
   }
   if (!is_existing_file(trho + "/trho.inp")) write_text_file(trho + "/trho.inp", trho_input_text());
-  if (!is_existing_file(trho + "/trho.out")) {
+  const std::string output = trho + "/trho.out";
+  if (!is_existing_file(output) || !is_reusable_topology_output(output, notes)) {
     const WaitNotice notice(terminal, "the topology run in " + trho);
-    launcher.run_and_wait(properties_run(s, trho, "trho.inp", "trho.out"));
+    run_topology_analysis(launcher, properties_run(s, trho, "trho.inp", "trho.out"), notes);
   }
 }
 

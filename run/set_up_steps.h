@@ -38,9 +38,11 @@ struct SetUpPlan {
 // Step 1. Turns every map switch on when `all_plt` is.
 SetUpPlan plan_set_up(RunSettings& settings);
 
-// Step 2. `path_properties` is read only when the run is due.
+// Step 2. `path_properties` is read only when the run is due. An output
+// that cannot be read is moved aside and run again (said on `notes`); a run
+// that fails is a Failure, and leaves no output to be reused.
 void run_topology(const SetUpPlan& plan, const RunSettings& settings, ProcessLauncher& launcher,
-                  std::ostream* terminal);
+                  std::ostream* terminal, std::ostream& notes);
 
 // Step 3, the part under the lock: the project directory and its trho/
 // copy. Returns the project's path.

@@ -76,6 +76,7 @@ class PreparedStart {
     default_action.sa_handler = SIG_DFL;
     ::sigaction(SIGPIPE, &default_action, nullptr);
     ::sigaction(SIGCHLD, &default_action, nullptr);
+    for (int passed_on : {SIGINT, SIGHUP, SIGTERM}) ::sigaction(passed_on, &default_action, nullptr);
     ::execv(argv_[0], argv_.data());
     report(report_fd, ChildStep::exec);
   }
@@ -119,10 +120,22 @@ std::string step_text(ChildStep step, const ProcessStart& start) {
   return "";
 }
 
+std::string failure_text(const ProcessStart& start, const ChildReport& failure) {
+  return "cannot start " + start.executable + ": " + step_text(failure.step, start) + " (" +
+         std::strerror(failure.error) + ")";
+}
+
 void report_failure(std::ostream& errors, const ProcessStart& start, const ChildReport& failure) {
-  errors << "cannot start " << start.executable << ": " << step_text(failure.step, start) << " ("
-         << std::strerror(failure.error) << ")\n";
+  errors << failure_text(start, failure) << "\n";
   errors.flush();
+}
+
+ProcessEnd not_started(std::ostream& errors, const ProcessStart& start, const ChildReport& failure) {
+  report_failure(errors, start, failure);
+  ProcessEnd end;
+  end.kind = ProcessEnd::Kind::not_started;
+  end.start_failure = failure_text(start, failure);
+  return end;
 }
 
 // The report a child sent before exec, or none when the pipe closed on exec.
@@ -139,11 +152,54 @@ ChildReport read_report(int fd) {
   return got == sizeof report ? report : ChildReport{};
 }
 
-void wait_for(pid_t pid) {
+int wait_for(pid_t pid) {
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
+  return status;
 }
+
+// While we wait for a program, an interrupt, hang-up or termination signal
+// is passed on to it, so that it ends with us and we see how it ended.
+constexpr int passed_on_signals[] = {SIGINT, SIGHUP, SIGTERM};
+volatile sig_atomic_t waited_child = 0;
+volatile sig_atomic_t received_signal = 0;
+
+extern "C" void pass_on_signal(int signal) {
+  received_signal = signal;
+  if (waited_child > 0) ::kill(static_cast<pid_t>(waited_child), signal);
+}
+
+class SignalsPassedOn {
+ public:
+  SignalsPassedOn() {
+    received_signal = 0;
+    struct sigaction action {};
+    action.sa_handler = pass_on_signal;
+    ::sigemptyset(&action.sa_mask);
+    for (std::size_t i = 0; i < std::size(passed_on_signals); ++i) {
+      ::sigaction(passed_on_signals[i], &action, &previous_[i]);
+    }
+  }
+  ~SignalsPassedOn() {
+    waited_child = 0;
+    for (std::size_t i = 0; i < std::size(passed_on_signals); ++i) {
+      ::sigaction(passed_on_signals[i], &previous_[i], nullptr);
+    }
+  }
+  SignalsPassedOn(const SignalsPassedOn&) = delete;
+  SignalsPassedOn& operator=(const SignalsPassedOn&) = delete;
+
+  // Once the child exists: a signal that came before it did is passed on now.
+  void watch(pid_t child) {
+    waited_child = child;
+    if (received_signal != 0) ::kill(child, received_signal);
+  }
+  int received() const { return received_signal; }
+
+ private:
+  struct sigaction previous_[std::size(passed_on_signals)] {};
+};
 
 class ReportPipe {
  public:
@@ -182,20 +238,31 @@ class ReportPipe {
 
 PosixProcessLauncher::PosixProcessLauncher(std::ostream& errors) : errors_(errors) {}
 
-void PosixProcessLauncher::run_and_wait(const ProcessStart& start) {
+ProcessEnd PosixProcessLauncher::run_and_wait(const ProcessStart& start) {
   PreparedStart prepared(start);
   if (const auto failure = prepared.open_streams(); failure.step != ChildStep::none) {
-    return report_failure(errors_, start, failure);
+    return not_started(errors_, start, failure);
   }
   ReportPipe pipe;
-  if (!pipe.ok()) return report_failure(errors_, start, {ChildStep::fork, errno});
+  if (!pipe.ok()) return not_started(errors_, start, {ChildStep::fork, errno});
+  SignalsPassedOn signals;
   const pid_t child = ::fork();
-  if (child < 0) return report_failure(errors_, start, {ChildStep::fork, errno});
+  if (child < 0) return not_started(errors_, start, {ChildStep::fork, errno});
   if (child == 0) prepared.exec(pipe.write_end());
+  signals.watch(child);
   pipe.close_write();
   const ChildReport report = read_report(pipe.read_end());
-  wait_for(child);
-  if (report.step != ChildStep::none) report_failure(errors_, start, report);
+  const int status = wait_for(child);
+  if (report.step != ChildStep::none) return not_started(errors_, start, report);
+  ProcessEnd end;
+  if (WIFSIGNALED(status)) {
+    end.kind = ProcessEnd::Kind::signalled;
+    end.code = WTERMSIG(status);
+  } else {
+    end.code = WEXITSTATUS(status);
+  }
+  end.interrupted_by = signals.received();
+  return end;
 }
 
 std::optional<StartedProcess> PosixProcessLauncher::start_detached(const ProcessStart& start) {

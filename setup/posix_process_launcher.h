@@ -17,7 +17,7 @@ class PosixProcessLauncher : public ProcessLauncher {
   // Start failures are reported on `errors`.
   explicit PosixProcessLauncher(std::ostream& errors);
 
-  void run_and_wait(const ProcessStart& start) override;
+  ProcessEnd run_and_wait(const ProcessStart& start) override;
   // A double fork: the program runs in a session of its own as a child of
   // init (or of the nearest subreaper), so it leaves no zombie behind and
   // outlives us. Only its standard streams are open in it.

@@ -29,7 +29,10 @@ class RecordingBrowser : public BrowserOpener {
 
 class RecordingLauncher : public ProcessLauncher {
  public:
-  void run_and_wait(const ProcessStart&) override { ADD_FAILURE() << "a browser is never waited for"; }
+  ProcessEnd run_and_wait(const ProcessStart&) override {
+    ADD_FAILURE() << "a browser is never waited for";
+    return {};
+  }
   std::optional<StartedProcess> start_detached(const ProcessStart& start) override {
     starts.push_back(start);
     if (!starts_succeed) return std::nullopt;

@@ -28,9 +28,9 @@ bool is_locked(const std::string& local) {
 class LockProbingLauncher : public ProcessLauncher {
  public:
   explicit LockProbingLauncher(std::string local) : local_(std::move(local)) {}
-  void run_and_wait(const ProcessStart& start) override {
+  ProcessEnd run_and_wait(const ProcessStart& start) override {
     topology_run_locked.push_back(is_locked(local_));
-    recording.run_and_wait(start);
+    return recording.run_and_wait(start);
   }
   std::optional<StartedProcess> start_detached(const ProcessStart&) override {
     map_run_locked.push_back(is_locked(local_));

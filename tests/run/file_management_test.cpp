@@ -166,7 +166,7 @@ TEST(FileManagement, ASecondSetUpReusesTheTopologyAndNumbersTheProject) {
   for (const char* file : {"fort.9", "trho.inp", "trho.out"}) {
     EXPECT_EQ(read_file(f.local + "/pl2d_20_1_p/trho/" + file), read_file(f.local + "/pl2d_20_2_p/trho/" + file));
   }
-  EXPECT_EQ(read_file(f.local + "/pl2d_20_2_p/trho/trho.out"), "topology output\n");
+  EXPECT_EQ(read_file(f.local + "/pl2d_20_2_p/trho/trho.out"), small_molecule().text());
 }
 
 TEST(FileManagement, ProjectDirectoryNames) {
@@ -270,11 +270,118 @@ TEST(FileManagement, ExistingTopologyFilesAreUsedUnchanged) {
   EXPECT_FALSE(fs::exists(f.local + "/trho/fort.9"));
 
   SetupFixture g;
-  g.dir.write("MgO/trho/trho.out", "");
-  g.set_up();
+  g.dir.write("MgO/trho/trho.out", small_molecule().text());
+  std::ostringstream notes;
+  FillingSliceForm form([&](RunSettings& s) { fill_worked_example(s, g.local, g.properties); });
+  File_Management run(g.settings, form, g.launcher, nullptr, nullptr, notes);
   EXPECT_EQ(g.launcher.starts.size(), 21u);
   EXPECT_FALSE(g.launcher.starts[0].waited);
   EXPECT_EQ(read_file(g.local + "/trho/trho.inp").size(), 38u);
+  EXPECT_EQ(notes.str(), "");
+}
+
+// An earlier output the atom table reader cannot read (an empty one left by
+// a run that never started, one cut short) is moved aside and run again.
+TEST(FileManagement, AnUnreadableEarlierTopologyOutputIsMovedAsideAndRunAgain) {
+  const std::string whole = small_molecule().text();
+  for (const std::string& earlier : {std::string(), whole.substr(0, whole.find("N. OF ATOMS")), std::string("x\n")}) {
+    SCOPED_TRACE(earlier);
+    SetupFixture f;
+    f.dir.write("MgO/trho/trho.out", earlier);
+    std::ostringstream notes;
+    FillingSliceForm form([&](RunSettings& s) { fill_worked_example(s, f.local, f.properties); });
+    File_Management run(f.settings, form, f.launcher, nullptr, nullptr, notes);
+    ASSERT_EQ(f.launcher.starts.size(), 22u);
+    EXPECT_TRUE(f.launcher.starts[0].waited);
+    EXPECT_EQ(read_file(f.local + "/trho/trho.out"), whole);
+    EXPECT_EQ(read_file(f.local + "/trho/trho.out.failed"), earlier);
+    EXPECT_EQ(read_file(f.local + "/pl2d_20_1_test/trho/trho.out"), whole);
+    const std::string note = notes.str();
+    EXPECT_TRUE(note.starts_with("the earlier topology output cannot be read (" + f.local + "/trho/trho.out")) << note;
+    EXPECT_TRUE(note.ends_with("); it is moved to " + f.local +
+                               "/trho/trho.out.failed and the topology runs again\n")) << note;
+    EXPECT_EQ(std::count(note.begin(), note.end(), '\n'), 1);
+  }
+}
+
+// How the topology run ended and what it wrote decide: a failed run leaves
+// its output as trho.out.failed, no trho.out, no counter and no project.
+TEST(FileManagement, ATopologyRunIsJudgedByHowItEndedAndByItsOutput) {
+  const std::string readable = small_molecule().text();
+  const auto ended = [](ProcessEnd::Kind kind, int code, int interrupted_by = 0, std::string why = "") {
+    ProcessEnd end;
+    end.kind = kind;
+    end.code = code;
+    end.interrupted_by = interrupted_by;
+    end.start_failure = std::move(why);
+    return end;
+  };
+  using K = ProcessEnd::Kind;
+  struct Case {
+    const char* name;
+    ProcessEnd end;
+    std::string output;
+    std::string message;  // empty: the set-up goes on
+    std::string note;
+  };
+  const Case cases[] = {
+      {"exit 0, readable", ended(K::exited, 0), readable, "", ""},
+      {"exit 3, readable", ended(K::exited, 3), readable, "",
+       "warning: the topology run in TRHO ended with exit status 3; its output reads well and is used\n"},
+      {"exit 1, a fort.9 it rejects", ended(K::exited, 1), "ERROR: fort.9 is no wavefunction\n",
+       "the topology run in TRHO ended with exit status 1 and left an output that cannot be read: TRHO/trho.out: "
+       "no line holds the atom count (\"N. OF ATOMS PER CELL\"); its output is kept as TRHO/trho.out.failed and no "
+       "project is made; its last lines:\n  | ERROR: fort.9 is no wavefunction",
+       ""},
+      {"exit 0, empty", ended(K::exited, 0), "",
+       "the topology run in TRHO ended with exit status 0 and left an output that cannot be read: TRHO/trho.out: "
+       "no line holds the atom count (\"N. OF ATOMS PER CELL\"); its output is kept as TRHO/trho.out.failed and no "
+       "project is made (it is empty)",
+       ""},
+      {"ended by a signal, readable", ended(K::signalled, 9), readable,
+       "the topology run in TRHO was ended by SIGKILL (Killed); its output is kept as TRHO/trho.out.failed and no "
+       "project is made; its last lines:\n",
+       ""},
+      {"interrupted while waiting", ended(K::signalled, 1, 1), "half\n",
+       "the set-up was interrupted by SIGHUP (Hangup) while it waited for the topology run in TRHO, which it ended; "
+       "its output is kept as TRHO/trho.out.failed and no project is made; its last lines:\n  | half",
+       ""},
+      {"interrupted, the program ended well", ended(K::exited, 0, 2), readable,
+       "the set-up was interrupted by SIGINT (Interrupt) while it waited", ""},
+      {"could not start", ended(K::not_started, 0, 0, "cannot start P: cannot run it (No such file or directory)"), "",
+       "the topology run in TRHO could not start: cannot start P: cannot run it (No such file or directory); its "
+       "output is kept as TRHO/trho.out.failed and no project is made (it is empty)",
+       ""},
+  };
+  const auto placed = [](std::string text, const std::string& trho) {
+    for (auto at = text.find("TRHO"); at != std::string::npos; at = text.find("TRHO", at + trho.size())) {
+      text.replace(at, 4, trho);
+    }
+    return text;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetupFixture f;
+    f.launcher.topology_end = c.end;
+    f.launcher.topology_output = c.output;
+    const std::string trho = f.local + "/trho";
+    std::ostringstream notes;
+    FillingSliceForm form([&](RunSettings& s) { fill_worked_example(s, f.local, f.properties); });
+    const std::string message =
+        failure_of([&] { File_Management(f.settings, form, f.launcher, nullptr, nullptr, notes); });
+    EXPECT_EQ(notes.str(), placed(c.note, trho));
+    if (c.message.empty()) {
+      EXPECT_EQ(message, "no failure");
+      EXPECT_EQ(f.tree(), sorted(joined(joined({".cont.txt", ".nerovix.lock", "fort.9"}, complete_trho),
+                                        finished_project_entries("pl2d_20_1_test", every(5)))));
+      continue;
+    }
+    EXPECT_TRUE(message.starts_with(placed(c.message, trho))) << message;
+    EXPECT_EQ(f.tree(), sorted({".nerovix.lock", "fort.9", "trho/", "trho/fort.9", "trho/trho.inp",
+                                "trho/trho.out.failed"}));
+    EXPECT_EQ(read_file(trho + "/trho.out.failed"), c.output);
+    EXPECT_EQ(f.launcher.starts.size(), 1u);
+  }
 }
 
 // Every row of the failure table: where the set-up stops and what it leaves.
@@ -361,7 +468,7 @@ TEST(FileManagement, FailuresAfterTheProjectDirectory) {
   const auto earlier_topology = [](SetupFixture& f) {
     f.dir.write("MgO/trho/fort.9", "wavefunction\n");
     f.dir.write("MgO/trho/trho.inp", "TOPO\nTRHO\n-1\n1,0,1,0,30,10,10.,5.\nEND\n");
-    f.dir.write("MgO/trho/trho.out", "earlier\n");
+    f.dir.write("MgO/trho/trho.out", small_molecule().text());
   };
   {
     SCOPED_TRACE("fort.9 missing with trho/ from an earlier set-up");
@@ -410,37 +517,28 @@ TEST(FileManagement, TheCounterAdvancesAlsoWhenALaterStepFails) {
   EXPECT_TRUE(fs::is_directory(f.local + "/pl2d_20_2_test/slice100"));
 }
 
-TEST(FileManagement, AMissingExecutableIsReportedAndTheSetUpGoesOn) {
+// A wrong properties path: the topology run cannot start, the set-up fails
+// and leaves nothing a later set-up would reuse; the next one runs again.
+TEST(FileManagement, AMissingExecutableFailsTheSetUpAndIsTriedAgainNextTime) {
   SetupFixture f;
   std::ostringstream errors;
   PosixProcessLauncher launcher(errors);
   FillingSliceForm form([&](RunSettings& s) { fill_worked_example(s, f.local, f.properties); });
-  File_Management run(f.settings, form, launcher);
+  const std::string missing = "cannot start " + f.properties + "/properties: cannot run it (No such file or directory)";
+  EXPECT_EQ(failure_of([&] { File_Management(f.settings, form, launcher, nullptr, nullptr, errors); }),
+            "the topology run in " + f.local + "/trho could not start: " + missing + "; its output is kept as " +
+                f.local + "/trho/trho.out.failed and no project is made (it is empty)");
+  EXPECT_EQ(errors.str(), missing + "\n");
+  EXPECT_EQ(f.tree(), sorted({".nerovix.lock", "fort.9", "trho/", "trho/fort.9", "trho/trho.inp",
+                              "trho/trho.out.failed"}));
 
-  EXPECT_EQ(read_file(f.local + "/trho/trho.out"), "");
-  EXPECT_EQ(read_file(f.local + "/pl2d_20_1_test/trho/trho.out"), "");
-  for (long long number : every(5)) {
-    EXPECT_EQ(read_file(f.local + "/pl2d_20_1_test/" + slice_directory_name(number) + "/pl2d.out"), "");
-  }
-  const std::string missing = "cannot start " + f.properties + "/properties: cannot run it (No such file or directory)\n";
-  const auto count = [&](const std::string& report) {
-    std::size_t n = 0;
-    for (auto at = report.find(missing); at != std::string::npos; at = report.find(missing, at + 1)) ++n;
-    return n;
-  };
-  EXPECT_EQ(count(errors.str()), 22u) << errors.str();
-  // No run started: the record says so of every slice.
-  const auto record = read_map_run_record(f.local + "/pl2d_20_1_test");
-  ASSERT_TRUE(record.has_value());
-  ASSERT_EQ(record->slices.size(), 21u);
-  for (const auto& launch : record->slices) EXPECT_EQ(launch.kind, SliceLaunch::Kind::not_started) << launch.slice;
-
-  // The empty topology output suppresses the run next time.
   std::ostringstream again;
   PosixProcessLauncher second(again);
-  File_Management next(f.settings, form, second);
-  EXPECT_EQ(count(again.str()), 21u) << again.str();
-  EXPECT_TRUE(fs::is_directory(f.local + "/pl2d_20_2_test/slice100"));
+  EXPECT_NE(failure_of([&] { File_Management(f.settings, form, second, nullptr, nullptr, again); })
+                .find("could not start"),
+            std::string::npos);
+  EXPECT_EQ(again.str(), missing + "\n");
+  EXPECT_FALSE(fs::exists(f.local + "/.cont.txt"));
 }
 
 TEST(FileManagement, TheRunRecordSaysWhatWasAskedAndHowEachRunStarted) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -159,7 +160,10 @@ TEST(PosixProcessLauncher, AStartThatFailsIsReportedAndLeavesAnEmptyOutput) {
       if (detached) {
         EXPECT_FALSE(launcher.start_detached(c.start).has_value());
       } else {
-        launcher.run_and_wait(c.start);
+        const ProcessEnd end = launcher.run_and_wait(c.start);
+        EXPECT_EQ(end.kind, ProcessEnd::Kind::not_started);
+        EXPECT_NE(end.start_failure.find(c.message), std::string::npos) << end.start_failure;
+        EXPECT_EQ(errors.str(), end.start_failure + "\n");
       }
       EXPECT_NE(errors.str().find(c.message), std::string::npos) << errors.str();
       EXPECT_TRUE(fs::exists(c.start.output_file));
@@ -311,4 +315,57 @@ TEST(PosixProcessLauncher, ADetachedStartTellsWhichProcessItStarted) {
   EXPECT_EQ(std::to_string(started->start_ticks), field);
   dir.write("go", "");
   ASSERT_TRUE(wait_for_file(dir.path() + "/done"));
+}
+
+TEST(PosixProcessLauncher, AWaitedRunTellsHowItEnded) {
+  TempDir dir;
+  struct Case {
+    const char* body;
+    ProcessEnd::Kind kind;
+    int code;
+  };
+  const Case cases[] = {
+      {"exit 0\n", ProcessEnd::Kind::exited, 0},
+      {"exit 3\n", ProcessEnd::Kind::exited, 3},
+      {"kill -KILL $$\n", ProcessEnd::Kind::signalled, SIGKILL},
+      {"kill -SEGV $$\n", ProcessEnd::Kind::signalled, SIGSEGV},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.body);
+    const std::string program = write_program(dir, "prog", c.body);
+    std::ostringstream errors;
+    PosixProcessLauncher launcher(errors);
+    const ProcessEnd end = launcher.run_and_wait({program, {}, dir.path(), "", ""});
+    EXPECT_EQ(end.kind, c.kind);
+    EXPECT_EQ(end.code, c.code);
+    EXPECT_EQ(end.interrupted_by, 0);
+    EXPECT_EQ(end.succeeded(), c.code == 0 && c.kind == ProcessEnd::Kind::exited);
+    EXPECT_EQ(errors.str(), "");
+  }
+}
+
+// A hang-up or interrupt that reaches us while we wait ends the program too,
+// and the wait then returns telling so; afterwards the signal is ours again.
+TEST(PosixProcessLauncher, ASignalReceivedWhileWaitingIsPassedOnToTheProgram) {
+  for (int signal : {SIGHUP, SIGINT, SIGTERM}) {
+    SCOPED_TRACE(signal);
+    TempDir dir;
+    // exec: the program itself is the one that sleeps, as `properties` would run.
+    const std::string program = write_program(dir, "prog", "echo started > started\nexec sleep 30\n");
+    std::ostringstream errors;
+    PosixProcessLauncher launcher(errors);
+    std::thread sender([&] {
+      if (wait_for_file(dir.path() + "/started")) ::kill(::getpid(), signal);
+    });
+    // Not passed on, the program would sleep its 30 s and exit 0.
+    const ProcessEnd end = launcher.run_and_wait({program, {}, dir.path(), "", ""});
+    sender.join();
+    EXPECT_EQ(end.kind, ProcessEnd::Kind::signalled);
+    EXPECT_EQ(end.code, signal);
+    EXPECT_EQ(end.interrupted_by, signal);
+    EXPECT_FALSE(end.succeeded());
+    struct sigaction now {};
+    ::sigaction(signal, nullptr, &now);
+    EXPECT_EQ(now.sa_handler, SIG_DFL);
+  }
 }
