@@ -31,8 +31,9 @@ File_Management::File_Management(RunSettings& s, SliceForm& form, ProcessLaunche
 
   make_slices(plan, project);
   const long long started = unix_seconds();
-  auto launches = launch_map_runs(plan, s, project, map_runs);
-  write_run_record(plan, project, started, std::move(launches));
+  RunRecordKeeper record(plan, project, started);
+  launch_map_runs(plan, s, project, map_runs, record);
+  refuse_unstarted_runs(record.launches(), project);
 }
 
 }  // namespace nerovix

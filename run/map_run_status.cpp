@@ -160,6 +160,15 @@ ProjectRuns::ProjectRuns(std::string project, CommandRunner& slurm) : project_(s
 }
 
 void ProjectRuns::update() {
+  // A set-up still at work rewrites the record as it starts each run.
+  if (record_ && std::any_of(record_->slices.begin(), record_->slices.end(), [](const SliceLaunch& launch) {
+        return launch.kind == SliceLaunch::Kind::starting;
+      })) {
+    record_ = read_map_run_record(project_);
+    if (!record_ || record_->slices.size() != slices_.size()) {
+      throw Failure(project_ + "/" + std::string(map_run_record_name) + ": changed its slices while being read");
+    }
+  }
   std::vector<RunPhase> phases;
   if (record_) phases = map_run_phases(*record_, slurm_);
   std::vector<std::size_t> ended;

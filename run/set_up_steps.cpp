@@ -1,5 +1,8 @@
 #include "run/set_up_steps.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 
@@ -142,26 +145,82 @@ void make_slices(const SetUpPlan& plan, const std::string& project) {
   for (const auto& slice : plan.slices) copy_file_to(fort9_of(plan), project + "/" + slice + "/fort.9");
 }
 
-std::vector<SliceLaunch> launch_map_runs(const SetUpPlan& plan, const RunSettings& s, const std::string& project,
-                                         MapRunLauncher& map_runs) {
+RunRecordKeeper::RunRecordKeeper(const SetUpPlan& plan, std::string project, long long started)
+    : file_(std::move(project) + "/" + std::string(map_run_record_name)) {
+  record_.started = started;
+  record_.boot = current_boot_id();
+  record_.setup_pid = ::getpid();
+  record_.setup_start_ticks = process_start_ticks(record_.setup_pid).value_or(0);
+  record_.maps = plan.maps;
+  for (const auto& slice : plan.slices) record_.slices.push_back({slice, SliceLaunch::Kind::starting, 0, 0, 0, 0});
+}
+
+void RunRecordKeeper::write() {
+  write_text_file(file_, map_run_record_text(record_));
+  last_write_ = std::chrono::steady_clock::now();
+}
+
+void RunRecordKeeper::set(std::size_t slice, const SliceLaunch& launch) {
+  record_.slices.at(slice) = launch;
+  // Each write is flushed to disk; a hundred starts take a fraction of a
+  // second, so the record follows them a few times a second, and whole at
+  // the end.
+  if (std::chrono::steady_clock::now() - last_write_ >= std::chrono::milliseconds(200)) write();
+}
+
+void RunRecordKeeper::set_all(const std::vector<SliceLaunch>& launches) {
+  record_.slices = launches;
+  write();
+}
+
+void RunRecordKeeper::set_all(SliceLaunch::Kind kind) {
+  for (auto& launch : record_.slices) launch = {launch.slice, kind, 0, 0, 0, 0};
+  write();
+}
+
+void launch_map_runs(const SetUpPlan& plan, const RunSettings& s, const std::string& project,
+                     MapRunLauncher& map_runs, RunRecordKeeper& record) {
   MapInput input = plan.map_input;
   for (std::size_t k = 0; k < plan.slices.size(); ++k) {
     const std::string directory = project + "/" + plan.slices[k];
     input.height = plan.heights[k];
     write_text_file(directory + "/" + std::string(map_input_name), pl2d_input_text(input));
-    map_runs.start({plan.slices[k], directory, properties_program(s)});
+    const std::string executable = properties_program(s);
+    if (k == 0) record.write();
+    record.set(k, map_runs.start({plan.slices[k], directory, executable}));
   }
-  return map_runs.finish(project);
+  try {
+    record.set_all(map_runs.finish(project));  // written whether or not anything changed
+  } catch (const LaunchFailure& failure) {
+    record.set_all(failure.launches());
+    const auto& launches = failure.launches();
+    if (std::any_of(launches.begin(), launches.end(),
+                    [](const SliceLaunch& l) { return l.kind == SliceLaunch::Kind::slurm_unknown; })) {
+      throw Failure(std::string(failure.what()) + "; the runs may have been queued all the same, so the run record " +
+                    project + "/" + std::string(map_run_record_name) +
+                    " says their state is unknown: look at squeue before you submit them again");
+    }
+    throw;
+  } catch (const Failure&) {
+    record.set_all(SliceLaunch::Kind::not_started);
+    throw;
+  }
 }
 
-void write_run_record(const SetUpPlan& plan, const std::string& project, long long started,
-                      std::vector<SliceLaunch> launches) {
-  MapRunRecord record;
-  record.started = started;
-  record.boot = current_boot_id();
-  record.maps = plan.maps;
-  record.slices = std::move(launches);
-  write_text_file(project + "/" + std::string(map_run_record_name), map_run_record_text(record));
+void refuse_unstarted_runs(const std::vector<SliceLaunch>& launches, const std::string& project) {
+  std::vector<std::string> unstarted;
+  for (const auto& launch : launches) {
+    if (launch.kind == SliceLaunch::Kind::not_started) unstarted.push_back(launch.slice);
+  }
+  if (unstarted.empty()) return;
+  std::string names;
+  for (std::size_t i = 0; i < unstarted.size(); ++i) names += (i == 0 ? "" : ", ") + unstarted[i];
+  const std::string which = unstarted.size() == launches.size()
+                                ? "none of the " + std::to_string(launches.size()) + " map runs could start"
+                                : std::to_string(unstarted.size()) + " of the " + std::to_string(launches.size()) +
+                                      " map runs could not start (" + names + "); the others were started";
+  throw Failure(std::string(stage) + ": " + which + " (see the messages above); the run record " + project + "/" +
+                std::string(map_run_record_name) + " keeps them as not started");
 }
 
 }  // namespace nerovix

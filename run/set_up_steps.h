@@ -8,11 +8,13 @@
 //   3. make_project    advances the counter, creates the project directory
 //                      with its trho/ copy                 (under the lock)
 //                      and then its slice directories
-//   4. launch_map_runs writes each slice's map input and starts its run
-//   5. write_run_record  records how every run was started
+//   4. launch_map_runs writes each slice's map input and starts its run,
+//   5.                 keeping the run record in step (RunRecordKeeper)
+//   6. refuse_unstarted_runs  fails the set-up when a run could not start
 //
 // Each step fails with a Failure; what the earlier ones wrote stays.
 
+#include <chrono>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -51,12 +53,31 @@ std::string make_project(const SetUpPlan& plan);
 // Step 3, the rest: the slice directories, each with its fort.9.
 void make_slices(const SetUpPlan& plan, const std::string& project);
 
-// Step 4. Returns how each run was started, in slice order.
-std::vector<SliceLaunch> launch_map_runs(const SetUpPlan& plan, const RunSettings& settings,
-                                         const std::string& project, MapRunLauncher& map_runs);
+// The run record of the project as the set-up goes on: written before the
+// first run starts, with every slice starting and the set-up's own process,
+// then again as the runs start (a few times a second) and once all have.
+class RunRecordKeeper {
+ public:
+  RunRecordKeeper(const SetUpPlan& plan, std::string project, long long started);
+  void write();
+  void set(std::size_t slice, const SliceLaunch& launch);
+  void set_all(const std::vector<SliceLaunch>& launches);
+  void set_all(SliceLaunch::Kind kind);
+  const std::vector<SliceLaunch>& launches() const { return record_.slices; }
 
-// Step 5.
-void write_run_record(const SetUpPlan& plan, const std::string& project, long long started,
-                      std::vector<SliceLaunch> launches);
+ private:
+  std::string file_;
+  MapRunRecord record_;
+  std::chrono::steady_clock::time_point last_write_;
+};
+
+// Steps 4 and 5: writes each slice's map input and starts its run, keeping
+// the record in step. A launch that fails as a whole is recorded, then
+// passed on.
+void launch_map_runs(const SetUpPlan& plan, const RunSettings& settings, const std::string& project,
+                     MapRunLauncher& map_runs, RunRecordKeeper& record);
+
+// A Failure naming the runs that could not start, when there are any.
+void refuse_unstarted_runs(const std::vector<SliceLaunch>& launches, const std::string& project);
 
 }  // namespace nerovix

@@ -2,7 +2,7 @@
 
 namespace nerovix {
 
-void LocalMapRuns::start(const MapRun& run) {
+SliceLaunch LocalMapRuns::start(const MapRun& run) {
   ProcessStart start;
   start.executable = run.executable;
   start.working_directory = run.directory;
@@ -16,6 +16,7 @@ void LocalMapRuns::start(const MapRun& run) {
     launch.start_ticks = started->start_ticks;
   }
   launches_.push_back(launch);
+  return launch;
 }
 
 std::vector<SliceLaunch> LocalMapRuns::finish(const std::string&) { return launches_; }

@@ -12,7 +12,7 @@ class LocalMapRuns : public MapRunLauncher {
  public:
   explicit LocalMapRuns(ProcessLauncher& launcher) : launcher_(launcher) {}
 
-  void start(const MapRun& run) override;
+  SliceLaunch start(const MapRun& run) override;
   std::vector<SliceLaunch> finish(const std::string& project) override;
 
  private:

@@ -50,7 +50,10 @@ TEST(FileManagementLock, HeldDuringTheTopologyRunAndReleasedBeforeTheMapRuns) {
   SetupFixture f;
   LockProbingLauncher launcher(f.local);
   FillingSliceForm form([&](RunSettings& s) { fill_worked_example(s, f.local, f.properties); });
-  File_Management run(f.settings, form, launcher);
+  // No map run starts with this launcher, which fails the set-up at the end.
+  EXPECT_EQ(failure_of([&] { File_Management(f.settings, form, launcher); }),
+            "set-up of the calculation: none of the 21 map runs could start (see the messages above); the run record " +
+                f.local + "/pl2d_20_1_test/.map-runs keeps them as not started");
   EXPECT_EQ(launcher.topology_run_locked, std::vector<bool>{true});
   EXPECT_EQ(launcher.map_run_locked, std::vector<bool>(21, false));
   EXPECT_FALSE(is_locked(f.local));

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <sstream>
@@ -603,9 +606,14 @@ TEST(FileManagement, ARejectedSubmissionFailsTheSetUpAndLeavesWhatWasWritten) {
             "cannot submit the map runs to Slurm (sbatch ended with status 1): sbatch: error: invalid partition "
             "specified: nosuch");
   EXPECT_EQ(f.tree(), sorted(joined(joined({".cont.txt", ".nerovix.lock", "fort.9"}, complete_trho),
-                                    joined(project_entries("pl2d_20_1_test", every(5)),
+                                    joined(finished_project_entries("pl2d_20_1_test", every(5)),
                                            {"pl2d_20_1_test/map-run-logs/", "pl2d_20_1_test/map-runs.list",
                                             "pl2d_20_1_test/map-runs.sbatch"}))));
+  // Nothing was submitted: the record says so of every slice.
+  const auto record = read_map_run_record(f.local + "/pl2d_20_1_test");
+  ASSERT_TRUE(record.has_value());
+  ASSERT_EQ(record->slices.size(), 21u);
+  for (const auto& launch : record->slices) EXPECT_EQ(launch.kind, SliceLaunch::Kind::not_started) << launch.slice;
 }
 
 TEST(FileManagement, ATerminalIsShownTheWaitForTheTopologyRunOnly) {
@@ -625,4 +633,101 @@ TEST(FileManagement, ATerminalIsShownTheWaitForTheTopologyRunOnly) {
   LocalMapRuns more_runs(f.launcher);
   File_Management second(f.settings, form, f.launcher, &more_runs, &again);
   EXPECT_EQ(again.str(), "");
+}
+
+namespace {
+
+// Reads the run record at every map run start, and fails the starts of the
+// slices it is given.
+class RecordProbingLauncher : public RecordingLauncher {
+ public:
+  RecordProbingLauncher(std::string project, std::vector<std::string> failing)
+      : project_(std::move(project)), failing_(std::move(failing)) {}
+  std::optional<StartedProcess> start_detached(const ProcessStart& start) override {
+    records.push_back(read_map_run_record(project_));
+    auto started = RecordingLauncher::start_detached(start);
+    const std::string slice = fs::path(start.working_directory).filename().string();
+    if (std::find(failing_.begin(), failing_.end(), slice) != failing_.end()) return std::nullopt;
+    return started;
+  }
+  std::vector<std::optional<MapRunRecord>> records;
+
+ private:
+  std::string project_;
+  std::vector<std::string> failing_;
+};
+
+}  // namespace
+
+// The record exists before the first run starts, every slice starting and
+// the set-up's own process named, so that `status` meanwhile waits for it.
+TEST(FileManagement, TheRunRecordIsWrittenBeforeTheFirstStart) {
+  SetupFixture f;
+  RecordProbingLauncher launcher(f.local + "/pl2d_20_1_test", {});
+  FillingSliceForm form([&](RunSettings& s) { fill_worked_example(s, f.local, f.properties); });
+  File_Management run(f.settings, form, launcher);
+  ASSERT_EQ(launcher.records.size(), 21u);
+  const auto& first = launcher.records.front();
+  ASSERT_TRUE(first.has_value());
+  EXPECT_EQ(first->setup_pid, ::getpid());
+  EXPECT_EQ(first->setup_start_ticks, *process_start_ticks(::getpid()));
+  EXPECT_EQ(first->boot, current_boot_id());
+  ASSERT_EQ(first->slices.size(), 21u);
+  for (const auto& launch : first->slices) EXPECT_EQ(launch.kind, SliceLaunch::Kind::starting) << launch.slice;
+  // Each later look finds the record whole, with the same slices.
+  for (const auto& record : launcher.records) {
+    ASSERT_TRUE(record.has_value());
+    EXPECT_EQ(record->slices.size(), 21u);
+  }
+  const auto last = read_map_run_record(f.local + "/pl2d_20_1_test");
+  for (const auto& launch : last->slices) EXPECT_EQ(launch.kind, SliceLaunch::Kind::local) << launch.slice;
+}
+
+TEST(FileManagement, MapRunsThatCannotStartFailTheSetUpOnceTheOthersAreStarted) {
+  SetupFixture f;
+  RecordProbingLauncher launcher(f.local + "/pl2d_20_1_test", {"slice005", "slice100"});
+  FillingSliceForm form([&](RunSettings& s) { fill_worked_example(s, f.local, f.properties); });
+  EXPECT_EQ(failure_of([&] { File_Management(f.settings, form, launcher); }),
+            "set-up of the calculation: 2 of the 21 map runs could not start (slice005, slice100); the others were "
+            "started (see the messages above); the run record " +
+                f.local + "/pl2d_20_1_test/.map-runs keeps them as not started");
+  EXPECT_EQ(launcher.starts.size(), 22u);
+  const auto record = read_map_run_record(f.local + "/pl2d_20_1_test");
+  ASSERT_TRUE(record.has_value());
+  ASSERT_EQ(record->slices.size(), 21u);
+  for (const auto& launch : record->slices) {
+    const bool failing = launch.slice == "slice005" || launch.slice == "slice100";
+    EXPECT_EQ(launch.kind, failing ? SliceLaunch::Kind::not_started : SliceLaunch::Kind::local) << launch.slice;
+  }
+}
+
+TEST(FileManagement, WithSlurmTheJobIdIsTakenFromTheLineThatHoldsIt) {
+  struct Case {
+    std::string printed;
+    std::string message;  // empty: submitted
+    SliceLaunch::Kind kind;
+  };
+  const Case cases[] = {
+      {"Job charged to account chem\n31\n", "", SliceLaunch::Kind::slurm},
+      {"Job charged to account chem\n", "sbatch printed no job id but \"Job charged to account chem\"; the runs may "
+       "have been queued all the same, so the run record PROJECT/.map-runs says their state is unknown: look at "
+       "squeue before you submit them again", SliceLaunch::Kind::slurm_unknown},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.printed);
+    SetupFixture f;
+    FakeCommandRunner slurm;
+    slurm.answers["sbatch"] = {0, c.printed, ""};
+    SlurmMapRuns map_runs(slurm, {"", "", "", "", ""});
+    FillingSliceForm form([&](RunSettings& s) { fill_worked_example(s, f.local, f.properties); });
+    const std::string project = f.local + "/pl2d_20_1_test";
+    std::string expected = c.message.empty() ? "no failure" : c.message;
+    if (const auto at = expected.find("PROJECT"); at != std::string::npos) expected.replace(at, 7, project);
+    EXPECT_EQ(failure_of([&] { File_Management(f.settings, form, f.launcher, &map_runs); }), expected);
+    const auto record = read_map_run_record(project);
+    ASSERT_TRUE(record.has_value());
+    ASSERT_EQ(record->slices.size(), 21u);
+    for (const auto& launch : record->slices) EXPECT_EQ(launch.kind, c.kind) << launch.slice;
+    if (c.kind == SliceLaunch::Kind::slurm) EXPECT_EQ(record->slices[20].job, 31);
+  }
 }

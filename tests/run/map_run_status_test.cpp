@@ -200,3 +200,42 @@ TEST(ProjectRuns, AViewThatFailsEarlyIsToldWhichRunIsStillGoing) {
   slurm.answers["squeue"] = {1, "", "squeue: error: Unable to contact slurm controller\n"};
   EXPECT_FALSE(runs_still_going_note(p.path, slurm).has_value());
 }
+
+// A set-up still starting its runs: slices it has not reached yet wait for
+// it, and are read again from the record as it goes on; once the set-up has
+// died, those it never reached have failed.
+TEST(ProjectRuns, SlicesOfASetUpStillAtWorkWaitAndThoseOfADeadOneFailed) {
+  MapRunsProject p;
+  p.finished("slice000");
+  const StartedProcess set_up = p.running_process();
+  MapRunRecord record = record_of({local_launch("slice000", {999999998, 5}),
+                                   {"slice005", SliceLaunch::Kind::starting, 0, 0, 0, 0},
+                                   {"slice010", SliceLaunch::Kind::starting, 0, 0, 0, 0}});
+  record.setup_pid = set_up.pid;
+  record.setup_start_ticks = set_up.start_ticks;
+  p.record(record);
+
+  FakeCommandRunner slurm;
+  ProjectRuns runs(p.path, slurm);
+  runs.update();
+  EXPECT_EQ(runs.counts(), (StateCounts{2, 0, 1, 0}));
+  EXPECT_EQ(slice_of(runs, "slice005").how, "not started yet: the set-up (pid " + std::to_string(set_up.pid) +
+                                                ") is at it");
+
+  // The set-up starts slice005 and records it; its run finishes.
+  p.finished("slice005");
+  record.slices[1] = local_launch("slice005", {999999999, 5});
+  p.record(record);
+  runs.update();
+  EXPECT_EQ(slice_of(runs, "slice005").state, SliceState::done);
+  EXPECT_EQ(slice_of(runs, "slice010").state, SliceState::waiting);
+
+  // The set-up dies before slice010.
+  ::kill(static_cast<pid_t>(set_up.pid), SIGKILL);
+  while (is_process_running(set_up.pid, set_up.start_ticks)) ::usleep(1000);
+  runs.update();
+  EXPECT_EQ(runs.counts(), (StateCounts{0, 0, 2, 1}));
+  const SliceStatus& never = slice_of(runs, "slice010");
+  EXPECT_EQ(never.state, SliceState::failed);
+  EXPECT_EQ(never.how, "never started: the set-up (pid " + std::to_string(set_up.pid) + ") ended before it");
+}
