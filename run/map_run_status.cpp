@@ -14,6 +14,7 @@
 #include "run/map_keywords.h"
 #include "setup/map_run_launcher.h"
 #include "setup/map_run_phases.h"
+#include "setup/slice_plan.h"
 #include "setup/slurm_map_runs.h"
 
 namespace nerovix {
@@ -50,6 +51,49 @@ std::vector<std::string> grid_maps_found(const std::string& project, const std::
     if (found.contains(std::string(map.keyword))) ordered.emplace_back(map.keyword);
   }
   return ordered;
+}
+
+// The slices a set-up made for a project named pl2d_<count>_..., by that
+// count; nothing when the name says no count the set-up makes.
+std::optional<std::vector<std::string>> slices_named_by(const std::string& project) {
+  const std::string name = fs::path(project).filename().string();
+  if (!name.starts_with("pl2d_")) return std::nullopt;
+  const std::string count = name.substr(5, name.find('_', 5) - 5);
+  if (count.empty() || count.size() > 3 || count.find_first_not_of("0123456789") != std::string::npos) {
+    return std::nullopt;
+  }
+  const long long slices = std::stoll(count);
+  if (!is_usable_slice_count(slices)) return std::nullopt;
+  std::vector<std::string> names;
+  for (long long number : setup_slice_numbers(slices)) names.push_back(slice_directory_name(number));
+  return names;
+}
+
+// The grid maps the map input of a slice asks for (line 15: twelve switches
+// joined by commas); nothing when no slice holds a map input of that form.
+std::optional<std::vector<std::string>> grid_maps_asked(const std::string& project,
+                                                        const std::vector<std::string>& slices) {
+  for (const auto& slice : slices) {
+    std::string text;
+    try {
+      text = read_text_file(project + "/" + slice + "/" + std::string(map_input_name));
+    } catch (const Failure&) {
+      continue;
+    }
+    const auto lines = split_lines(text);
+    if (lines.size() < 15) continue;
+    const std::string_view switches = lines[14];
+    if (switches.size() != 2 * map_keywords.size() - 1) continue;
+    std::vector<std::string> maps;
+    bool well_formed = true;
+    for (std::size_t i = 0; i < map_keywords.size(); ++i) {
+      const char on = switches[2 * i];
+      well_formed = well_formed && (on == '0' || on == '1') && (i == 0 || switches[2 * i - 1] == ',');
+      if (on == '1' && map_keywords[i].is_isosurface_field()) maps.emplace_back(map_keywords[i].keyword);
+    }
+    if (well_formed) return maps;
+  }
+  return std::nullopt;
 }
 
 bool is_regular_file(const std::string& path) {
@@ -154,7 +198,9 @@ ProjectRuns::ProjectRuns(std::string project, CommandRunner& slurm) : project_(s
   } else {
     names = slice_directories(project_);
     if (names.empty()) throw Failure(project_ + ": holds no slice directory (sliceNNN) and no run record");
-    grid_maps_ = grid_maps_found(project_, names);
+    if (auto named = slices_named_by(project_)) names = std::move(*named);
+    auto asked = grid_maps_asked(project_, names);
+    grid_maps_ = asked ? std::move(*asked) : grid_maps_found(project_, names);
   }
   for (const auto& name : names) slices_.push_back(SliceStatus{name, SliceState::running, "", {}, {}});
 }

@@ -106,7 +106,8 @@ TEST(ProjectRuns, WhatAnEndedRunsFilesLack) {
 }
 
 TEST(ProjectRuns, WithoutARecordEverySliceIsJudgedByItsFilesAgainstTheGridsOfAnySlice) {
-  MapRunsProject p;
+  // A name that says no slice count: the slice directories found are the slices.
+  MapRunsProject p("older project");
   p.finished("slice000", {"SURFRHOO"});
   p.finished("slice050", {"SURFRHOO", "SURFELFB"});
   p.finished("slice100", {"SURFELFB", "TRAJGRAD"});
@@ -238,4 +239,28 @@ TEST(ProjectRuns, SlicesOfASetUpStillAtWorkWaitAndThoseOfADeadOneFailed) {
   const SliceStatus& never = slice_of(runs, "slice010");
   EXPECT_EQ(never.state, SliceState::failed);
   EXPECT_EQ(never.how, "never started: the set-up (pid " + std::to_string(set_up.pid) + ") ended before it");
+}
+
+// Without a record, the project's name says which slices there must be
+// (pl2d_20_... has 21) and the slices' map inputs which grids each must
+// hold: a missing slice directory or grid file is a failed slice.
+TEST(ProjectRuns, WithoutARecordTheNameGivesTheSlicesAndTheMapInputsTheGrids) {
+  MapRunsProject p("pl2d_4_7_x_y");
+  // SURFRHOO and SURFELFB asked, and TRAJGRAD, which is no grid.
+  const std::string input = "TOPO\nPL2D\n0\n0 0 0\n0\n1 0 0\n0\n0 1 0\n3\n0\n30,15.0\n1\n-1 1 1\n-1 1 1\n"
+                            "1,0,0,0,0,0,0,0,1,1,0,0\nMgO\n1\n2.,0.0,0\n2.2,1,1,1\n36,0\nEND\n";
+  for (const char* slice : {"slice000", "slice025", "slice050", "slice100"}) p.write(std::string(slice) + "/pl2d.inp", input);
+  p.finished("slice000", {"SURFRHOO", "SURFELFB"});
+  p.finished("slice025", {"SURFRHOO"});
+  p.finished("slice050", {"SURFRHOO", "SURFELFB"});
+  FakeCommandRunner slurm;
+  ProjectRuns runs(p.path, slurm);
+  runs.update();
+  ASSERT_EQ(runs.slices().size(), 5u);
+  EXPECT_EQ(runs.counts(), (StateCounts{0, 0, 2, 3}));
+  EXPECT_EQ(slice_of(runs, "slice025").problems, std::vector<std::string>{"slice025/SURFELFB.DAT is missing"});
+  EXPECT_EQ(slice_of(runs, "slice075").problems, std::vector<std::string>{"slice075 (its directory) is missing"});
+  EXPECT_EQ(slice_of(runs, "slice100").problems,
+            (std::vector<std::string>{"slice100/pl2d.out is missing", "slice100/SURFRHOO.DAT is missing",
+                                      "slice100/SURFELFB.DAT is missing"}));
 }

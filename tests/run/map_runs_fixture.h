@@ -29,7 +29,10 @@ inline std::string grid_text(int values) {
 
 class MapRunsProject {
  public:
-  MapRunsProject() { std::filesystem::create_directories(path); }
+  explicit MapRunsProject(const std::string& project_name = "pl2d_20_1_test")
+      : name(project_name), path(dir.path() + "/" + project_name) {
+    std::filesystem::create_directories(path);
+  }
   ~MapRunsProject() {
     // Only while it is still ours: a pid may have passed to another program.
     for (const auto& process : started_) {
@@ -58,8 +61,8 @@ class MapRunsProject {
   void record(const MapRunRecord& record) { write(".map-runs", map_run_record_text(record)); }
 
   TempDir dir;
-  std::string name = "pl2d_20_1_test";
-  std::string path = dir.path() + "/" + name;
+  std::string name;
+  std::string path;
 
  private:
   std::vector<StartedProcess> started_;
