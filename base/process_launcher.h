@@ -15,6 +15,7 @@ struct ProcessStart {
   std::string working_directory;       // empty: ours
   std::string input_file;              // empty: /dev/null
   std::string output_file;             // created or emptied first; empty: /dev/null
+  std::string error_file;              // standard error, created or emptied first; empty: ours, shared
 };
 
 // A started program as the run record keeps it: its pid, and its start time

@@ -237,6 +237,10 @@ void ProjectRuns::update() {
     if (status.state != SliceState::failed) continue;
     const std::string output = status.slice + "/" + std::string(map_output_name);
     status.tails.emplace_back(output, last_lines_of(project_ + "/" + output, 5));
+    const std::string errors = status.slice + "/" + std::string(map_errors_name);
+    if (const std::string tail = last_lines_of(project_ + "/" + errors, 5); !tail.empty()) {
+      status.tails.emplace_back(errors, tail);
+    }
     if (record_ && record_->slices[i].kind == SliceLaunch::Kind::slurm) {
       const std::string log =
           std::string(slurm_log_directory) + "/task-" + std::to_string(record_->slices[i].task) + ".log";

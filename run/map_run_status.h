@@ -26,7 +26,8 @@ struct SliceStatus {
   SliceState state = SliceState::running;
   std::string how;                    // how its run was started; empty without a record
   std::vector<std::string> problems;  // failed: what is missing or short
-  // failed: the last lines of its pl2d.out (and of a Slurm task log), by file.
+  // failed: the last lines of its pl2d.out (and of its pl2d.err or Slurm
+  // task log, when they hold any), by file.
   std::vector<std::pair<std::string, std::string>> tails;
 };
 

@@ -8,6 +8,7 @@ SliceLaunch LocalMapRuns::start(const MapRun& run) {
   start.working_directory = run.directory;
   start.input_file = run.directory + "/" + std::string(map_input_name);
   start.output_file = run.directory + "/" + std::string(map_output_name);
+  start.error_file = run.directory + "/" + std::string(map_errors_name);
   SliceLaunch launch;
   launch.slice = run.slice;
   if (const auto started = launcher_.start_detached(start)) {

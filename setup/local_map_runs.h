@@ -1,6 +1,6 @@
 #pragma once
 // The local launcher of map runs: each run starts at once, detached, through
-// the process launcher. A start that fails is reported there and the set-up
+// the process launcher, its standard error in pl2d.err of its slice. A start that fails is reported there and the set-up
 // goes on; the record marks that slice as not started.
 
 #include "base/process_launcher.h"

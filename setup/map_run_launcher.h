@@ -17,6 +17,9 @@ namespace nerovix {
 // writes its output as standard output there.
 inline constexpr std::string_view map_input_name = "pl2d.inp";
 inline constexpr std::string_view map_output_name = "pl2d.out";
+// A local map run's standard error: never ours, which a pipe or a remote
+// shell may be reading until every writer has gone.
+inline constexpr std::string_view map_errors_name = "pl2d.err";
 
 struct MapRun {
   std::string slice;       // the slice directory's name, sliceNNN

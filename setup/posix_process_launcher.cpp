@@ -23,7 +23,7 @@ namespace {
 // Where a child failed, sent back to the launcher through a pipe.
 // `started` is no failure: the middle process of a detached start sends it
 // with the program's pid in place of the error.
-enum class ChildStep : int { none, fork, session, input, output, directory, exec, started };
+enum class ChildStep : int { none, fork, session, input, output, errors, directory, exec, started };
 
 struct ChildReport {
   ChildStep step = ChildStep::none;
@@ -47,6 +47,7 @@ class PreparedStart {
   ~PreparedStart() {
     if (input_ >= 0) ::close(input_);
     if (output_ >= 0) ::close(output_);
+    if (errors_ >= 0) ::close(errors_);
   }
 
   // Opens the standard streams here, so the output exists (empty) even when
@@ -58,6 +59,10 @@ class PreparedStart {
     const std::string& in = start_.input_file.empty() ? null_device : start_.input_file;
     input_ = above_standard_streams(::open(in.c_str(), O_RDONLY | O_CLOEXEC));
     if (input_ < 0) return {ChildStep::input, errno};
+    if (!start_.error_file.empty()) {
+      errors_ = above_standard_streams(::open(start_.error_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+      if (errors_ < 0) return {ChildStep::errors, errno};
+    }
     return {};
   }
 
@@ -65,6 +70,7 @@ class PreparedStart {
   [[noreturn]] void exec(int report_fd) const {
     if (::dup2(input_, STDIN_FILENO) < 0) report(report_fd, ChildStep::input);
     if (::dup2(output_, STDOUT_FILENO) < 0) report(report_fd, ChildStep::output);
+    if (errors_ >= 0 && ::dup2(errors_, STDERR_FILENO) < 0) report(report_fd, ChildStep::errors);
     if (!start_.working_directory.empty() && ::chdir(start_.working_directory.c_str()) != 0) {
       report(report_fd, ChildStep::directory);
     }
@@ -103,6 +109,7 @@ class PreparedStart {
   int descriptor_limit_ = 0;
   int input_ = -1;
   int output_ = -1;
+  int errors_ = -1;
 };
 
 std::string step_text(ChildStep step, const ProcessStart& start) {
@@ -112,6 +119,7 @@ std::string step_text(ChildStep step, const ProcessStart& start) {
     case ChildStep::input: return "cannot open its input " + (start.input_file.empty() ? "/dev/null" : start.input_file);
     case ChildStep::output:
       return "cannot create its output " + (start.output_file.empty() ? "/dev/null" : start.output_file);
+    case ChildStep::errors: return "cannot create its error output " + start.error_file;
     case ChildStep::directory: return "cannot change into its working directory " + start.working_directory;
     case ChildStep::exec: return "cannot run it";
     case ChildStep::none:

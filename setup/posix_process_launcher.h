@@ -1,7 +1,8 @@
 #pragma once
 // The real launcher: fork and exec, never a shell. The executable path is run
 // directly; the input and output paths are taken relative to our working
-// directory, before the child changes into its own. Standard error is shared.
+// directory, before the child changes into its own. Standard error is shared
+// unless the start names a file for it.
 // A start that fails (the files, the working directory or the executable) is
 // reported on standard error and the call returns as if the program had
 // ended at once.

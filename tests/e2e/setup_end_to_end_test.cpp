@@ -79,7 +79,8 @@ TEST(SetupEndToEnd, BenzeneProjectIsReadByTheReaders) {
   EXPECT_EQ(names_in(project).size(), 23u);  // 21 slices, trho and the run record
   EXPECT_TRUE(fs::is_regular_file(project + "/.map-runs"));
   EXPECT_EQ(names_in(project + "/slice035"),
-            (std::vector<std::string>{"SURFLAPP.DAT", "SURFRHOO.DAT", "fort.9", "pl2d.inp", "pl2d.out"}));
+            (std::vector<std::string>{"SURFLAPP.DAT", "SURFRHOO.DAT", "fort.9", "pl2d.err", "pl2d.inp", "pl2d.out"}));
+  EXPECT_EQ(read_file(project + "/slice035/pl2d.err"), "");  // the stand-in had nothing to say
   EXPECT_EQ(split_lines(read_file(project + "/slice035/pl2d.inp")).at(15), "benzene copy");
 
   const Dimensoes window(project);

@@ -52,7 +52,7 @@ class MapRunsProject {
   StartedProcess running_process(const std::string& script = "exec sleep 60") {
     std::ostringstream errors;
     PosixProcessLauncher launcher(errors);
-    auto started = launcher.start_detached({"/bin/sh", {"-c", script}, path, "", ""});
+    auto started = launcher.start_detached({"/bin/sh", {"-c", script}, path, "", "", ""});
     if (!started) throw std::runtime_error("cannot start a stand-in run: " + errors.str());
     started_.push_back(*started);
     return *started;
