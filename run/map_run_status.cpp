@@ -105,12 +105,9 @@ bool is_regular_file(const std::string& path) {
 std::optional<std::string> grid_file_problem(const std::string& path, const std::string& name) {
   if (!is_regular_file(path)) return name + " is missing";
   try {
+    // The values are counted, never stored: a header may claim any size.
     const std::string text = read_text_file(path);
-    const GridSize size = read_grid_size(text, name);
-    std::vector<double> values(static_cast<std::size_t>(size.nptx * size.npty));
-    read_grid_values(text, name, values);
-  } catch (const std::bad_alloc&) {
-    return name + ": its grid size is too large to be read";
+    check_grid_values(text, name, read_grid_size(text, name));
   } catch (const Failure& failure) {
     return std::string(failure.what());
   }
