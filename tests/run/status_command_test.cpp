@@ -179,7 +179,8 @@ TEST(StatusCommand, ARecordCutShortIsDamagedNotAProjectOfFewerSlices) {
     p.finished(slice);
     launches.push_back({slice, SliceLaunch::Kind::local, 999999990, 5, 0, 0});
   }
-  const auto lines = split_lines(map_run_record_text(record_of(launches)));
+  const std::string whole = map_run_record_text(record_of(launches));
+  const auto lines = split_lines(whole);
   ASSERT_EQ(lines.size(), 28u);
   std::string cut;
   for (std::size_t i = 0; i < 14; ++i) cut += std::string(lines[i]) + "\n";
