@@ -3,6 +3,7 @@
 // arguments, a working directory and files for standard input and output.
 // The real launcher lives in setup/; tests pass fakes that record the calls.
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -50,6 +51,9 @@ class ProcessLauncher {
   // is left behind and it outlives this program. Nothing when the start
   // failed (reported on standard error).
   virtual std::optional<StartedProcess> start_detached(const ProcessStart& start) = 0;
+  // Waits until a program started detached has ended, or `limit` has
+  // passed, whichever comes first. True when it has ended.
+  virtual bool wait_for_end(const StartedProcess& started, std::chrono::milliseconds limit) = 0;
 };
 
 }  // namespace nerovix

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "setup/process_identity.h"
@@ -319,6 +320,15 @@ std::optional<StartedProcess> PosixProcessLauncher::start_detached(const Process
   }
   if (program <= 0) return std::nullopt;
   return StartedProcess{program, process_start_ticks(program).value_or(0)};
+}
+
+bool PosixProcessLauncher::wait_for_end(const StartedProcess& started, std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (is_process_running(started.pid, started.start_ticks)) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
 }
 
 }  // namespace nerovix

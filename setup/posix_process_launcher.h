@@ -23,6 +23,8 @@ class PosixProcessLauncher : public ProcessLauncher {
   // init (or of the nearest subreaper), so it leaves no zombie behind and
   // outlives us. Only its standard streams are open in it.
   std::optional<StartedProcess> start_detached(const ProcessStart& start) override;
+  // Not our child: /proc is asked every 20 ms.
+  bool wait_for_end(const StartedProcess& started, std::chrono::milliseconds limit) override;
 
  private:
   std::ostream& errors_;

@@ -36,6 +36,10 @@ class LockProbingLauncher : public ProcessLauncher {
     map_run_locked.push_back(is_locked(local_));
     return std::nullopt;
   }
+  bool wait_for_end(const StartedProcess&, std::chrono::milliseconds) override {
+    ADD_FAILURE() << "the set-up waits for no detached program";
+    return true;
+  }
   std::vector<bool> topology_run_locked;
   std::vector<bool> map_run_locked;
 

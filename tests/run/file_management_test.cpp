@@ -728,6 +728,8 @@ TEST(FileManagement, WithSlurmTheJobIdIsTakenFromTheLineThatHoldsIt) {
     ASSERT_TRUE(record.has_value());
     ASSERT_EQ(record->slices.size(), 21u);
     for (const auto& launch : record->slices) EXPECT_EQ(launch.kind, c.kind) << launch.slice;
-    if (c.kind == SliceLaunch::Kind::slurm) EXPECT_EQ(record->slices[20].job, 31);
+    if (c.kind == SliceLaunch::Kind::slurm) {
+      EXPECT_EQ(record->slices[20].job, 31);
+    }
   }
 }

@@ -4,6 +4,8 @@
 // that stores them, and a launcher that records every start (its topology
 // run writes a readable output and exits 0 unless told otherwise).
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -47,6 +49,10 @@ class RecordingLauncher : public ProcessLauncher {
   // Every detached start gets pid 1000 + n and start time 500 + n, n
   // counting them from 0.
   std::optional<StartedProcess> start_detached(const ProcessStart& start) override;
+  bool wait_for_end(const StartedProcess&, std::chrono::milliseconds) override {
+    ADD_FAILURE() << "the set-up waits for no detached program";
+    return true;
+  }
   std::vector<RecordedStart> starts;
   // Written into the output of the topology run, as the program would.
   std::string topology_output = small_molecule().text();

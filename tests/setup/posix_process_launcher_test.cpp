@@ -14,6 +14,7 @@
 #include <sstream>
 #include <thread>
 
+#include "setup/process_identity.h"
 #include "support/temp_dir.h"
 
 using namespace nerovix;
@@ -403,4 +404,26 @@ TEST(PosixProcessLauncher, AnErrorFileTakesTheProgramsStandardError) {
   EXPECT_FALSE(launcher.start_detached({program, {}, dir.path(), "", "", dir.path() + "/no/such/err"}).has_value());
   EXPECT_EQ(errors.str(), "cannot start " + program + ": cannot create its error output " + dir.path() +
                               "/no/such/err (No such file or directory)\n");
+}
+
+// The real wait: an opener that hands its page over and ends releases the
+// next one at once; one that stays is waited for up to the limit only.
+TEST(PosixProcessLauncher, WaitingForADetachedProgramEndsWhenItEndsOrAtTheLimit) {
+  TempDir dir;
+  std::ostringstream errors;
+  PosixProcessLauncher launcher(errors);
+  const std::string quick = dir.write("quick", "#!/bin/sh\nexit 0\n");
+  const std::string staying = dir.write("staying", "#!/bin/sh\nexec sleep 30\n");
+  std::filesystem::permissions(quick, std::filesystem::perms::owner_all);
+  std::filesystem::permissions(staying, std::filesystem::perms::owner_all);
+  const auto ended = launcher.start_detached({quick, {}, dir.path(), "", "", ""});
+  ASSERT_TRUE(ended.has_value());
+  EXPECT_TRUE(launcher.wait_for_end(*ended, std::chrono::seconds(30)));
+  const auto stays = launcher.start_detached({staying, {}, dir.path(), "", "", ""});
+  ASSERT_TRUE(stays.has_value());
+  EXPECT_FALSE(launcher.wait_for_end(*stays, std::chrono::milliseconds(100)));
+  EXPECT_TRUE(is_process_running(stays->pid, stays->start_ticks));
+  ::kill(static_cast<pid_t>(stays->pid), SIGKILL);
+  EXPECT_TRUE(launcher.wait_for_end(*stays, std::chrono::seconds(30)));
+  EXPECT_EQ(errors.str(), "");
 }
