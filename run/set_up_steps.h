@@ -4,7 +4,7 @@
 //   1. plan_set_up     reads and checks every setting, computes every slice
 //                      and its height; nothing is written before it is done
 //   2. run_topology    prepares trho/ and runs the topology analysis when its
-//                      output is missing                   (under the lock)
+//                      output is missing or unreadable     (under the lock)
 //   3. make_project    advances the counter, creates the project directory
 //                      with its trho/ copy                 (under the lock)
 //                      and then its slice directories
@@ -12,7 +12,8 @@
 //   5.                 keeping the run record in step (RunRecordKeeper)
 //   6. refuse_unstarted_runs  fails the set-up when a run could not start
 //
-// Each step fails with a Failure; what the earlier ones wrote stays.
+// Each step fails with a Failure; what the earlier ones wrote stays, but for
+// a failed topology output, which is moved aside (setup/topology_run.h).
 
 #include <chrono>
 #include <ostream>

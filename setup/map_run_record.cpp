@@ -54,7 +54,8 @@ class RecordLine {
   std::vector<std::string_view> fields_;
 };
 
-void once(const RecordLine& line, std::string_view key, bool& seen) {
+// A line that may come once only.
+void mark_seen(const RecordLine& line, std::string_view key, bool& seen) {
   if (seen) line.fail("a second \"" + std::string(key) + "\" line");
   seen = true;
 }
@@ -111,27 +112,21 @@ MapRunRecord parse_map_run_record(std::string_view text, std::string_view file) 
     if (fields.empty()) continue;
     const std::string_view key = fields[0];
     if (ended) line.fail("a line after the end line");
+    const auto once = [&](bool& seen) { mark_seen(line, key, seen); };
     if (second_form && key == "end") {
       line.expect_count(1, "end");
       ended = true;
-      continue;
-    }
-    if (second_form && key == "setup") {
-      once(line, key, setup);
+    } else if (second_form && key == "setup") {
+      once(setup);
       line.expect_count(3, "setup PID START");
       record.setup_pid = line.whole(1, "pid", true);
       record.setup_start_ticks = static_cast<unsigned long long>(line.whole(2, "start time", true));
-      continue;
-    }
-    if (second_form && key == "slices") {
+    } else if (second_form && key == "slices") {
       bool seen = slice_count.has_value();
-      once(line, key, seen);
+      once(seen);
       line.expect_count(2, "slices COUNT");
       slice_count = line.whole(1, "slice count", true);
-      continue;
-    }
-    const auto once = [&](bool& seen) { nerovix::once(line, key, seen); };
-    if (key == "started") {
+    } else if (key == "started") {
       once(started);
       line.expect_count(2, "started SECONDS");
       record.started = line.whole(1, "start time", true);
@@ -179,7 +174,8 @@ MapRunRecord parse_map_run_record(std::string_view text, std::string_view file) 
       }
       record.slices.push_back(launch);
     } else {
-      line.fail("field 1 is \"" + std::string(key) + "\", not started, boot, maps or a slice name");
+      line.fail("field 1 is \"" + std::string(key) + "\", not started, boot, " +
+                (second_form ? "setup, maps, slices, a slice name or end" : "maps or a slice name"));
     }
   }
   if (!started || !boot || !maps) {
