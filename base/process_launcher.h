@@ -35,8 +35,6 @@ struct ProcessEnd {
   int code = 0;                // exited: the exit status; signalled: the signal
   int interrupted_by = 0;      // a signal we received while waiting (passed on to the program); 0: none
   std::string start_failure;   // not_started: why, as reported on standard error
-
-  bool succeeded() const { return kind == Kind::exited && code == 0 && interrupted_by == 0; }
 };
 
 class ProcessLauncher {

@@ -340,7 +340,6 @@ TEST(PosixProcessLauncher, AWaitedRunTellsHowItEnded) {
     EXPECT_EQ(end.kind, c.kind);
     EXPECT_EQ(end.code, c.code);
     EXPECT_EQ(end.interrupted_by, 0);
-    EXPECT_EQ(end.succeeded(), c.code == 0 && c.kind == ProcessEnd::Kind::exited);
     EXPECT_EQ(errors.str(), "");
   }
 }
@@ -364,7 +363,6 @@ TEST(PosixProcessLauncher, ASignalReceivedWhileWaitingIsPassedOnToTheProgram) {
     EXPECT_EQ(end.kind, ProcessEnd::Kind::signalled);
     EXPECT_EQ(end.code, signal);
     EXPECT_EQ(end.interrupted_by, signal);
-    EXPECT_FALSE(end.succeeded());
     struct sigaction now {};
     ::sigaction(signal, nullptr, &now);
     EXPECT_EQ(now.sa_handler, SIG_DFL);
