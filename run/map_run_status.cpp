@@ -150,18 +150,24 @@ std::vector<std::string> slice_file_problems(const std::string& project, const s
 
 std::optional<std::string> runs_still_going_note(const std::string& project, CommandRunner& slurm) {
   std::vector<RunPhase> going;
+  bool first_awaits_set_up = false;
   try {
     const auto record = read_map_run_record(project);
     if (!record) return std::nullopt;
-    for (const auto& phase : map_run_phases(*record, slurm)) {
-      if (phase.phase != RunPhase::Phase::ended) going.push_back(phase);
+    const auto phases = map_run_phases(*record, slurm);
+    for (std::size_t i = 0; i < phases.size(); ++i) {
+      if (phases[i].phase == RunPhase::Phase::ended) continue;
+      if (going.empty()) first_awaits_set_up = record->slices[i].kind == SliceLaunch::Kind::starting;
+      going.push_back(phases[i]);
     }
   } catch (const Failure&) {
     return std::nullopt;
   }
   if (going.empty()) return std::nullopt;
-  std::string note = "the map run of " + going.front().slice + " is still " +
-                     (going.front().phase == RunPhase::Phase::waiting ? "waiting in Slurm's queue" : "running");
+  const char* state = first_awaits_set_up                                     ? "to be started by its set-up"
+                      : going.front().phase == RunPhase::Phase::waiting ? "waiting in Slurm's queue"
+                                                                             : "running";
+  std::string note = "the map run of " + going.front().slice + " is still " + state;
   if (going.size() > 1) note += " (and " + std::to_string(going.size() - 1) + " more have not ended)";
   return note + "; see `nerovix-viewer status`";
 }

@@ -222,6 +222,9 @@ TEST(ProjectRuns, SlicesOfASetUpStillAtWorkWaitAndThoseOfADeadOneFailed) {
   EXPECT_EQ(runs.counts(), (StateCounts{2, 0, 1, 0}));
   EXPECT_EQ(slice_of(runs, "slice005").how, "not started yet: the set-up (pid " + std::to_string(set_up.pid) +
                                                 ") is at it");
+  EXPECT_EQ(runs_still_going_note(p.path, slurm),
+            "the map run of slice005 is still to be started by its set-up (and 1 more have not ended); see "
+            "`nerovix-viewer status`");
 
   // The set-up starts slice005 and records it; its run finishes.
   p.finished("slice005");
