@@ -100,6 +100,7 @@ SetUpPlan plan_set_up(RunSettings& s) {
   // Every slice is checked before anything is written: its number, and its
   // height, which is written in bohr and must be a number. The heights come
   // from repeated addition; their digits depend on it.
+  if (!is_usable_slice_count(plan.nslices)) throw Failure(std::string(stage) + ": " + slice_count_refusal(plan.nslices));
   const std::vector<long long> numbers = setup_slice_numbers(plan.nslices);
   const double inc_z = (z_max - z_min) / static_cast<double>(plan.nslices);
   double z = z_min;

@@ -14,6 +14,9 @@ inline constexpr std::array<long long, 9> usable_slice_counts = {1, 2, 4, 5, 10,
 // "1, 2, 4, 5, 10, 20, 25, 50 or 100".
 std::string usable_slice_counts_text();
 
+// Why a count that is not usable is refused, listing the usable ones.
+std::string slice_count_refusal(long long nslices);
+
 // Whether a slice count is one of `usable_slice_counts`.
 bool is_usable_slice_count(long long nslices);
 
