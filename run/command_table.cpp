@@ -8,6 +8,8 @@
 #include "base/failure.h"
 #include "figures/isosurface_scene.h"
 #include "run/map_keywords.h"
+#include "setup/slice_plan.h"
+#include "setup/workspace_files.h"
 
 namespace nerovix {
 
@@ -30,6 +32,28 @@ void isosurface_field(std::string_view option, const std::string& keyword) {
 
 void viewer_slice_count(std::string_view option, const std::string& count) {
   if (count != "20" && count != "50" && count != "100") throw UsageError(std::string(option) + " takes 20, 50 or 100");
+}
+
+// A whole number the set-up cannot cut the z range into is refused here,
+// before anything is written; text that is no whole number is left to the
+// set-up, which names the setting.
+void setup_slice_count(std::string_view option, const std::string& count) {
+  long long slices = 0;
+  try {
+    slices = whole_number_of(count, "n_slices");
+  } catch (const Failure&) {
+    return;
+  }
+  if (!is_usable_slice_count(slices)) {
+    throw UsageError(std::string(option) + " takes " + usable_slice_counts_text() + " (a count that divides 100), not " +
+                     count);
+  }
+}
+
+void project_name(std::string_view option, const std::string& name) {
+  if (!is_plain_entry_name(name)) {
+    throw UsageError(std::string(option) + " takes a name without \"/\", other than \".\" and \"..\", not " + name);
+  }
 }
 
 void chart_number(std::string_view option, const std::string& chart) {
@@ -273,7 +297,7 @@ const std::vector<OptionRow>& option_table() {
        .store = [](const OptionValues& dir, CommandTarget& t) { t.settings.path_properties = chosen_directory(dir[0]); },
        .help = "the directory of the properties program"},
       {.command = Command::setup, .name = "--slices", .values = "N", .count = 1, .required = true,
-       .texts = {&R::n_slices}, .help = "how many slices"},
+       .texts = {&R::n_slices}, .check = setup_slice_count, .help = "how many slices (1, 2, 4, 5, 10, 20, 25, 50 or 100)"},
       {.command = Command::setup, .name = "--x", .values = "MIN MAX INC", .count = 3, .required = true,
        .texts = {&R::x_min, &R::x_max, &R::x_inc}, .help = "the range and step of the maps along x (Å)"},
       {.command = Command::setup, .name = "--y", .values = "MIN MAX INC", .count = 3, .required = true,
@@ -284,7 +308,7 @@ const std::vector<OptionRow>& option_table() {
        .store = [](const OptionValues& list, CommandTarget& t) { set_maps(list[0], t.settings); },
        .help = "the maps each slice computes (default: none)"},
       {.command = Command::setup, .name = "--name", .values = "NAME", .count = 1, .texts = {&R::proj_name},
-       .help = "the name of the project"},
+       .check = project_name, .help = "the name of the project"},
       {.command = Command::setup, .name = "--scheduler", .values = "local|slurm", .count = 1,
        .store =
            [](const OptionValues& scheduler, CommandTarget& t) {

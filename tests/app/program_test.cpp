@@ -428,3 +428,34 @@ TEST(Program, OneAllowedCoreWritesTheSamePages) {
     EXPECT_TRUE(read_file(page) == everywhere) << (meshes ? "meshes" : "isosurface trace");
   }
 }
+
+// Grid files of 40 bytes whose headers claim 20000 x 20000 values: status
+// counts what they hold and says they are short, within a memory limit far
+// below the 3.2 GB each header claims.
+TEST(Program, StatusReadsGridHeadersWithoutSizingAnythingByThem) {
+  TempDir dir;
+  const std::string project = dir.path() + "/pl2d_10_1_big";
+  const std::string input = "TOPO\nPL2D\n0\n0 0 0\n0\n1 0 0\n0\n0 1 0\n3\n0\n30,15.0\n1\n-1 1 1\n-1 1 1\n"
+                            "1,0,0,0,0,0,0,0,0,0,0,0\nMgO\n1\n2.,0.0,0\n2.2,1,1,1\n36,0\nEND\n";
+  const std::string grid = "DSAA\n20000 20000\n0 1\n0 1\n0 1\n0.5 0.125\n\n";
+  ASSERT_EQ(grid.size(), 40u);
+  const std::string output = read_file(NEROVIX_SOURCE_DIR "/tests/fixtures/pl2d_slice000.out");
+  for (long long s = 0; s <= 100; s += 10) {
+    const std::string slice = "pl2d_10_1_big/" + nerovix::slice_directory_name(s);
+    dir.write(slice + "/pl2d.inp", input);
+    dir.write(slice + "/pl2d.out", output);
+    dir.write(slice + "/SURFRHOO.DAT", grid);
+  }
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitizer reserves more address space than any useful limit.
+  const auto judged = run_program(viewer_program(), {"status", project});
+#else
+  const auto judged = run_program("/usr/bin/prlimit", {"--as=1000000000", viewer_program(), "status", project});
+#endif
+  EXPECT_EQ(judged.exit_status, 1) << judged.err;
+  EXPECT_NE(judged.out.find("slice050 failed:\n  slice050/SURFRHOO.DAT: holds 2 grid values, the grid size asks for "
+                            "400000000\n"),
+            std::string::npos)
+      << judged.out;
+  EXPECT_TRUE(judged.out.ends_with("11 slices: 0 done, 11 failed, 0 running, 0 waiting\n")) << judged.out;
+}

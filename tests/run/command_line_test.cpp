@@ -349,3 +349,42 @@ TEST(CommandLine, SubtractSignedAndProfileOfView) {
     EXPECT_THROW(parsed(wrong), UsageError) << wrong.back();
   }
 }
+
+TEST(CommandLine, SetupRefusesSliceCountsAndNamesTheSetUpCannotHonour) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string message;  // empty: accepted
+  };
+  const std::string counts = "--slices takes 1, 2, 4, 5, 10, 20, 25, 50 or 100 (a count that divides 100), not ";
+  const std::string names = "--name takes a name without \"/\", other than \".\" and \"..\", not ";
+  const Case cases[] = {
+      {{"--slices", "-5"}, counts + "-5"},
+      {{"--slices", "0"}, counts + "0"},
+      {{"--slices", "30"}, counts + "30"},
+      {{"--slices", "101"}, counts + "101"},
+      {{"--slices", "-100"}, counts + "-100"},
+      {{"--slices", "020"}, ""},
+      {{"--slices", "+25"}, ""},
+      {{"--slices", " 1 "}, ""},
+      {{"--slices", "twenty"}, ""},  // no whole number: the set-up names the setting
+      {{"--name", "x/../../e"}, names + "x/../../e"},
+      {{"--name", ".."}, names + ".."},
+      {{"--name", "."}, names + "."},
+      {{"--name", "/tmp/p"}, names + "/tmp/p"},
+      {{"--name", ""}, ""},
+      {{"--name", "..a"}, ""},
+      {{"--name", "a b"}, ""},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> arguments = {"setup", "/calc"};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    SCOPED_TRACE(c.arguments[1]);
+    std::string message;
+    try {
+      parsed(arguments);
+    } catch (const UsageError& error) {
+      message = error.what();
+    }
+    EXPECT_EQ(message, c.message);
+  }
+}
