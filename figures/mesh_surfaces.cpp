@@ -1,12 +1,8 @@
 #include "figures/mesh_surfaces.h"
 
-#include <algorithm>
-
 #include "base/number_text.h"
-#include "figures/cap_mesh.h"
-#include "figures/isosurface_levels.h"
-#include "figures/isosurface_mesh.h"
 #include "figures/surface_colours.h"
+#include "figures/surface_stack.h"
 #include "figures/typed_array.h"
 
 namespace nerovix {
@@ -36,13 +32,11 @@ json mesh_trace(const TriangleMesh& mesh, const std::string& name, double opacit
 }  // namespace
 
 void add_mesh_surfaces(PlotlyFigure& scene, const VolumeGrid& volume, const SurfaceStack& stack, unsigned threads) {
-  check_volume_grid(volume, "mesh surfaces");
-  const auto [lowest, highest] = std::minmax_element(volume.values.begin(), volume.values.end());
-  for (const double level : isosurface_levels(stack.isomin, stack.isomax, stack.count)) {
-    const TriangleMesh mesh = isosurface_mesh(volume, level, level_side(level, *lowest, *highest), threads);
-    scene.add_trace(mesh_trace(mesh, number_text(level), stack.opacity));
+  const SurfaceStackMeshes meshes = surface_stack_meshes(volume, stack.isomin, stack.isomax, stack.count, true, threads);
+  for (std::size_t n = 0; n < meshes.levels.size(); ++n) {
+    scene.add_trace(mesh_trace(meshes.surfaces[n], number_text(meshes.levels[n]), stack.opacity));
   }
-  scene.add_trace(mesh_trace(cap_mesh(volume, stack.isomin, stack.isomax), "caps", stack.opacity));
+  scene.add_trace(mesh_trace(meshes.caps, "caps", stack.opacity));
   scene.layout["coloraxis"] = {{"colorscale", surface_colour_scale},
                                {"cmin", stack.isomin},
                                {"cmax", stack.isomax},
