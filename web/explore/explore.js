@@ -1,0 +1,597 @@
+// The explore page: the scene the program drew, a panel of controls beside
+// it, and workers that re-cut the surfaces with the program's own code
+// (figures/wasm, compiled to WebAssembly) whenever a control changes.
+//
+// The page carries, in script elements of their own:
+//   figure-json        the scene as the program drew it: one mesh trace per
+//                      level, the caps, then the overlays
+//   explore-json       what the controls need (see figures/explore_page.h)
+//   volume-N           field N's samples, {"dtype": "f8", "bdata": base64}
+//   surface-cuts-wasm  the module, base64
+//   surface-worker     the worker's source
+'use strict';
+
+(() => {
+  const figureElement = document.getElementById('figure');
+  const elementText = (id) => document.getElementById(id).textContent;
+  const figure = JSON.parse(elementText('figure-json'));
+  const explore = JSON.parse(elementText('explore-json'));
+  const grid = explore.grid;
+  const layerSize = grid.nptx * grid.npty;
+
+  // ---- numbers -----------------------------------------------------------
+
+  // The program's number text (base/number_text.h): shortest digits that
+  // read back, positional from 1e-4 up to 1e16 with a digit after the point,
+  // d.ddde±XX otherwise. Surface names and titles follow it.
+  function numberText(value) {
+    if (Number.isNaN(value)) return 'nan';
+    const sign = value < 0 || Object.is(value, -0) ? '-' : '';
+    const magnitude = Math.abs(value);
+    if (magnitude === Infinity) return `${sign}inf`;
+    if (magnitude === 0) return `${sign}0.0`;
+    if (magnitude >= 1e-4 && magnitude < 1e16) {
+      const text = String(magnitude);
+      return sign + (text.includes('.') ? text : `${text}.0`);
+    }
+    const [mantissa, exponent] = magnitude.toExponential().split('e');
+    const digits = exponent.replace(/^[+-]/, '');
+    return `${sign}${mantissa}e${exponent[0] === '-' ? '-' : '+'}${digits.length < 2 ? '0' : ''}${digits}`;
+  }
+
+  // A number as the command line reads it back exactly.
+  const commandNumber = (value) => String(value);
+
+  function decodeBase64(text) {
+    const binary = atob(text);
+    const bytes = new Uint8Array(binary.length);
+    for (let n = 0; n < binary.length; n += 1) bytes[n] = binary.charCodeAt(n);
+    return bytes;
+  }
+
+  // ---- fields and their volumes --------------------------------------------
+
+  const volumes = new Map();
+  function volumeOf(fieldIndex) {
+    if (!volumes.has(fieldIndex)) {
+      const typed = JSON.parse(elementText(`volume-${fieldIndex}`));
+      volumes.set(fieldIndex, new Float64Array(decodeBase64(typed.bdata).buffer));
+    }
+    return volumes.get(fieldIndex);
+  }
+  const valueAt = (values, k, i, j) => values[k * layerSize + i * grid.nptx + j];
+
+  // ---- state -------------------------------------------------------------
+
+  const levelsOfField = explore.fields.map((field) => ({
+    count: field.count, isomin: field.isomin, isomax: field.isomax, logScale: false,
+  }));
+  const state = {
+    field: 0,
+    opacity: explore.opacity,
+    caps: true,
+    section: { axis: explore.section ? explore.section.axis : 'none', index: explore.section ? explore.section.index : 0 },
+    overlays: explore.overlays.map(() => true),
+  };
+  const levels = () => levelsOfField[state.field];
+  const field = () => explore.fields[state.field];
+
+  // ---- the panel -----------------------------------------------------------
+
+  const panel = document.getElementById('controls');
+  let controlNumber = 0;
+  function element(tag, attributes = {}, children = []) {
+    const node = document.createElement(tag);
+    for (const [name, value] of Object.entries(attributes)) {
+      if (name === 'text') node.textContent = value;
+      else node.setAttribute(name, value);
+    }
+    for (const child of children) node.append(child);
+    return node;
+  }
+  function group(legend) {
+    const set = element('fieldset', {}, [element('legend', { text: legend })]);
+    panel.append(set);
+    return set;
+  }
+  // A labelled control in its own row; returns the control.
+  function row(parent, label, control) {
+    controlNumber += 1;
+    control.id = control.id || `control-${controlNumber}`;
+    parent.append(element('div', { class: 'row' }, [element('label', { for: control.id, text: label }), control]));
+    return control;
+  }
+
+  // A slider and a number field for one value. The slider runs over
+  // `steps` positions; `toValue` and `toPosition` map between the two.
+  function sliderAndNumber(parent, label, name, options) {
+    const slider = element('input', { type: 'range', min: 0, max: options.steps, step: 1, name: `${name}-slider` });
+    const number = element('input', { type: 'number', name, step: 'any' });
+    row(parent, `${label} (slider)`, slider);
+    row(parent, label, number);
+    const pair = {
+      slider, number,
+      set(value) {
+        number.value = options.format(value);
+        slider.value = String(options.toPosition(value));
+      },
+    };
+    slider.addEventListener('input', () => {
+      const value = options.toValue(Number(slider.value));
+      number.value = options.format(value);
+      options.changed(value);
+    });
+    number.addEventListener('change', () => {
+      const value = Number(number.value);
+      if (number.value.trim() === '' || !Number.isFinite(value)) return;
+      slider.value = String(options.toPosition(value));
+      options.changed(value);
+    });
+    return pair;
+  }
+
+  const levelSteps = 1000;
+  // Slider positions of a level of the current field: linear, or by the
+  // logarithm for a positive field when the switch is on.
+  function levelScale() {
+    const f = field();
+    const logarithmic = levels().logScale && f.min > 0;
+    const from = logarithmic ? Math.log(f.min) : f.min;
+    const to = logarithmic ? Math.log(f.max) : f.max;
+    const span = to - from || 1;
+    return {
+      toValue(position) {
+        if (position <= 0) return f.min;
+        if (position >= levelSteps) return f.max;
+        const x = from + (span * position) / levelSteps;
+        return Number((logarithmic ? Math.exp(x) : x).toPrecision(4));
+      },
+      toPosition(value) {
+        const x = logarithmic ? Math.log(Math.max(value, f.min)) : value;
+        return Math.min(levelSteps, Math.max(0, Math.round(((x - from) / span) * levelSteps)));
+      },
+    };
+  }
+
+  let fieldSelect = null;
+  if (explore.fields.length > 1) {
+    const set = group('Field');
+    fieldSelect = row(set, 'Field', element('select', { name: 'field' }));
+    explore.fields.forEach((f, n) => fieldSelect.append(element('option', { value: n, text: f.keyword })));
+    fieldSelect.addEventListener('change', () => switchField(Number(fieldSelect.value)));
+  }
+
+  const surfaceSet = group('Surfaces');
+  const countPair = sliderAndNumber(surfaceSet, 'Number of surfaces', 'count', {
+    steps: 20,
+    toValue: (position) => Math.max(1, position),
+    toPosition: (value) => Math.min(20, Math.max(1, value)),
+    format: (value) => String(value),
+    changed(value) {
+      const count = Math.round(value);
+      if (count < 1) return;
+      levels().count = count;
+      requestCut();
+    },
+  });
+  countPair.slider.min = 1;
+  const lowestPair = sliderAndNumber(surfaceSet, 'Lowest level', 'isomin', {
+    steps: levelSteps,
+    toValue: (position) => levelScale().toValue(position),
+    toPosition: (value) => levelScale().toPosition(value),
+    format: commandNumber,
+    changed(value) { levels().isomin = value; requestCut(); },
+  });
+  const highestPair = sliderAndNumber(surfaceSet, 'Highest level', 'isomax', {
+    steps: levelSteps,
+    toValue: (position) => levelScale().toValue(position),
+    toPosition: (value) => levelScale().toPosition(value),
+    format: commandNumber,
+    changed(value) { levels().isomax = value; requestCut(); },
+  });
+  const logSwitch = row(surfaceSet, 'Logarithmic level sliders', element('input', { type: 'checkbox', name: 'log-scale' }));
+  logSwitch.addEventListener('change', () => {
+    levels().logScale = logSwitch.checked;
+    lowestPair.set(levels().isomin);
+    highestPair.set(levels().isomax);
+  });
+  const opacityPair = sliderAndNumber(surfaceSet, 'Opacity', 'opacity', {
+    steps: 100,
+    toValue: (position) => position / 100,
+    toPosition: (value) => Math.round(Math.min(1, Math.max(0, value)) * 100),
+    format: commandNumber,
+    changed(value) { state.opacity = value; draw(); },
+  });
+  const capsSwitch = row(surfaceSet, 'Caps', element('input', { type: 'checkbox', name: 'caps' }));
+  capsSwitch.checked = true;
+  capsSwitch.addEventListener('change', () => { state.caps = capsSwitch.checked; draw(); });
+
+  const sectionSet = group('Section');
+  const sectionAxis = row(sectionSet, 'Section plane', element('select', { name: 'section' }));
+  for (const [value, text] of [['none', 'none'], ['z', 'z layer'], ['x', 'x column'], ['y', 'y row']]) {
+    sectionAxis.append(element('option', { value, text }));
+  }
+  const sectionLength = (axis) => (axis === 'x' ? grid.nptx : axis === 'y' ? grid.npty : grid.layers);
+  const sectionPair = sliderAndNumber(sectionSet, 'Section index', 'section-index', {
+    steps: 1,
+    toValue: (position) => position,
+    toPosition: (value) => value,
+    format: (value) => String(value),
+    changed(value) {
+      const index = Math.round(value);
+      if (index < 0 || index >= sectionLength(state.section.axis)) return;
+      state.section.index = index;
+      drawSection();
+    },
+  });
+  function showSectionControls() {
+    const axis = state.section.axis;
+    const last = axis === 'none' ? 0 : sectionLength(axis) - 1;
+    for (const control of [sectionPair.slider, sectionPair.number]) {
+      control.disabled = axis === 'none';
+      control.max = last;
+      control.min = 0;
+    }
+    sectionPair.slider.step = 1;
+    sectionPair.number.step = 1;
+    state.section.index = Math.min(state.section.index, last);
+    sectionPair.set(state.section.index);
+  }
+  sectionAxis.addEventListener('change', () => {
+    state.section.axis = sectionAxis.value;
+    showSectionControls();
+    drawSection();
+  });
+  const pointerValue = element('output', { id: 'pointer-value', 'aria-live': 'polite' });
+  sectionSet.append(element('div', { class: 'row' }, [element('span', { text: 'Under the pointer: ' }), pointerValue]));
+
+  if (explore.overlays.length > 0) {
+    const set = group('Overlays');
+    explore.overlays.forEach((overlay, n) => {
+      const box = row(set, overlay.label, element('input', { type: 'checkbox', name: overlay.option.replace(/^--/, '') }));
+      box.checked = true;
+      box.addEventListener('change', () => { state.overlays[n] = box.checked; draw(); });
+    });
+  }
+
+  const commandSet = group('Command');
+  const copyButton = element('button', { type: 'button', id: 'copy-command', text: 'Copy command' });
+  commandSet.append(copyButton);
+  const commandText = row(commandSet, 'The command of this picture',
+    element('textarea', { id: 'command-text', readonly: '', rows: 6 }));
+  copyButton.addEventListener('click', async () => {
+    commandText.value = commandLine();
+    commandText.select();
+    try {
+      await navigator.clipboard.writeText(commandText.value);
+      statusLine.value = 'Command copied.';
+    } catch {
+      statusLine.value = 'Select the command and copy it.';
+    }
+  });
+
+  const statusLine = element('output', { id: 'status', 'aria-live': 'polite' });
+  panel.append(element('div', { class: 'row' }, [statusLine]));
+
+  function showLevels() {
+    countPair.set(levels().count);
+    logSwitch.disabled = !(field().min > 0);
+    logSwitch.checked = levels().logScale && field().min > 0;
+    lowestPair.set(levels().isomin);
+    highestPair.set(levels().isomax);
+  }
+  showLevels();
+  opacityPair.set(state.opacity);
+  sectionAxis.value = state.section.axis;
+  showSectionControls();
+
+  // ---- the command of the picture ------------------------------------------
+
+  const shellWord = (word) => (/^[A-Za-z0-9_@%+=:,./-]+$/.test(word) ? word : `'${word.replace(/'/g, `'\\''`)}'`);
+
+  function commandLine() {
+    const order = [state.field, ...explore.fields.map((_, n) => n).filter((n) => n !== state.field)];
+    const words = [...explore.command.start,
+      '--field', order.map((n) => explore.fields[n].keyword).join(','),
+      '--isosurfaces', String(levels().count),
+      '--opacity', commandNumber(state.opacity),
+      '--min', commandNumber(levels().isomin),
+      '--max', commandNumber(levels().isomax)];
+    explore.overlays.forEach((overlay, n) => { if (state.overlays[n]) words.push(overlay.option); });
+    words.push(...explore.command.end, '--explore');
+    const camera = figureElement._fullLayout && figureElement._fullLayout.scene.camera.eye;
+    if (camera) words.push('--camera', [camera.x, camera.y, camera.z].map(commandNumber).join(','));
+    if (state.section.axis !== 'none') words.push('--section', `${state.section.axis}:${state.section.index}`);
+    return words.map(shellWord).join(' ');
+  }
+
+  // ---- traces --------------------------------------------------------------
+
+  const surfaceTraceCount = explore.surface_traces;
+  let surfaceTraces = figure.data.slice(0, surfaceTraceCount);
+  const overlayTraces = figure.data.slice(surfaceTraceCount);
+  let sectionTraces = [];
+  // The levels of the surfaces drawn, lowest first.
+  let surfaceLevels = explore.fields[0].levels.slice();
+  const layout = figure.layout;
+  // Keeps the camera and zoom the user chose through every redraw.
+  layout.uirevision = 'explore';
+  layout.scene.uirevision = 'explore';
+
+  function meshTrace(mesh, name) {
+    return {
+      type: 'mesh3d', name, x: mesh.x, y: mesh.y, z: mesh.z, i: mesh.i, j: mesh.j, k: mesh.k,
+      intensity: mesh.value, coloraxis: 'coloraxis', opacity: state.opacity, flatshading: true,
+      lighting: { facenormalsepsilon: 0 }, showlegend: false,
+    };
+  }
+
+  function sceneTitle() {
+    const l = levels();
+    return `${explore.title.name}, ${explore.title.slices} slices, ${l.count} isosurfaces, ${field().keyword}, ` +
+      `Min=${numberText(l.isomin)} a.u., Max=${numberText(l.isomax)} a.u.`;
+  }
+
+  let drawCount = 0;
+  let drawing = Promise.resolve();
+  function draw() {
+    const l = levels();
+    for (const trace of surfaceTraces) trace.opacity = state.opacity;
+    const caps = surfaceTraces[surfaceTraces.length - 1];
+    caps.visible = state.caps;
+    explore.overlays.forEach((overlay, n) => {
+      for (let t = overlay.first; t < overlay.first + overlay.count; t += 1) {
+        overlayTraces[t - surfaceTraceCount].visible = state.overlays[n];
+      }
+    });
+    layout.title.text = sceneTitle();
+    layout.coloraxis.cmin = l.isomin;
+    layout.coloraxis.cmax = l.isomax;
+    layout.coloraxis.colorbar.nticks = l.count + 2;
+    const data = [...surfaceTraces, ...overlayTraces, ...sectionTraces];
+    drawing = drawing.then(() => Plotly.react(figureElement, data, layout)).then(() => {
+      drawCount += 1;
+      figureElement.dataset.drawn = String(drawCount);
+    });
+    return drawing;
+  }
+
+  // ---- section planes --------------------------------------------------------
+
+  // Which side a sample at the level counts on, as figures/isosurface_levels
+  // decides it for the surfaces, so the contour lines are the surfaces' own
+  // crossings of the plane.
+  function aboveTest(level) {
+    const f = field();
+    const below = Math.abs(level - f.min) > Math.abs(level - f.max);
+    return below ? (v) => v > level : (v) => v >= level;
+  }
+
+  // The contour lines of `level` on a plane of rows x columns samples:
+  // marching squares, the corners above the level kept apart on every cell
+  // as the surfaces' case table keeps them on a face. `at(r, c)` is a value,
+  // `place(r, c)` its position in the scene; a crossing is placed from the
+  // sample with the smaller index, as the surfaces place theirs.
+  function contourSegments(rows, columns, at, place, level, out) {
+    const above = aboveTest(level);
+    const crossing = (r0, c0, r1, c1) => {
+      const from = at(r0, c0);
+      const t = (level - from) / (at(r1, c1) - from);
+      const a = place(r0, c0);
+      const b = place(r1, c1);
+      return [a[0] + t * (b[0] - a[0]), a[1] + t * (b[1] - a[1]), a[2] + t * (b[2] - a[2])];
+    };
+    const segment = (p, q) => {
+      out.x.push(p[0], q[0], null);
+      out.y.push(p[1], q[1], null);
+      out.z.push(p[2], q[2], null);
+      out.level.push(level, level, level);
+    };
+    for (let r = 0; r + 1 < rows; r += 1) {
+      for (let c = 0; c + 1 < columns; c += 1) {
+        // Corners counter-clockwise: (r, c), (r, c+1), (r+1, c+1), (r+1, c).
+        const up = [above(at(r, c)), above(at(r, c + 1)), above(at(r + 1, c + 1)), above(at(r + 1, c))];
+        const ups = up.filter(Boolean).length;
+        if (ups === 0 || ups === 4) continue;
+        const edges = [
+          () => crossing(r, c, r, c + 1), () => crossing(r, c + 1, r + 1, c + 1),
+          () => crossing(r + 1, c, r + 1, c + 1), () => crossing(r, c, r + 1, c),
+        ];
+        // Edge e joins corners e and e + 1.
+        const crossed = [0, 1, 2, 3].filter((e) => up[e] !== up[(e + 1) % 4]);
+        if (crossed.length === 2) {
+          segment(edges[crossed[0]](), edges[crossed[1]]());
+        } else {
+          // A saddle: cut each corner above the level off by itself.
+          for (const corner of [0, 1, 2, 3]) {
+            if (up[corner]) segment(edges[(corner + 3) % 4](), edges[corner]());
+          }
+        }
+      }
+    }
+  }
+
+  // The plane of the section: rows x columns samples, their values and
+  // positions.
+  function sectionPlane(axis, index, values) {
+    if (axis === 'z') {
+      return { rows: grid.npty, columns: grid.nptx, at: (i, j) => valueAt(values, index, i, j), place: (i, j) => [j, i, index] };
+    }
+    if (axis === 'x') {
+      return { rows: grid.layers, columns: grid.npty, at: (k, i) => valueAt(values, k, i, index), place: (k, i) => [index, i, k] };
+    }
+    return { rows: grid.layers, columns: grid.nptx, at: (k, j) => valueAt(values, k, index, j), place: (k, j) => [j, index, k] };
+  }
+
+  function drawSection() {
+    const { axis, index } = state.section;
+    if (axis === 'none') {
+      sectionTraces = [];
+      pointerValue.value = '';
+      return draw();
+    }
+    const values = volumeOf(state.field);
+    const plane = sectionPlane(axis, index, values);
+    const xs = [], ys = [], zs = [], colours = [], texts = [];
+    let lowest = Infinity, highest = -Infinity;
+    for (let r = 0; r < plane.rows; r += 1) {
+      const xRow = [], yRow = [], zRow = [], colourRow = [], textRow = [];
+      for (let c = 0; c < plane.columns; c += 1) {
+        const [x, y, z] = plane.place(r, c);
+        const v = plane.at(r, c);
+        xRow.push(x); yRow.push(y); zRow.push(z); colourRow.push(v); textRow.push(String(v));
+        if (v < lowest) lowest = v;
+        if (v > highest) highest = v;
+      }
+      xs.push(xRow); ys.push(yRow); zs.push(zRow); colours.push(colourRow); texts.push(textRow);
+    }
+    const heatMap = {
+      type: 'surface', name: `section ${axis}=${index}`, x: xs, y: ys, z: zs, surfacecolor: colours, text: texts,
+      colorscale: 'Hot', cmin: lowest, cmax: highest, showlegend: false,
+      colorbar: { x: 0, xanchor: 'left', y: 0, yanchor: 'bottom', len: 0.45, title: { text: `${axis} = ${index}` } },
+      hovertemplate: 'x %{x}, y %{y}, z %{z}<br>%{text}<extra></extra>',
+      contours: { x: { highlight: false }, y: { highlight: false }, z: { highlight: false } },
+    };
+    const lines = { x: [], y: [], z: [], level: [] };
+    for (const level of surfaceLevels) contourSegments(plane.rows, plane.columns, plane.at, plane.place, level, lines);
+    const contours = {
+      type: 'scatter3d', mode: 'lines', name: `contours ${axis}=${index}`, x: lines.x, y: lines.y, z: lines.z,
+      line: { color: lines.level, coloraxis: 'coloraxis', width: 4 }, connectgaps: false, showlegend: false,
+      hoverinfo: 'skip',
+    };
+    sectionTraces = [heatMap, contours];
+    return draw();
+  }
+
+  // ---- the workers -------------------------------------------------------------
+
+  const workerSource = elementText('surface-worker');
+  const moduleBytes = decodeBase64(elementText('surface-cuts-wasm').trim());
+  const workerUrl = URL.createObjectURL(new Blob([workerSource], { type: 'text/javascript' }));
+  const poolSize = Math.max(1, Math.min(8, (navigator.hardwareConcurrency || 2) - 1));
+  const workers = [];
+  const answers = new Map();
+  let nextId = 0;
+  let loadedField = -1;
+
+  function startWorkers() {
+    for (let n = 0; n < poolSize; n += 1) {
+      const worker = new Worker(workerUrl);
+      worker.onmessage = (event) => {
+        const answer = answers.get(event.data.id);
+        if (answer) answer.take(event.data);
+      };
+      worker.postMessage({ type: 'module', bytes: moduleBytes.slice().buffer });
+      workers.push(worker);
+    }
+  }
+
+  function loadField(fieldIndex) {
+    if (loadedField === fieldIndex) return;
+    const values = volumeOf(fieldIndex);
+    for (const worker of workers) worker.postMessage({ type: 'volume', grid, values });
+    loadedField = fieldIndex;
+  }
+
+  // Cuts the current levels: the levels are dealt out to the workers, the
+  // caps go to the one with the fewest levels.
+  function cutSurfaces() {
+    loadField(state.field);
+    const l = levels();
+    const count = Math.max(1, l.count);
+    const id = nextId;
+    nextId += 1;
+    const shares = workers.map(() => []);
+    for (let q = 0; q < count; q += 1) shares[q % workers.length].push(q);
+    const capsWorker = count % workers.length;
+    return new Promise((resolve, reject) => {
+      const parts = [];
+      let waiting = workers.length;
+      answers.set(id, {
+        take(message) {
+          if (message.type === 'failure') {
+            answers.delete(id);
+            reject(new Error(message.message));
+            return;
+          }
+          parts.push(message);
+          waiting -= 1;
+          if (waiting > 0) return;
+          answers.delete(id);
+          const cutLevels = parts.flatMap((part) => part.levels).sort((a, b) => a.index - b.index);
+          const caps = parts.find((part) => part.caps).caps;
+          resolve({ levels: cutLevels, caps });
+        },
+      });
+      workers.forEach((worker, n) => worker.postMessage({
+        type: 'cut', id, isomin: l.isomin, isomax: l.isomax, count, levels: shares[n], caps: n === capsWorker,
+      }));
+    });
+  }
+
+  let cutting = false;
+  let cutAgain = false;
+  async function requestCut() {
+    if (cutting) {
+      cutAgain = true;
+      return;
+    }
+    cutting = true;
+    try {
+      do {
+        cutAgain = false;
+        statusLine.value = 'Cutting surfaces...';
+        const started = performance.now();
+        const cut = await cutSurfaces();
+        surfaceTraces = cut.levels.map((part) => meshTrace(part.mesh, numberText(part.level)));
+        surfaceLevels = cut.levels.map((part) => part.level);
+        surfaceTraces.push(meshTrace(cut.caps, 'caps'));
+        if (state.section.axis !== 'none') await drawSection();
+        else await draw();
+        statusLine.value = `${cut.levels.length} surfaces cut and drawn in ${Math.round(performance.now() - started)} ms.`;
+      } while (cutAgain);
+    } catch (error) {
+      statusLine.value = `The surfaces could not be cut: ${error.message}`;
+    } finally {
+      cutting = false;
+    }
+  }
+
+  function switchField(fieldIndex) {
+    state.field = fieldIndex;
+    showLevels();
+    requestCut();
+  }
+
+  // ---- start -------------------------------------------------------------------
+
+  const config = {
+    responsive: true,
+    toImageButtonOptions: { format: 'png', scale: 4, filename: explore.picture_name },
+  };
+  Plotly.newPlot(figureElement, [...surfaceTraces, ...overlayTraces], layout, config).then(() => {
+    drawCount += 1;
+    figureElement.dataset.drawn = String(drawCount);
+    figureElement.on('plotly_hover', (event) => {
+      const point = event.points && event.points[0];
+      if (point && point.data.type === 'surface') pointerValue.value = `x ${point.x}, y ${point.y}, z ${point.z}: ${point.text}`;
+    });
+    // The workers start once the first picture is up.
+    setTimeout(() => {
+      startWorkers();
+      loadField(0);
+      if (state.section.axis !== 'none') drawSection();
+      statusLine.value = 'Ready.';
+      document.body.dataset.ready = 'true';
+    }, 0);
+  });
+
+  // For the browser tests and the benchmark: the state and the current traces.
+  window.nerovixExplore = {
+    state, levels: levelsOfField, numberText, commandLine,
+    surfaces: () => surfaceTraces,
+    sections: () => sectionTraces,
+    cut: requestCut,
+    busy: () => cutting,
+  };
+})();
