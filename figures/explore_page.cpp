@@ -111,6 +111,7 @@ constexpr std::string_view page_style =
     "#controls fieldset { margin: 0 0 0.6em 0; }\n"
     "#controls .row { display: flex; justify-content: space-between; align-items: center; gap: 0.4em; margin: 0.25em 0; }\n"
     "#controls input[type=number] { width: 8em; }\n"
+    "#controls .slider input { width: 100%; }\n"
     "#controls textarea { width: 100%; font-family: monospace; font-size: 12px; }\n"
     "#controls output { font-family: monospace; }\n"
     "#figure { flex: 1 1 auto; min-width: 0; height: 100%; }\n"

@@ -102,13 +102,16 @@
     return control;
   }
 
-  // A slider and a number field for one value. The slider runs over
-  // `steps` positions; `toValue` and `toPosition` map between the two.
+  // A slider and a number field for one value, under one label (the slider
+  // is named by it too). The slider runs over `steps` positions;
+  // `toValue` and `toPosition` map between the two.
   function sliderAndNumber(parent, label, name, options) {
-    const slider = element('input', { type: 'range', min: 0, max: options.steps, step: 1, name: `${name}-slider` });
     const number = element('input', { type: 'number', name, step: 'any' });
-    row(parent, `${label} (slider)`, slider);
     row(parent, label, number);
+    const slider = element('input', {
+      type: 'range', min: 0, max: options.steps, step: 1, name: `${name}-slider`, 'aria-label': `${label} slider`,
+    });
+    parent.append(element('div', { class: 'row slider' }, [slider]));
     const pair = {
       slider, number,
       set(value) {
