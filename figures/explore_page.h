@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "figures/isosurface_scene.h"
+#include "figures/section_plane.h"
 
 namespace nerovix {
 
@@ -37,11 +38,6 @@ struct ExploreField {
   // with those of the settings.
   double isomin = 0;
   double isomax = 0;
-};
-
-struct SectionPlane {
-  char axis = 'z';  // 'x', 'y' or 'z'
-  long long index = 0;
 };
 
 struct ExplorePage {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/installation.h"
+#include "figures/section_plane.h"
 #include "run/run_settings.h"
 #include "setup/slurm_map_runs.h"
 
@@ -22,6 +23,11 @@ struct CommandLine {
   bool show = true;       // false with --no-show
   bool meshes = false;    // true with --meshes
   std::string cube_file;  // --cube FILE
+  // --explore: the page of controls (implies --meshes), with the fields
+  // after the first of --field and the section plane it opens with.
+  bool explore = false;
+  std::vector<std::string> more_fields;
+  std::optional<SectionPlane> section;
   // setup: where the map runs go, and Slurm's options.
   Scheduler scheduler = Scheduler::local;
   SlurmOptions slurm;
