@@ -577,7 +577,14 @@
     figureElement.dataset.drawn = String(drawCount);
     figureElement.on('plotly_hover', (event) => {
       const point = event.points && event.points[0];
-      if (point && point.data.type === 'surface') pointerValue.value = `x ${point.x}, y ${point.y}, z ${point.z}: ${point.text}`;
+      if (!point) return;
+      // The section's own sample, exact; in front of it, a surface's level.
+      if (point.data.type === 'surface') {
+        const [j, i, k] = [point.x, point.y, point.z].map(Math.round);
+        const value = valueAt(volumeOf(state.field), k, i, j);
+        pointerValue.value = `x ${j}, y ${i}, z ${k}: ${String(value)}`;
+      }
+      else if (point.data.type === 'mesh3d') pointerValue.value = `the surface ${point.data.name}`;
     });
     // The workers start once the first picture is up.
     setTimeout(() => {
