@@ -145,6 +145,10 @@ void write_page(const ExplorePage& page, const PlotWindow& window, const Critica
   write_figure_json(scene.layout, out);
   out.write("}</script>\n<script type=\"application/json\" id=\"explore-json\">");
   write_figure_json(explore_data(page, tables, window), out);
+  // The page's script comes before the volumes, so the first picture does
+  // not wait for tens of megabytes of samples to be read.
+  out.write("</script>\n<script>\n");
+  out.write(checked_script("page script", explore_js()));
   out.write("</script>\n");
   for (std::size_t n = 0; n < page.fields.size(); ++n) {
     out.write("<script type=\"application/json\" id=\"volume-" + std::to_string(n) + "\">");
@@ -154,8 +158,6 @@ void write_page(const ExplorePage& page, const PlotWindow& window, const Critica
   out.write("<script type=\"application/octet-stream\" id=\"surface-cuts-wasm\">" +
             base64_encode(surface_cuts_wasm()) + "</script>\n<script type=\"text/plain\" id=\"surface-worker\">");
   out.write(checked_script("surface worker", surface_worker_js()));
-  out.write("</script>\n<script>\n");
-  out.write(checked_script("page script", explore_js()));
   out.write("</script>\n</body>\n</html>\n");
 }
 

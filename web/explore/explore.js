@@ -335,24 +335,58 @@
       `Min=${numberText(l.isomin)} a.u., Max=${numberText(l.isomax)} a.u.`;
   }
 
+  // Traces handed to the figure script are never changed afterwards: a
+  // trace whose style changes is drawn as a new object, made once per style.
+  const styled = new WeakMap();
+  function styledTrace(base, style) {
+    const last = styled.get(base);
+    if (last && Object.keys(style).every((key) => last.style[key] === style[key])) return last.trace;
+    const trace = { ...base, ...style };
+    styled.set(base, { style, trace });
+    return trace;
+  }
+
+  // The figure script rebuilds the WebGL buffers of every trace of a 3D
+  // scene on any change, a few hundred milliseconds for the meshes of a big
+  // volume. As its traces are never changed in place (above), a trace object
+  // of the scene given the same trace again keeps its buffers. Without these
+  // internals (another version of the script) every trace is rebuilt, as
+  // the script itself does.
+  function keepUnchangedTraces() {
+    const scene = figureElement._fullLayout && figureElement._fullLayout.scene && figureElement._fullLayout.scene._scene;
+    if (!scene || !scene.traces) return;
+    for (const object of Object.values(scene.traces)) {
+      if (object.nerovixKept || typeof object.update !== 'function') continue;
+      const update = object.update.bind(object);
+      object.nerovixInput = object.data && object.data._input;
+      object.update = (data) => {
+        if (data._input === object.nerovixInput) return;
+        object.nerovixInput = data._input;
+        update(data);
+      };
+      object.nerovixKept = true;
+    }
+  }
+
   let drawCount = 0;
   let drawing = Promise.resolve();
   function draw() {
     const l = levels();
-    for (const trace of surfaceTraces) trace.opacity = state.opacity;
-    const caps = surfaceTraces[surfaceTraces.length - 1];
-    caps.visible = state.caps;
-    explore.overlays.forEach((overlay, n) => {
-      for (let t = overlay.first; t < overlay.first + overlay.count; t += 1) {
-        overlayTraces[t - surfaceTraceCount].visible = state.overlays[n];
-      }
+    const last = surfaceTraces.length - 1;
+    const surfaces = surfaceTraces.map((trace, n) => styledTrace(trace, {
+      opacity: state.opacity, visible: n < last || state.caps,
+    }));
+    const overlays = overlayTraces.map((trace, t) => {
+      const n = explore.overlays.findIndex((o) => t + surfaceTraceCount >= o.first && t + surfaceTraceCount < o.first + o.count);
+      return styledTrace(trace, { visible: n < 0 || state.overlays[n] });
     });
     layout.title.text = sceneTitle();
     layout.coloraxis.cmin = l.isomin;
     layout.coloraxis.cmax = l.isomax;
     layout.coloraxis.colorbar.nticks = l.count + 2;
-    const data = [...surfaceTraces, ...overlayTraces, ...sectionTraces];
+    const data = [...surfaces, ...overlays, ...sectionTraces];
     drawing = drawing.then(() => Plotly.react(figureElement, data, layout)).then(() => {
+      keepUnchangedTraces();
       drawCount += 1;
       figureElement.dataset.drawn = String(drawCount);
     });
@@ -435,24 +469,25 @@
     }
     const values = volumeOf(state.field);
     const plane = sectionPlane(axis, index, values);
-    const xs = [], ys = [], zs = [], colours = [], texts = [];
+    const xs = [], ys = [], zs = [], colours = [];
     let lowest = Infinity, highest = -Infinity;
     for (let r = 0; r < plane.rows; r += 1) {
-      const xRow = [], yRow = [], zRow = [], colourRow = [], textRow = [];
+      const xRow = [], yRow = [], zRow = [], colourRow = [];
       for (let c = 0; c < plane.columns; c += 1) {
         const [x, y, z] = plane.place(r, c);
         const v = plane.at(r, c);
-        xRow.push(x); yRow.push(y); zRow.push(z); colourRow.push(v); textRow.push(String(v));
+        xRow.push(x); yRow.push(y); zRow.push(z); colourRow.push(v);
         if (v < lowest) lowest = v;
         if (v > highest) highest = v;
       }
-      xs.push(xRow); ys.push(yRow); zs.push(zRow); colours.push(colourRow); texts.push(textRow);
+      xs.push(xRow); ys.push(yRow); zs.push(zRow); colours.push(colourRow);
     }
     const heatMap = {
-      type: 'surface', name: `section ${axis}=${index}`, x: xs, y: ys, z: zs, surfacecolor: colours, text: texts,
+      type: 'surface', name: `section ${axis}=${index}`, x: xs, y: ys, z: zs, surfacecolor: colours,
       colorscale: 'Hot', cmin: lowest, cmax: highest, showlegend: false,
       colorbar: { x: 0, xanchor: 'left', y: 0, yanchor: 'bottom', len: 0.45, title: { text: `${axis} = ${index}` } },
-      hovertemplate: 'x %{x}, y %{y}, z %{z}<br>%{text}<extra></extra>',
+      // The label rounds; the panel shows the exact value.
+      hovertemplate: 'x %{x}, y %{y}, z %{z}<br>%{surfacecolor}<extra></extra>',
       contours: { x: { highlight: false }, y: { highlight: false }, z: { highlight: false } },
     };
     const lines = { x: [], y: [], z: [], level: [] };
@@ -468,9 +503,6 @@
 
   // ---- the workers -------------------------------------------------------------
 
-  const workerSource = elementText('surface-worker');
-  const moduleBytes = decodeBase64(elementText('surface-cuts-wasm').trim());
-  const workerUrl = URL.createObjectURL(new Blob([workerSource], { type: 'text/javascript' }));
   const poolSize = Math.max(1, Math.min(8, (navigator.hardwareConcurrency || 2) - 1));
   const workers = [];
   const answers = new Map();
@@ -478,6 +510,9 @@
   let loadedField = -1;
 
   function startWorkers() {
+    const moduleBytes = decodeBase64(elementText('surface-cuts-wasm').trim());
+    const workerSource = elementText('surface-worker');
+    const workerUrl = URL.createObjectURL(new Blob([workerSource], { type: 'text/javascript' }));
     for (let n = 0; n < poolSize; n += 1) {
       const worker = new Worker(workerUrl);
       worker.onmessage = (event) => {
@@ -546,12 +581,14 @@
         statusLine.value = 'Cutting surfaces...';
         const started = performance.now();
         const cut = await cutSurfaces();
+        const cutMs = performance.now() - started;
         surfaceTraces = cut.levels.map((part) => meshTrace(part.mesh, numberText(part.level)));
         surfaceLevels = cut.levels.map((part) => part.level);
         surfaceTraces.push(meshTrace(cut.caps, 'caps'));
         if (state.section.axis !== 'none') await drawSection();
         else await draw();
-        statusLine.value = `${cut.levels.length} surfaces cut and drawn in ${Math.round(performance.now() - started)} ms.`;
+        statusLine.value = `${cut.levels.length} surfaces cut in ${Math.round(cutMs)} ms, ` +
+          `drawn in ${Math.round(performance.now() - started - cutMs)} ms.`;
       } while (cutAgain);
     } catch (error) {
       statusLine.value = `The surfaces could not be cut: ${error.message}`;
@@ -573,6 +610,7 @@
     toImageButtonOptions: { format: 'png', scale: 4, filename: explore.picture_name },
   };
   Plotly.newPlot(figureElement, [...surfaceTraces, ...overlayTraces], layout, config).then(() => {
+    keepUnchangedTraces();
     drawCount += 1;
     figureElement.dataset.drawn = String(drawCount);
     figureElement.on('plotly_hover', (event) => {
@@ -586,14 +624,18 @@
       }
       else if (point.data.type === 'mesh3d') pointerValue.value = `the surface ${point.data.name}`;
     });
-    // The workers start once the first picture is up.
-    setTimeout(() => {
+    // The volumes, the module and the worker's source follow this script in
+    // the page: the workers start once the first picture is up and the page
+    // is read to its end.
+    const start = () => {
       startWorkers();
       loadField(0);
       if (state.section.axis !== 'none') drawSection();
       statusLine.value = 'Ready.';
       document.body.dataset.ready = 'true';
-    }, 0);
+    };
+    if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', start);
+    else setTimeout(start, 0);
   });
 
   // For the browser tests and the benchmark: the state and the current traces.
