@@ -167,6 +167,30 @@ describe('explore page of a project', { skip }, () => {
     assert.deepEqual(section.y.map((row) => row[0]), [...Array(npty).keys()]);
     assert.deepEqual(section.contourHeights, [7], 'the contour lines lie in the plane');
     assert.ok(section.contourPoints > 10, `${section.contourPoints} contour points`);
+    // The contour lines are the surfaces' own crossings of the plane: per
+    // level, their points are the surface's vertices in layer 7 (those the
+    // worker cut, whose arrays are at hand).
+    await page.evaluate(() => window.nerovixExplore.cut());
+    await settled(page);
+    const crossings = await page.evaluate(() => {
+      const [, contours] = window.nerovixExplore.sections();
+      const key = (x, y) => `${Math.fround(x)} ${Math.fround(y)}`;
+      return window.nerovixExplore.surfaces().slice(0, -1).map((mesh, n) => {
+        const level = window.nerovixExplore.levelsDrawn()[n];
+        const onContour = new Set();
+        contours.x.forEach((x, p) => { if (x !== null && contours.line.color[p] === level) onContour.add(key(x, contours.y[p])); });
+        const onMesh = new Set();
+        mesh.z.forEach((z, p) => { if (z === 7) onMesh.add(key(mesh.x[p], mesh.y[p])); });
+        const missing = [...onMesh].filter((point) => !onContour.has(point)).length;
+        const extra = [...onContour].filter((point) => !onMesh.has(point)).length;
+        return { level, points: onMesh.size, missing, extra };
+      });
+    });
+    assert.equal(crossings.length, 4);
+    for (const c of crossings) {
+      assert.equal(c.missing + c.extra, 0, `level ${c.level}: ${c.missing} vertices not on the contour, ${c.extra} contour points off the surface`);
+    }
+    assert.ok(crossings.some((c) => c.points > 10), JSON.stringify(crossings));
 
     // Seen from above, the section fills the plot; the surfaces cover its
     // middle, so the pointer walks in from a corner until it reads the

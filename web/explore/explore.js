@@ -406,43 +406,54 @@
 
   // The contour lines of `level` on a plane of rows x columns samples:
   // marching squares, the corners above the level kept apart on every cell
-  // as the surfaces' case table keeps them on a face. `at(r, c)` is a value,
-  // `place(r, c)` its position in the scene; a crossing is placed from the
-  // sample with the smaller index, as the surfaces place theirs.
-  function contourSegments(rows, columns, at, place, level, out) {
+  // as the surfaces' case table keeps them on a face. `values` holds the
+  // plane row by row; `place(r, c)` gives a sample's position in the scene.
+  // A crossing is placed from the sample with the smaller index, as the
+  // surfaces place theirs.
+  function contourSegments(rows, columns, values, place, level, out) {
     const above = aboveTest(level);
-    const crossing = (r0, c0, r1, c1) => {
-      const from = at(r0, c0);
-      const t = (level - from) / (at(r1, c1) - from);
-      const a = place(r0, c0);
-      const b = place(r1, c1);
+    const up = new Uint8Array(values.length);
+    for (let n = 0; n < values.length; n += 1) up[n] = above(values[n]) ? 1 : 0;
+    // Edge e of a cell joins its corners e and e + 1, counter-clockwise from
+    // (r, c): (r, c) (r, c+1) (r+1, c+1) (r+1, c); as [r0, c0, r1, c1] from
+    // the smaller index.
+    const edges = [[0, 0, 0, 1], [0, 1, 1, 1], [1, 0, 1, 1], [0, 0, 1, 0]];
+    const point = (r, c, e) => {
+      const [dr0, dc0, dr1, dc1] = edges[e];
+      const from = values[(r + dr0) * columns + c + dc0];
+      const t = (level - from) / (values[(r + dr1) * columns + c + dc1] - from);
+      const a = place(r + dr0, c + dc0);
+      const b = place(r + dr1, c + dc1);
       return [a[0] + t * (b[0] - a[0]), a[1] + t * (b[1] - a[1]), a[2] + t * (b[2] - a[2])];
     };
-    const segment = (p, q) => {
+    const segment = (r, c, e0, e1) => {
+      const p = point(r, c, e0);
+      const q = point(r, c, e1);
       out.x.push(p[0], q[0], null);
       out.y.push(p[1], q[1], null);
       out.z.push(p[2], q[2], null);
       out.level.push(level, level, level);
     };
+    const corner = new Uint8Array(4);
     for (let r = 0; r + 1 < rows; r += 1) {
       for (let c = 0; c + 1 < columns; c += 1) {
-        // Corners counter-clockwise: (r, c), (r, c+1), (r+1, c+1), (r+1, c).
-        const up = [above(at(r, c)), above(at(r, c + 1)), above(at(r + 1, c + 1)), above(at(r + 1, c))];
-        const ups = up.filter(Boolean).length;
+        const n = r * columns + c;
+        corner[0] = up[n];
+        corner[1] = up[n + 1];
+        corner[2] = up[n + columns + 1];
+        corner[3] = up[n + columns];
+        const ups = corner[0] + corner[1] + corner[2] + corner[3];
         if (ups === 0 || ups === 4) continue;
-        const edges = [
-          () => crossing(r, c, r, c + 1), () => crossing(r, c + 1, r + 1, c + 1),
-          () => crossing(r + 1, c, r + 1, c + 1), () => crossing(r, c, r + 1, c),
-        ];
-        // Edge e joins corners e and e + 1.
-        const crossed = [0, 1, 2, 3].filter((e) => up[e] !== up[(e + 1) % 4]);
-        if (crossed.length === 2) {
-          segment(edges[crossed[0]](), edges[crossed[1]]());
-        } else {
+        if (ups === 2 && corner[0] === corner[2]) {
           // A saddle: cut each corner above the level off by itself.
-          for (const corner of [0, 1, 2, 3]) {
-            if (up[corner]) segment(edges[(corner + 3) % 4](), edges[corner]());
-          }
+          for (let k = 0; k < 4; k += 1) if (corner[k]) segment(r, c, (k + 3) % 4, k);
+          continue;
+        }
+        let first = -1;
+        for (let e = 0; e < 4; e += 1) {
+          if (corner[e] === corner[(e + 1) % 4]) continue;
+          if (first < 0) first = e;
+          else segment(r, c, first, e);
         }
       }
     }
@@ -451,13 +462,16 @@
   // The plane of the section: rows x columns samples, their values and
   // positions.
   function sectionPlane(axis, index, values) {
-    if (axis === 'z') {
-      return { rows: grid.npty, columns: grid.nptx, at: (i, j) => valueAt(values, index, i, j), place: (i, j) => [j, i, index] };
+    const plane = axis === 'z'
+      ? { rows: grid.npty, columns: grid.nptx, at: (i, j) => valueAt(values, index, i, j), place: (i, j) => [j, i, index] }
+      : axis === 'x'
+        ? { rows: grid.layers, columns: grid.npty, at: (k, i) => valueAt(values, k, i, index), place: (k, i) => [index, i, k] }
+        : { rows: grid.layers, columns: grid.nptx, at: (k, j) => valueAt(values, k, index, j), place: (k, j) => [j, index, k] };
+    plane.values = new Float64Array(plane.rows * plane.columns);
+    for (let r = 0; r < plane.rows; r += 1) {
+      for (let c = 0; c < plane.columns; c += 1) plane.values[r * plane.columns + c] = plane.at(r, c);
     }
-    if (axis === 'x') {
-      return { rows: grid.layers, columns: grid.npty, at: (k, i) => valueAt(values, k, i, index), place: (k, i) => [index, i, k] };
-    }
-    return { rows: grid.layers, columns: grid.nptx, at: (k, j) => valueAt(values, k, index, j), place: (k, j) => [j, index, k] };
+    return plane;
   }
 
   function drawSection() {
@@ -491,7 +505,7 @@
       contours: { x: { highlight: false }, y: { highlight: false }, z: { highlight: false } },
     };
     const lines = { x: [], y: [], z: [], level: [] };
-    for (const level of surfaceLevels) contourSegments(plane.rows, plane.columns, plane.at, plane.place, level, lines);
+    for (const level of surfaceLevels) contourSegments(plane.rows, plane.columns, plane.values, plane.place, level, lines);
     const contours = {
       type: 'scatter3d', mode: 'lines', name: `contours ${axis}=${index}`, x: lines.x, y: lines.y, z: lines.z,
       line: { color: lines.level, coloraxis: 'coloraxis', width: 4 }, connectgaps: false, showlegend: false,
@@ -642,6 +656,7 @@
   window.nerovixExplore = {
     state, levels: levelsOfField, numberText, commandLine,
     surfaces: () => surfaceTraces,
+    levelsDrawn: () => surfaceLevels,
     sections: () => sectionTraces,
     cut: requestCut,
     busy: () => cutting,
