@@ -170,4 +170,24 @@ describe('explore page', () => {
     assert.deepEqual(errors, []);
     await page.close();
   });
+
+  test('the figure script\'s own PNG button downloads the picture at four times the page\'s pixels', async () => {
+    const { page, errors } = await openExplore(browser.context, 'sphere');
+    const size = await page.evaluate(() => {
+      const layout = document.getElementById('figure')._fullLayout;
+      return { width: layout.width, height: layout.height };
+    });
+    await page.locator('#figure').hover();
+    const [download] = await Promise.all([
+      page.waitForEvent('download', { timeout: 120000 }),
+      page.locator('.modebar-btn[data-title="Download plot as a PNG"]').click(),
+    ]);
+    const png = readFileSync(await download.path());
+    assert.equal(png.subarray(1, 4).toString('latin1'), 'PNG');
+    assert.deepEqual({ width: png.readUInt32BE(16), height: png.readUInt32BE(20) },
+      { width: size.width * 4, height: size.height * 4 });
+    assert.equal(download.suggestedFilename(), 'explore sphere_SURFRHOO.png');
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
 });
