@@ -63,8 +63,10 @@
 
   // ---- state -------------------------------------------------------------
 
+  // A positive field over more than two decades (a density, with its cusps
+  // at the nuclei) opens with logarithmic level sliders.
   const levelsOfField = explore.fields.map((field) => ({
-    count: field.count, isomin: field.isomin, isomax: field.isomax, logScale: false,
+    count: field.count, isomin: field.isomin, isomax: field.isomax, logScale: field.min > 0 && field.max / field.min > 100,
   }));
   const state = {
     field: 0,
@@ -499,7 +501,8 @@
     const heatMap = {
       type: 'surface', name: `section ${axis}=${index}`, x: xs, y: ys, z: zs, surfacecolor: colours,
       colorscale: 'Hot', cmin: lowest, cmax: highest, showlegend: false,
-      colorbar: { x: 0, xanchor: 'left', y: 0, yanchor: 'bottom', len: 0.45, title: { text: `${axis} = ${index}` } },
+      // Left of the surfaces' colour bar, clear of the legend.
+      colorbar: { x: 0.9, xanchor: 'right', y: 0, yanchor: 'bottom', len: 0.45, title: { text: `${axis} = ${index}` } },
       // The label rounds; the panel shows the exact value.
       hovertemplate: 'x %{x}, y %{y}, z %{z}<br>%{surfacecolor}<extra></extra>',
       contours: { x: { highlight: false }, y: { highlight: false }, z: { highlight: false } },
