@@ -520,7 +520,8 @@
 
   // ---- the workers -------------------------------------------------------------
 
-  const poolSize = Math.max(1, Math.min(8, (navigator.hardwareConcurrency || 2) - 1));
+  // Each worker holds a copy of the volume: a few, enough for the usual five levels.
+  const poolSize = Math.max(1, Math.min(6, (navigator.hardwareConcurrency || 2) - 1));
   const workers = [];
   const answers = new Map();
   let nextId = 0;
