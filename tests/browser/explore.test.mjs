@@ -8,7 +8,7 @@ import { after, before, describe, test } from 'node:test';
 
 import { countColouredPixels, launchBrowser, openFigure, outputDir } from './browser.mjs';
 
-const volumes = ['sphere', 'saddle', 'ties', 'shells'];
+const volumes = ['sphere', 'saddle', 'ties', 'two_by_default', 'shells'];
 
 async function openExplore(context, name) {
   const opened = await openFigure(context, `explore_${name}.html`);

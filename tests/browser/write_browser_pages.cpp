@@ -90,6 +90,11 @@ std::vector<ExploreVolume> explore_volumes() {
   std::vector<double> ties(12 * 10 * 9);
   for (double& v : ties) v = digit(random);
   volumes.push_back({"ties", 12, 10, 9, ties, {3, 0.5, 1, 3}, {{5, 0.5, 0, 4}, {2, 0.5, 2, 2.5}}});
+  // A count below one: the figure script's two levels, here and in the page.
+  volumes.push_back({"two_by_default", 5, 4, 3,
+                     sampled(5, 4, 3, [](double x, double y, double z) { return x + 2 * y + 3 * z; }),
+                     {0, 0.5, 2, 9},
+                     {{2, 0.5, 3, 8}}});
   // The grid of the fixture window, not square, with every overlay and a
   // second field.
   std::vector<double> shells = testing::shell_volume(101, 81, 21);

@@ -554,12 +554,15 @@
   function cutSurfaces() {
     loadField(state.field);
     const l = levels();
-    const count = Math.max(1, l.count);
+    // The module decides how many levels a count gives (a count below one
+    // gives two, as the figure script has it); workers skip the numbers past
+    // the last.
+    const candidates = Math.max(2, l.count);
     const id = nextId;
     nextId += 1;
     const shares = workers.map(() => []);
-    for (let q = 0; q < count; q += 1) shares[q % workers.length].push(q);
-    const capsWorker = count % workers.length;
+    for (let q = 0; q < candidates; q += 1) shares[q % workers.length].push(q);
+    const capsWorker = candidates % workers.length;
     return new Promise((resolve, reject) => {
       const parts = [];
       let waiting = workers.length;
@@ -580,7 +583,7 @@
         },
       });
       workers.forEach((worker, n) => worker.postMessage({
-        type: 'cut', id, isomin: l.isomin, isomax: l.isomax, count, levels: shares[n], caps: n === capsWorker,
+        type: 'cut', id, isomin: l.isomin, isomax: l.isomax, count: l.count, levels: shares[n], caps: n === capsWorker,
       }));
     });
   }
