@@ -101,6 +101,8 @@ int main(int argc, char** argv) {
       ViewingServices services{browser};
       services.show = line.show;
       services.meshes = line.meshes;
+      services.explore = line.explore;
+      services.explore_request = {line.more_fields, line.section};
       services.advice = &std::cerr;
       services.cube_file = line.cube_file;
       services.xsf_file = line.xsf_file;

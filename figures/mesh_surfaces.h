@@ -3,10 +3,7 @@
 // the levels, colours, opacity and caps the isosurface trace would draw, so
 // the picture is the same, but the browser only has to show triangles.
 
-#include <vector>
-
 #include "figures/plotly_figure.h"
-#include "figures/triangle_mesh.h"
 #include "figures/volume_grid.h"
 
 namespace nerovix {
@@ -18,16 +15,6 @@ struct SurfaceStack {
   double isomax = 0;    // `max_iso`
   bool signed_field = false;  // the diverging colours centred at zero
 };
-
-// The surfaces of a stack as triangles: one mesh per level, lowest first,
-// and the caps on the first and last layer, cut so that they meet the
-// surfaces. Every file or picture of the scene draws these.
-struct SurfaceMeshes {
-  std::vector<double> levels;
-  std::vector<TriangleMesh> surfaces;  // one per level
-  TriangleMesh caps;
-};
-SurfaceMeshes surface_meshes(const VolumeGrid& volume, const SurfaceStack& stack, unsigned threads = 0);
 
 // Adds one mesh trace per level, lowest first, named by its value, then one
 // of the caps on the first and last layer (none on the other faces). They

@@ -41,8 +41,26 @@ void run_viewing_stages(RunSettings& settings, ViewingServices& services) {
     write_scene_glb(settings, dimensoes, volume, critical_points.tables, services.glb_file);
   }
 
+  // Each more field's volume is read before any figure is shown, so a field
+  // missing in the project fails as the first one would.
+  std::vector<SliceVolume> more_volumes;
+  std::vector<MoreField> more_fields;
+  if (services.explore) {
+    for (const std::string& keyword : services.explore_request.more_fields) {
+      more_volumes.emplace_back(settings.path.get(volume_stage), keyword, settings.n_planos.get(volume_stage));
+    }
+    for (std::size_t n = 0; n < more_volumes.size(); ++n) {
+      more_fields.push_back({services.explore_request.more_fields[n], &more_volumes[n]});
+    }
+  }
+
   FigureDisplay display(services.browser, services.show);
   show_bcp_charts(settings, critical_points.tables.properties, services.assets_directory, display);
+  if (services.explore) {
+    show_explore_page(settings, dimensoes, volume, more_fields, critical_points.tables,
+                      services.explore_request.section, display);
+    return;
+  }
   show_isosurface_scene(settings, dimensoes, volume, critical_points.tables, display,
                         {services.meshes, services.advice, services.signed_colours, subtracted.run_names});
   if (profiled) show_profile_chart(profile, subject, display);

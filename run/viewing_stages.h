@@ -12,6 +12,7 @@
 
 #include "base/command_runner.h"
 #include "figures/browser_opener.h"
+#include "run/explore_stage.h"
 #include "run/run_settings.h"
 
 namespace nerovix {
@@ -33,6 +34,9 @@ struct ViewingServices {
   // True: the scene's surfaces are cut here into mesh traces, rather than
   // by the browser from an isosurface trace.
   bool meshes = false;
+  // True: the scene is the explore page, of `surf` and of these more fields.
+  bool explore = false;
+  ExploreRequest explore_request{};
   // Where advice on the run goes (a line on standard error for the command
   // line); none when null.
   std::ostream* advice = nullptr;

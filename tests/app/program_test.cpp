@@ -459,3 +459,44 @@ TEST(Program, StatusReadsGridHeadersWithoutSizingAnythingByThem) {
       << judged.out;
   EXPECT_TRUE(judged.out.ends_with("11 slices: 0 done, 11 failed, 0 running, 0 waiting\n")) << judged.out;
 }
+
+// view --explore writes its page, reading every field it is given; a field
+// the project lacks fails naming its grid file, and one without isosurfaces
+// is refused as a wrong command line.
+TEST(Program, ExploreReadsEachFieldAndRefusesTheWrongOnes) {
+  TempDir project;
+  write_viewable_project(project);
+  for (long long s = 0; s <= 100; s += 5) {
+    project.write(nerovix::slice_directory_name(s) + "/SURFLAPP.DAT", "DSAA\n2 2\n0 1\n0 1\n0 1\n-1 -2\n-3 -4.5\n");
+  }
+  const auto explore = [&](const std::string& fields) {
+    std::vector<std::string> arguments = view_of(project.path());
+    arguments[3] = fields;  // the value of --field
+    arguments.insert(arguments.end(), {"--explore", "--html"});
+    return run_program(viewer_program(), arguments);
+  };
+  const std::string page_file = project.path() + "/ MgO_SURFRHOO.html";
+
+  const auto missing = explore("SURFRHOO,SURFELFB");
+  EXPECT_EQ(missing.exit_status, 1);
+  EXPECT_NE(missing.err.find(project.path() + "/slice000/SURFELFB.DAT: cannot be opened"), std::string::npos)
+      << missing.err;
+  EXPECT_FALSE(std::filesystem::exists(page_file)) << "no page before every field is read";
+
+  for (const std::string wrong : {"SURFRHOO,TRAJGRAD", "SURFRHOO,SURFNONE"}) {
+    const auto refused = explore(wrong);
+    EXPECT_EQ(refused.exit_status, 2) << wrong;
+    EXPECT_NE(refused.err.find("--field takes an isosurface keyword, not " + wrong.substr(9)), std::string::npos)
+        << refused.err;
+  }
+
+  const auto written = explore("SURFRHOO,SURFLAPP");
+  ASSERT_EQ(written.exit_status, 0) << written.err;
+  const std::string page = read_file(page_file);
+  for (const std::string& element : {"explore-json", "volume-0", "volume-1", "surface-cuts-wasm", "surface-worker"}) {
+    EXPECT_NE(page.find("id=\"" + element + "\""), std::string::npos) << element;
+  }
+  EXPECT_NE(page.find("\"keyword\":\"SURFLAPP\",\"max\":-1.0,\"min\":-4.5"), std::string::npos);
+  EXPECT_NE(page.find("\"start\":[\"nerovix-viewer\",\"view\",\"" + project.path() + "\",\"--slices\",\"20\"]"),
+            std::string::npos);
+}

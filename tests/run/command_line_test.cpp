@@ -388,3 +388,72 @@ TEST(CommandLine, SetupRefusesSliceCountsAndNamesTheSetUpCannotHonour) {
     EXPECT_EQ(message, c.message);
   }
 }
+
+TEST(CommandLine, ExploreImpliesMeshesAndTakesSeveralFieldsAndASection) {
+  struct Case {
+    std::vector<std::string> options;
+    std::string first;
+    std::vector<std::string> more;
+    std::optional<std::pair<char, long long>> section;
+  };
+  const Case cases[] = {
+      {{"--explore", "--field", "SURFRHOO"}, "SURFRHOO", {}, {}},
+      {{"--field", "SURFRHOO,SURFLAPP,SURFELFB", "--explore"}, "SURFRHOO", {"SURFLAPP", "SURFELFB"}, {}},
+      {{"--explore", "--field", "SURFLAPP", "--section", "z:12"}, "SURFLAPP", {}, std::pair{'z', 12LL}},
+      {{"--explore", "--field", "SURFLAPP", "--section", "x:0"}, "SURFLAPP", {}, std::pair{'x', 0LL}},
+      {{"--explore", "--field", "SURFLAPP", "--section", "y:200"}, "SURFLAPP", {}, std::pair{'y', 200LL}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> arguments = {"view", "/p"};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    CommandLine line;
+    const RunSettings s = parsed(arguments, &line);
+    SCOPED_TRACE(c.options[1] + " " + c.options.back());
+    EXPECT_TRUE(line.explore);
+    EXPECT_TRUE(line.meshes) << "the page opens with the surfaces cut here";
+    EXPECT_EQ(s.typiso.get("t"), c.first);
+    EXPECT_EQ(line.more_fields, c.more);
+    ASSERT_EQ(line.section.has_value(), c.section.has_value());
+    if (c.section) {
+      EXPECT_EQ(line.section->axis, c.section->first);
+      EXPECT_EQ(line.section->index, c.section->second);
+    }
+  }
+  CommandLine line;
+  parsed({"view", "/p", "--field", "SURFRHOO"}, &line);
+  EXPECT_FALSE(line.explore);
+  EXPECT_FALSE(line.meshes);
+  EXPECT_NE(usage_text().find("[--explore]"), std::string::npos);
+  EXPECT_NE(usage_text().find("[--section AXIS:INDEX]"), std::string::npos);
+}
+
+TEST(CommandLine, ExploreRefusesFieldsWithoutIsosurfacesNamingThem) {
+  struct Case {
+    std::vector<std::string> options;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"--explore", "--field", "SURFRHOO,TRAJGRAD"}, "--field takes an isosurface keyword, not TRAJGRAD"},
+      {{"--explore", "--field", "SURFNOPE,SURFRHOO"}, "--field takes an isosurface keyword, not SURFNOPE"},
+      {{"--explore", "--field", "SURFRHOO,"}, "--field takes an isosurface keyword, not "},
+      {{"--field", "SURFRHOO,SURFLAPP"}, "several, joined by commas, need --explore"},
+      {{"--field", "SURFRHOO", "--section", "z:1"}, "--section is an option of the explore page: it needs --explore"},
+      {{"--explore", "--section", "w:1"}, "--section takes x, y or z, a colon and a grid index (z:12), not \"w:1\""},
+      {{"--explore", "--section", "z:-1"}, "not \"z:-1\""},
+      {{"--explore", "--section", "z"}, "not \"z\""},
+      {{"--explore", "--section", "z:1.5"}, "not \"z:1.5\""},
+      {{"--explore", "--section", "z:99999999999999"}, "not \"z:99999999999999\""},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> arguments = {"view", "/p"};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    RunSettings settings;
+    set_defaults(settings);
+    try {
+      parse_command_line(arguments, settings);
+      ADD_FAILURE() << c.message << ": accepted";
+    } catch (const UsageError& error) {
+      EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
+    }
+  }
+}
