@@ -6,6 +6,7 @@
 #include "figures/mesh_surfaces.h"
 #include "figures/surface_colours.h"
 #include "figures/typed_array.h"
+#include "base/failure.h"
 #include "base/number_text.h"
 
 namespace nerovix {
@@ -56,6 +57,12 @@ json scene_axis(const char* title, double upper, const char* back_plane) {
           {"showticklabels", true}};
 }
 
+json camera_eye(const SceneSettings& s) {
+  if (!s.camera_eye) return {{"x", 0}, {"y", 20}, {"z", 0}};
+  const auto& [x, y, z] = *s.camera_eye;
+  return {{"x", x}, {"y", y}, {"z", z}};
+}
+
 }  // namespace
 
 std::string scene_title(const SceneSettings& s) {
@@ -66,6 +73,10 @@ std::string scene_title(const SceneSettings& s) {
 PlotlyFigure isosurface_scene(const VolumeGrid& volume, const SceneSettings& s, const PlotWindow& window,
                               const CriticalPointTables& tables, SurfaceTraces surfaces) {
   check_volume_grid(volume, stage);
+  if (s.qtd > max_isosurface_count) {
+    throw Failure(std::string(stage) + ": `qtd` is " + std::to_string(s.qtd) + ", above the limit of " +
+                  std::to_string(max_isosurface_count) + " isosurfaces");
+  }
   PlotlyFigure scene;
   if (surfaces == SurfaceTraces::meshes) {
     add_mesh_surfaces(scene, volume, {s.qtd, s.opac, s.min_iso, s.max_iso});
@@ -80,7 +91,7 @@ PlotlyFigure isosurface_scene(const VolumeGrid& volume, const SceneSettings& s, 
   layout["modebar"] = {{"orientation", "v"}};
   layout["paper_bgcolor"] = "#ffffff";
   layout["scene"] = {
-      {"camera", {{"projection", {{"type", "orthographic"}}}, {"eye", {{"x", 0}, {"y", 20}, {"z", 0}}}}},
+      {"camera", {{"projection", {{"type", "orthographic"}}}, {"eye", camera_eye(s)}}},
       {"xaxis", scene_axis("x ", static_cast<double>(volume.nptx), back_plane)},
       {"yaxis", scene_axis("y ", static_cast<double>(volume.npty), back_plane)},
       {"zaxis", scene_axis("z ", static_cast<double>(s.n_planos) + 1, back_plane)},

@@ -2,6 +2,8 @@
 // The isosurface scene: the stacked slice grids as nested isosurfaces in one
 // 3D figure, with its title, axes, camera, box shape, overlays and legend.
 
+#include <array>
+#include <optional>
 #include <string>
 
 #include "figures/plotly_figure.h"
@@ -22,7 +24,12 @@ struct SceneSettings {
   double max_iso = 0;
   bool bcg_color = false;
   OverlaySwitches overlays;
+  std::optional<std::array<double, 3>> camera_eye;  // none: from the side, along y
 };
+
+// The most isosurfaces a scene draws. Far beyond any picture one can read,
+// it keeps a mistyped count from filling the memory with surfaces.
+inline constexpr long long max_isosurface_count = 256;
 
 std::string scene_title(const SceneSettings& settings);
 
@@ -31,6 +38,7 @@ std::string scene_title(const SceneSettings& settings);
 // trace per level and one of the caps, cut here (the picture is the same).
 enum class SurfaceTraces { isosurface, meshes };
 
+// Fails when `qtd` is above max_isosurface_count.
 PlotlyFigure isosurface_scene(const VolumeGrid& volume, const SceneSettings& settings, const PlotWindow& window,
                               const CriticalPointTables& tables, SurfaceTraces surfaces = SurfaceTraces::isosurface);
 

@@ -42,10 +42,17 @@ void add_mesh_surfaces(PlotlyFigure& scene, const VolumeGrid& volume, const Surf
     const TriangleMesh mesh = isosurface_mesh(volume, level, level_side(level, *lowest, *highest), threads);
     scene.add_trace(mesh_trace(mesh, number_text(level), stack.opacity));
   }
-  scene.add_trace(mesh_trace(cap_mesh(volume, stack.isomin, stack.isomax), "caps", stack.opacity));
+  // A sample at a bound is inside the caps just when the surface there counts
+  // it inside the band, so the caps meet the surfaces.
+  const TriangleMesh caps = cap_mesh(volume, stack.isomin, stack.isomax, level_side(stack.isomin, *lowest, *highest),
+                                     level_side(stack.isomax, *lowest, *highest));
+  scene.add_trace(mesh_trace(caps, "caps", stack.opacity));
+  // The isosurface trace's colours run from isomin to isomax; the figure
+  // script widens an empty range by a half on either side.
+  const double widening = stack.isomin == stack.isomax ? 0.5 : 0.0;
   scene.layout["coloraxis"] = {{"colorscale", surface_colour_scale},
-                               {"cmin", stack.isomin},
-                               {"cmax", stack.isomax},
+                               {"cmin", stack.isomin - widening},
+                               {"cmax", stack.isomax + widening},
                                {"colorbar", surface_colour_bar(stack.count)}};
 }
 

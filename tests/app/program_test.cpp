@@ -1,6 +1,7 @@
 // The nerovix-viewer program as a user runs it from a terminal.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -56,6 +57,36 @@ TEST(Program, AWrongCommandLineExitsWithStatusTwoAndTheUsage) {
   EXPECT_EQ(result.exit_status, 2);
   EXPECT_NE(result.err.find("--slices takes 20, 50 or 100"), std::string::npos);
   EXPECT_NE(result.err.find("usage:"), std::string::npos);
+}
+
+// Counts and ranges no scene can draw soundly stop at the command line,
+// before anything is read or written.
+TEST(Program, SurfaceCountsAboveTheLimitAndDownwardRangesExitWithStatusTwo) {
+  const struct {
+    std::vector<std::pair<std::string, std::string>> values;  // in place of those of view_options
+    bool meshes;
+    std::string message;
+  } cases[] = {
+      {{{"--isosurfaces", "10000"}}, true, "--isosurfaces takes at most 256 isosurfaces, not 10000"},
+      {{{"--isosurfaces", "1000000000"}}, false, "--isosurfaces takes at most 256 isosurfaces, not 1000000000"},
+      {{{"--min", "0.3"}, {"--max", "0.01"}}, false, "--min 0.3 is above --max 0.01"},
+      {{{"--min", "0.3"}, {"--max", "0.01"}}, true, "--min 0.3 is above --max 0.01"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message + (c.meshes ? " with meshes" : ""));
+    TempDir project;
+    write_viewable_project(project);
+    std::vector<std::string> arguments = view_of(project.path());
+    for (const auto& [option, value] : c.values) {
+      *(std::find(arguments.begin(), arguments.end(), option) + 1) = value;
+    }
+    arguments.push_back("--html");
+    if (c.meshes) arguments.push_back("--meshes");
+    const auto result = run_program(viewer_program(), arguments);
+    EXPECT_EQ(result.exit_status, 2);
+    EXPECT_EQ(result.err.rfind("nerovix-viewer: " + c.message + "\n\nusage:", 0), 0u) << result.err;
+    EXPECT_FALSE(std::filesystem::exists(project.path() + "/ MgO_SURFRHOO.html"));
+  }
 }
 
 TEST(Program, ViewFailuresNameTheFileAndExitNonZero) {
@@ -232,6 +263,41 @@ TEST(Program, MeshesForBigVolumes) {
   EXPECT_GT(typed_array_values(figure["data"][2]["i"]).size(), 1000u);
 }
 
+// Under a file-size limit (ulimit -f), as clusters set them: a page or a
+// script that would pass it fails naming the file, exit status 1, and leaves
+// the old page and no temporary file in the project. (The page of this
+// project is about 3 kB, its script 4.8 MB.)
+TEST(Program, AFileSizeLimitFailsNamingTheFile) {
+  const struct {
+    const char* name;
+    const char* limit;
+    bool script_there;
+    std::string failing;
+  } cases[] = {
+      {"the page passes the limit", "--fsize=1024", true, " MgO_SURFRHOO.html"},
+      {"the script passes the limit", "--fsize=65536", false, "plotly.min.js"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir project;
+    write_viewable_project(project);
+    const std::string page = project.write(" MgO_SURFRHOO.html", "old page");
+    if (c.script_there) project.write("plotly.min.js", "a script");
+    std::vector<std::string> arguments = {c.limit, "--", viewer_program()};
+    for (const std::string& argument : view_of(project.path())) arguments.push_back(argument);
+    arguments.push_back("--html");
+    const auto result = run_program("/usr/bin/prlimit", arguments);
+    EXPECT_EQ(result.exit_status, 1) << result.err;
+    EXPECT_EQ(result.err, "nerovix-viewer: " + project.path() + "/" + c.failing +
+                              ": cannot be written: writing its content failed: File too large\n");
+    EXPECT_EQ(read_file(page), "old page");
+    EXPECT_EQ(std::filesystem::exists(project.path() + "/plotly.min.js"), c.script_there);
+    for (const auto& entry : std::filesystem::directory_iterator(project.path())) {
+      EXPECT_FALSE(entry.path().filename().string().starts_with(".nerovix")) << entry.path();
+    }
+  }
+}
+
 TEST(Program, StatusExitsWithTheStateOfTheRuns) {
   TempDir dir;
   write_viewable_project(dir);
@@ -255,4 +321,33 @@ TEST(Program, StatusExitsWithTheStateOfTheRuns) {
   const auto usage = run_program(viewer_program(), {"status"});
   EXPECT_EQ(usage.exit_status, 2);
   EXPECT_NE(usage.err.find("missing PROJECT_DIR"), std::string::npos) << usage.err;
+}
+
+// --camera moves the eye of the saved page and nothing else; a wrong one is
+// a wrong command line.
+TEST(Program, CameraMovesTheEyeOfTheScene) {
+  TempDir project;
+  write_viewable_project(project);
+  std::vector<std::string> arguments = view_of(project.path());
+  arguments.push_back("--html");
+  const std::string page = project.path() + "/ MgO_SURFRHOO.html";
+  const auto plain = run_program(viewer_program(), arguments);
+  ASSERT_EQ(plain.exit_status, 0) << plain.err;
+  const std::string plain_page = read_file(page);
+  EXPECT_EQ(figure_json_of_page(plain_page)["layout"]["scene"]["camera"]["eye"],
+            (nlohmann::json{{"x", 0}, {"y", 20}, {"z", 0}}));
+
+  arguments.insert(arguments.end(), {"--camera", "2.5,-1,0.75"});
+  const auto moved = run_program(viewer_program(), arguments);
+  ASSERT_EQ(moved.exit_status, 0) << moved.err;
+  auto figure = figure_json_of_page(read_file(page));
+  EXPECT_EQ(figure["layout"]["scene"]["camera"]["eye"], (nlohmann::json{{"x", 2.5}, {"y", -1.0}, {"z", 0.75}}));
+  figure["layout"]["scene"]["camera"]["eye"] = {{"x", 0}, {"y", 20}, {"z", 0}};
+  EXPECT_EQ(figure, figure_json_of_page(plain_page));
+
+  arguments.back() = "2.5,-1";
+  const auto wrong = run_program(viewer_program(), arguments);
+  EXPECT_EQ(wrong.exit_status, 2);
+  EXPECT_NE(wrong.err.find("--camera takes three numbers joined by commas"), std::string::npos) << wrong.err;
+  EXPECT_NE(wrong.err.find("usage:"), std::string::npos);
 }

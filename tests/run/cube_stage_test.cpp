@@ -4,6 +4,7 @@
 #include "run/cube_stage.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -224,4 +225,28 @@ TEST(CubeStage, AtomsOfTheUnitCellForACrystalEveryAtomForAMolecule) {
   const CriticalPointTables tables = read_critical_point_tables(odd.text(), "trho.out", "Molecule", false);
   EXPECT_EQ(failure_of([&] { cube_atoms(tables, "Molecule", "trho/trho.out"); }),
             "trho/trho.out: atom 5 has the ELEMENT 6.5, which is no atomic number for a cube file");
+}
+
+// A cube file named through a link lands in the file the link points to,
+// which ASE then reads; a target that is no regular file (a FIFO here, a
+// device such as /dev/full alike) is refused and stays as it was.
+TEST(CubeStage, TheCubeGoesThroughLinksAndNeverReplacesWhatIsNoFile) {
+  TempDir project, out;
+  write_project(project, 5);
+  std::filesystem::create_directory(out.path() + "/data");
+  const std::string real = out.write("data/rho.cube", "an older cube");
+  const std::string link = out.path() + "/rho.cube";
+  std::filesystem::create_symlink("data/rho.cube", link);
+  view_with_cube(project.path(), "20", link);
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  const auto back = read_back_cube(real);
+  ASSERT_TRUE(back.read);
+  EXPECT_EQ(back.shape, (std::vector<long long>{3, 2, 21}));
+  EXPECT_EQ(entry_count(out.path() + "/data"), 1u) << "no temporary file beside the cube";
+
+  const std::string fifo = out.path() + "/fifo.cube";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string message = nerovix::testing::failure_of([&] { view_with_cube(project.path(), "20", fifo); });
+  EXPECT_EQ(message, fifo + ": cannot be written: it is not a regular file");
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo));
 }
