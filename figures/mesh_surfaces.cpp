@@ -39,13 +39,15 @@ void add_mesh_surfaces(PlotlyFigure& scene, const VolumeGrid& volume, const Surf
   check_volume_grid(volume, "mesh surfaces");
   const auto [lowest, highest] = std::minmax_element(volume.values.begin(), volume.values.end());
   for (const double level : isosurface_levels(stack.isomin, stack.isomax, stack.count)) {
-    const TriangleMesh mesh = isosurface_mesh(volume, level, level_side(level, *lowest, *highest), threads);
+    TriangleMesh mesh = isosurface_mesh(volume, level, level_side(level, *lowest, *highest), threads);
+    if (volume.frame) place_in_frame(mesh, *volume.frame);
     scene.add_trace(mesh_trace(mesh, number_text(level), stack.opacity));
   }
   // A sample at a bound is inside the caps just when the surface there counts
   // it inside the band, so the caps meet the surfaces.
-  const TriangleMesh caps = cap_mesh(volume, stack.isomin, stack.isomax, level_side(stack.isomin, *lowest, *highest),
-                                     level_side(stack.isomax, *lowest, *highest));
+  TriangleMesh caps = cap_mesh(volume, stack.isomin, stack.isomax, level_side(stack.isomin, *lowest, *highest),
+                               level_side(stack.isomax, *lowest, *highest));
+  if (volume.frame) place_in_frame(caps, *volume.frame);
   scene.add_trace(mesh_trace(caps, "caps", stack.opacity));
   // The isosurface trace's colours run from isomin to isomax; the figure
   // script widens an empty range by a half on either side.

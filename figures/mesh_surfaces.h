@@ -19,7 +19,8 @@ struct SurfaceStack {
 // of the caps on the first and last layer (none on the other faces). They
 // share one colour axis, Viridis from isomin to isomax (widened as the
 // figure script widens an empty range), with the colour bar of the
-// isosurface trace. No legend entries. `threads` 0: one per hardware thread.
+// isosurface trace. No legend entries. The volume's frame, when it has one,
+// places the vertices. `threads` 0: one per hardware thread.
 void add_mesh_surfaces(PlotlyFigure& scene, const VolumeGrid& volume, const SurfaceStack& stack, unsigned threads = 0);
 
 }  // namespace nerovix

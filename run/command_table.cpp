@@ -8,6 +8,7 @@
 #include "base/failure.h"
 #include "figures/isosurface_scene.h"
 #include "run/map_keywords.h"
+#include "run/volume_file_stages.h"
 
 namespace nerovix {
 
@@ -162,10 +163,17 @@ const std::vector<CommandRow>& command_table() {
   static const std::vector<CommandRow> rows = {
       {.command = Command::view,
        .name = "view",
-       .operand = "PROJECT_DIR",
+       .operand = "PROJECT_DIR|VOLUME_FILE",
        .store_operand = [](const std::string& dir, CommandTarget& t) { t.settings.local = chosen_directory(dir); },
-       .after_options = isosurface_range,
-       .summary = "Shows the isosurfaces of one field of a finished project in the browser.",
+       .after_options =
+           [](CommandTarget& t, std::span<const std::string_view> given) {
+             isosurface_range(t, given);
+             check_volume_file_options(t, given);
+           },
+       .summary = "Shows the isosurfaces of one field of a finished project in the browser, or of the volume in a "
+                  "Gaussian cube (.cube, .cub), XSF (.xsf) or VASP CHGCAR or CHG file, with the critical points "
+                  "found on its grid (there --field is optional, --slices and --chart do not apply, and the "
+                  "surfaces are always cut into meshes).",
        .details = [] { return "      KEYWORD is one of\n" + keyword_lines(true, 6); }},
       {.command = Command::setup,
        .name = "setup",
@@ -215,9 +223,11 @@ const std::vector<OptionRow>& option_table() {
       {.command = Command::view, .name = "--ccps", .flag = &R::ccp_plt, .help = "draws the cage critical points"},
       {.command = Command::view, .name = "--dark", .flag = &R::bcg_color, .help = "black back planes"},
       {.command = Command::view, .name = "--report", .flag = &R::report_prt,
-       .help = "writes final_report.xlsx of the atoms and critical points"},
+       .help = "writes final_report.xlsx of the atoms and critical points (for a volume file NAME.EXT, "
+               "NAME_report.xlsx beside it)"},
       {.command = Command::view, .name = "--html", .flag = &R::html_sav,
-       .help = "saves the page of the scene in the project directory"},
+       .help = "saves the page of the scene in the project directory (for a volume file NAME.EXT, NAME.html "
+               "beside it)"},
       {.command = Command::view, .name = "--chart", .values = "1|2|3|4 ...", .count = one_or_more,
        .check = chart_number,
        .store =
@@ -238,7 +248,7 @@ const std::vector<OptionRow>& option_table() {
                "seconds even for volumes of millions of samples, which the browser otherwise cuts itself, slowly"},
       {.command = Command::view, .name = "--cube", .values = "FILE", .count = 1, .check = file_name,
        .store = [](const OptionValues& file, CommandTarget& t) { t.line.cube_file = file[0]; },
-       .help = "also writes the stacked volume as a Gaussian cube file (bohr)"},
+       .help = "also writes the stacked volume (or the volume file's grid) as a Gaussian cube file (bohr)"},
       {.command = Command::view, .name = "--camera", .values = "EYE_X,EYE_Y,EYE_Z", .count = 1,
        .store = [](const OptionValues& eye, CommandTarget& t) { t.settings.camera_eye = eye_position("--camera", eye[0]); },
        .help = "where the camera of the scene looks from (default 0,20,0: from the side, along y)"},
