@@ -2,13 +2,15 @@
 // the light and the dark back planes, and once more with the surfaces as
 // meshes), the scene with one ring point only, a flat field whose bounds are
 // both its value (with and without meshes), and the four charts, from
-// fixture tables and a volume of nested shells on a grid that is not square.
+// fixture tables and a volume of nested shells on a grid that is not square;
+// and the page the program itself saves beside psi4's water density cube.
 //
 //   write_browser_pages OUTPUT_DIR ASSETS_DIR
 #include <array>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 
 #include "figures/bcp_charts.h"
@@ -16,6 +18,8 @@
 #include "figures/html_page.h"
 #include "figures/isosurface_scene.h"
 #include "support/figure_fixtures.h"
+#include "support/psi4_density.h"
+#include "support/run_program.h"
 
 using namespace nerovix;
 
@@ -61,6 +65,19 @@ void write_flat_scene(const std::string& file, SurfaceTraces surfaces) {
   write_html_page({file}, scene, scene_title(s));
 }
 
+// The command of the README on psi4's water, seen from above the molecular
+// plane: the program writes water.html beside water.cube.
+void write_water_page(const std::string& out) {
+  const std::string cube = out + "/water.cube";
+  std::filesystem::copy_file(testing::psi4_density_cube(testing::psi4_water(), 0.1), cube,
+                             std::filesystem::copy_options::overwrite_existing);
+  const testing::ProgramResult run = testing::run_program(
+      testing::viewer_program(), {"view", cube, "--isosurfaces", "5", "--opacity", "0.5", "--min", "0.01", "--max",
+                                  "0.3", "--atoms", "--bcps", "--bond-paths", "--meshes", "--html", "--camera",
+                                  "0,0,2", "--no-show"});
+  if (run.exit_status != 0) throw std::runtime_error("view water.cube failed: " + run.err);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -87,6 +104,7 @@ int main(int argc, char** argv) {
       write_html_page({out + "/chart" + std::to_string(chart) + ".html"}, grouped_chart(properties, kind, picture),
                       kind.title);
     }
+    write_water_page(out);
   } catch (const std::exception& failure) {
     std::fprintf(stderr, "write_browser_pages: %s\n", failure.what());
     return 1;
