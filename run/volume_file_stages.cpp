@@ -67,16 +67,31 @@ CubeVolume cube_of(const VolumeFile& volume) {
   return cube;
 }
 
+// A crystal's cell without its end points, with them: the first plane along
+// each axis repeated after the last, so the surfaces fill the whole cell.
+std::vector<double> closed_cell(const VolumeFile& volume) {
+  const auto [n0, n1, n2] = volume.counts;
+  std::vector<double> values;
+  values.reserve(static_cast<std::size_t>((n0 + 1) * (n1 + 1) * (n2 + 1)));
+  for (long long k = 0; k <= n2; ++k) {
+    for (long long j = 0; j <= n1; ++j) {
+      for (long long i = 0; i <= n0; ++i) values.push_back(volume.at(i % n0, j % n1, k % n2));
+    }
+  }
+  return values;
+}
+
 void show_volume_scene(const RunSettings& settings, const VolumeFile& volume, const CriticalPointTables& tables,
                        FigureDisplay& display) {
   SceneSettings scene_settings = scene_settings_of(settings);
   if (settings.proj_name.get(stage).empty()) scene_settings.title_name = file_name_of(volume.file);
-  VolumeGrid grid{volume.counts[0], volume.counts[1], volume.counts[2], volume.values,
+  const std::vector<double> cell = volume.periodic ? closed_cell(volume) : std::vector<double>();
+  const long long end_point = volume.periodic ? 1 : 0;
+  VolumeGrid grid{volume.counts[0] + end_point, volume.counts[1] + end_point, volume.counts[2] + end_point,
+                  volume.periodic ? std::span<const double>(cell) : std::span<const double>(volume.values),
                   GridFrame{volume.origin, volume.steps}};
-  std::array<double, 3> extents{};
-  for (std::size_t a = 0; a < 3; ++a) {
-    extents[a] = static_cast<double>(volume.periodic ? volume.counts[a] : volume.counts[a] - 1);
-  }
+  const std::array<double, 3> extents{static_cast<double>(grid.nptx - 1), static_cast<double>(grid.npty - 1),
+                                      static_cast<double>(grid.layer_count - 1)};
   std::vector<std::string> files;
   if (settings.html_sav.get(stage)) files.push_back(beside_volume_file(volume.file, ".html"));
   const std::string shown = display.page_file("scene");

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "../figures/workbook_read_back.h"
@@ -260,4 +261,34 @@ TEST(VolumeFile, ASkewedGridKeepsItsShapeOnThePageAndInTheCubeWritten) {
     EXPECT_EQ(written.steps[a].z, original.steps[a].z);
   }
   EXPECT_EQ(written.values, original.values);
+}
+
+// A crystal's cell is drawn whole: the plane where the field crosses the
+// level between the last stored point and the first one's image is there.
+TEST(VolumeFile, ACrystalCellIsDrawnUpToItsFarFaces) {
+  // 8 points per cell edge of 2 Å (XSF writes the end points too, 9 per
+  // axis); the field crosses 0.5 at x = 3.5 and 7.5 steps.
+  std::ostringstream xsf;
+  xsf << "CRYSTAL\nPRIMVEC\n 2.0 0 0\n 0 2.0 0\n 0 0 2.0\nPRIMCOORD\n 1 1\n 12 0.0 0.0 0.0\n"
+      << "BEGIN_BLOCK_DATAGRID_3D\n planes\n BEGIN_DATAGRID_3D_planes\n 9 9 9\n 0 0 0\n 2.0 0 0\n 0 2.0 0\n 0 0 2.0\n";
+  for (int k = 0; k < 9; ++k) {
+    for (int j = 0; j < 9; ++j) {
+      for (int i = 0; i < 9; ++i) xsf << " " << 0.5 + 0.4 * std::cos(2 * M_PI * (i - 1.5) / 8);
+      xsf << "\n";
+    }
+  }
+  xsf << " END_DATAGRID_3D\nEND_BLOCK_DATAGRID_3D\n";
+  TempDir dir;
+  dir.write("planes.xsf", xsf.str());
+  const auto result = run_program(viewer_program(), {"view", dir.path() + "/planes.xsf", "--isosurfaces", "2",
+                                                     "--opacity", "1", "--min", "0.5", "--max", "0.6", "--html",
+                                                     "--no-show"});
+  ASSERT_EQ(result.exit_status, 0) << result.err;
+  const nlohmann::json figure = figure_json_of_page(read_file(dir.path() + "/planes.html"));
+  ASSERT_EQ(figure["data"][0]["name"], "0.5");
+  const double step = 0.25 / 0.5291772083;  // bohr
+  std::set<long long> planes;  // in half steps
+  for (const double x : typed_array_values(figure["data"][0]["x"])) planes.insert(std::llround(2 * x / step));
+  EXPECT_EQ(planes, (std::set<long long>{7, 15}));
+  EXPECT_NEAR(figure["layout"]["scene"]["xaxis"]["range"][1].get<double>(), 8 * step, 1e-9);
 }
