@@ -90,9 +90,9 @@ struct VolumeFile {
 enum class VolumeFormat { cube, xsf, vasp };
 
 // By the last component of the path: `.cube` or `.cub` is a cube file,
-// `.xsf` an XSF file (both in any letter case), a name that begins with
-// CHGCAR or CHG (CHGCAR, CHG, CHGCAR.gz is not one, CHGCAR_relaxed is) a VASP
-// file; nullopt for anything else.
+// `.xsf` an XSF file (both in any letter case), a name that begins with CHG
+// (CHGCAR, CHG, CHGCAR_relaxed) a VASP file unless it ends in .gz, .bz2 or
+// .xz (compressed files are not read); nullopt for anything else.
 std::optional<VolumeFormat> volume_format_of(const std::string& path);
 
 // Reads the file at `path` with the reader of its format; a name of no known
