@@ -238,7 +238,7 @@ const std::vector<OptionRow>& option_table() {
            },
        .help = "shows these charts of the bond critical points"},
       {.command = Command::view, .name = "--title", .values = "NAME", .count = 1, .texts = {&R::proj_name},
-       .help = "the name in the title of the scene (default: the project directory)"},
+       .help = "the name in the title of the scene (default: the project directory, or the volume file's name)"},
       {.command = Command::view, .name = "--no-show",
        .store = [](const OptionValues&, CommandTarget& t) { t.line.show = false; },
        .help = "writes what was asked and opens no browser"},

@@ -84,7 +84,8 @@ TEST(VolumeFile, WaterFromPsi4DrawsItsDensityWithItsBondPoints) {
   const auto result =
       run_program(viewer_program(), view_of(cube, {"--atoms", "--bcps", "--bond-paths", "--meshes", "--html"}));
   ASSERT_EQ(result.exit_status, 0) << result.err;
-  EXPECT_EQ(result.err, "nerovix-viewer: water.cube: 3 nuclei, 2 bond, 0 ring and 0 cage critical points on the grid\n");
+  EXPECT_EQ(result.err,
+            "nerovix-viewer: water.cube: 3 nuclei, 2 bond, 0 ring and 0 cage critical points on the grid\n");
   EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"plotly.min.js", "water.cube", "water.html"}));
 
   const nlohmann::json figure = figure_json_of_page(read_file(dir.path() + "/water.html"));
@@ -95,7 +96,9 @@ TEST(VolumeFile, WaterFromPsi4DrawsItsDensityWithItsBondPoints) {
     if (trace["type"] == "mesh3d") surfaces.push_back(trace["name"]);
     if (trace.value("mode", "") == "lines") ++lines;
   }
-  EXPECT_EQ(surfaces, (std::vector<std::string>{"0.01", "0.08249999999999999", "0.155", "0.22749999999999998", "0.3", "caps"}));
+  // The levels as the page names them, every digit of the double.
+  EXPECT_EQ(surfaces, (std::vector<std::string>{"0.01", "0.08249999999999999", "0.155", "0.22749999999999998",
+                                                "0.3", "caps"}));
   EXPECT_EQ(lines, 2u);
   // The outermost surface wraps the molecule: in bohr, around the nuclei.
   const auto x = typed_array_values(figure["data"][0]["x"]);
@@ -181,7 +184,8 @@ TEST(VolumeFile, OptionsThatNeedAProjectAreRefused) {
     std::string message;
   } cases[] = {
       {"blob.cube", {"--chart", "1"}, 2, "--chart needs the kinetic energy densities of a project's topology run"},
-      {"blob.cube", {"--slices", "20"}, 2, "--slices is the slice count of a project; a volume file holds its own grid"},
+      {"blob.cube", {"--slices", "20"}, 2,
+       "--slices is the slice count of a project; a volume file holds its own grid"},
       {"notes.txt", {}, 1, "/notes.txt"},
   };
   for (const auto& c : cases) {
