@@ -177,6 +177,8 @@ TEST(VolumeFile, OptionsThatNeedAProjectAreRefused) {
   TempDir dir;
   dir.write("blob.cube", blob_cube({{{0.2, 0, 0}, {0, 0.2, 0}, {0, 0, 0.2}}}));
   dir.write("notes.txt", "no volume\n");
+  const std::string blob = blob_cube({{{0.2, 0, 0}, {0, 0.2, 0}, {0, 0, 0.2}}});
+  dir.write("short.cube", blob.substr(0, blob.rfind('\n', blob.size() - 2) + 1));  // the last line lost
   const struct {
     std::string file;
     std::vector<std::string> more;
@@ -187,6 +189,7 @@ TEST(VolumeFile, OptionsThatNeedAProjectAreRefused) {
       {"blob.cube", {"--slices", "20"}, 2,
        "--slices is the slice count of a project; a volume file holds its own grid"},
       {"notes.txt", {}, 1, "/notes.txt"},
+      {"short.cube", {}, 1, "/short.cube, line 227: the values end after 1326 values, the grid asks for 1331"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
@@ -194,7 +197,7 @@ TEST(VolumeFile, OptionsThatNeedAProjectAreRefused) {
     EXPECT_EQ(result.exit_status, c.status);
     EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
   }
-  EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"blob.cube", "notes.txt"}));
+  EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"blob.cube", "notes.txt", "short.cube"}));
 }
 
 // A maximum within the margin of the box's face is dropped, so the points
