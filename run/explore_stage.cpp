@@ -11,9 +11,13 @@ constexpr std::string_view stage = "explore page";
 
 }  // namespace
 
-ExploreCommandWords explore_command_words(const RunSettings& s) {
+ExploreCommandWords explore_command_words(const RunSettings& s, const std::vector<std::string>& subtract) {
   ExploreCommandWords words;
   words.start = {"nerovix-viewer", "view", s.path.get(stage), "--slices", s.numpl.get(stage)};
+  if (!subtract.empty()) {
+    words.start.push_back("--subtract");
+    words.start.insert(words.start.end(), subtract.begin(), subtract.end());
+  }
   const std::string& title = s.proj_name.get(stage);
   if (!title.empty()) words.start.insert(words.start.end(), {"--title", title});
   if (s.bcg_color.get(stage)) words.end.push_back("--dark");
@@ -22,15 +26,17 @@ ExploreCommandWords explore_command_words(const RunSettings& s) {
 
 void show_explore_page(const RunSettings& settings, const Dimensoes& dimensoes, const SliceVolume& volume,
                        const std::vector<MoreField>& more_fields, const CriticalPointTables& tables,
-                       const std::optional<SectionPlane>& section, FigureDisplay& display) {
+                       const ExploreRequest& request, const std::vector<std::string>& subtracted_runs,
+                       FigureDisplay& display) {
   ExplorePage page;
   page.settings = scene_settings_of(settings);
+  page.settings.subtracted = subtracted_runs;
   page.fields.push_back({page.settings.surf, volume_grid_of(volume), page.settings.min_iso, page.settings.max_iso});
   for (const MoreField& field : more_fields) {
     page.fields.push_back(field_over_its_range(field.keyword, volume_grid_of(*field.volume)));
   }
-  page.section = section;
-  ExploreCommandWords words = explore_command_words(settings);
+  page.section = request.section;
+  ExploreCommandWords words = explore_command_words(settings, request.subtract);
   page.command_start = std::move(words.start);
   page.command_end = std::move(words.end);
 

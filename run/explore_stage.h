@@ -19,6 +19,7 @@ namespace nerovix {
 struct ExploreRequest {
   std::vector<std::string> more_fields;  // isosurface keywords beside `surf`
   std::optional<SectionPlane> section;
+  std::vector<std::string> subtract{};  // the projects subtracted, kept in the copied command
 };
 
 // One more field of the page: its keyword and its volume.
@@ -32,10 +33,12 @@ struct MoreField {
 struct ExploreCommandWords {
   std::vector<std::string> start, end;
 };
-ExploreCommandWords explore_command_words(const RunSettings& settings);
+ExploreCommandWords explore_command_words(const RunSettings& settings, const std::vector<std::string>& subtract = {});
 
+// `subtracted_runs`: the run names of the subtracted projects, for the title.
 void show_explore_page(const RunSettings& settings, const Dimensoes& dimensoes, const SliceVolume& volume,
                        const std::vector<MoreField>& more_fields, const CriticalPointTables& tables,
-                       const std::optional<SectionPlane>& section, FigureDisplay& display);
+                       const ExploreRequest& request, const std::vector<std::string>& subtracted_runs,
+                       FigureDisplay& display);
 
 }  // namespace nerovix

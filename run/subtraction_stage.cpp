@@ -1,5 +1,7 @@
 #include "run/subtraction_stage.h"
 
+#include "base/failure.h"
+#include "base/slice_numbers.h"
 #include "readers/project_grid.h"
 
 namespace nerovix {
@@ -30,6 +32,21 @@ SubtractedProjects::SubtractedProjects(const RunSettings& settings, const PlotWi
     run_names.push_back(shown_run_name(window.name.value().value_or(""), project));
   }
   for (const std::string& project : projects) volumes.emplace_back(project, surf, n_planos);
+  projects_ = projects;
+  n_planos_ = n_planos;
+}
+
+void SubtractedProjects::subtract_field(SliceVolume& volume, const std::string& keyword) const {
+  for (const std::string& project : projects_) {
+    const SliceVolume other(project, keyword, n_planos_);
+    if (other.nptx != volume.nptx || other.npty != volume.npty) {
+      throw InputFailure(project + "/" + slice_directory_name(0) + "/" + keyword + ".DAT", 2,
+                         std::string(stage) + ": the grid has " + std::to_string(other.nptx) + " x " +
+                             std::to_string(other.npty) + " points, but that of the project shown has " +
+                             std::to_string(volume.nptx) + " x " + std::to_string(volume.npty));
+    }
+    subtract_values(volume.tabela_inicial, other.tabela_inicial);
+  }
 }
 
 void subtract_projects(SliceVolume& volume, const SubtractedProjects& subtracted) {

@@ -24,6 +24,15 @@ class SubtractedProjects {
   // directory when its outputs print none), in order.
   std::vector<std::string> run_names;
   std::vector<SliceVolume> volumes;
+
+  // volume, another field of the shown project (the explore page's further
+  // fields, the VTK image's arrays), -= the same field of every subtracted
+  // project, read now; a grid of another size fails naming its file.
+  void subtract_field(SliceVolume& volume, const std::string& keyword) const;
+
+ private:
+  std::vector<std::string> projects_;
+  long long n_planos_ = 0;
 };
 
 // volume -= every subtracted volume, in order.

@@ -39,7 +39,7 @@ void run_viewing_stages(RunSettings& settings, ViewingServices& services) {
   if (profiled) write_profile_csv(services.profile_file, profile, dimensoes, subject);
   if (!services.cube_file.empty()) write_volume_cube(settings, dimensoes, volume, critical_points, services.cube_file);
   if (!services.xsf_file.empty()) write_volume_xsf(settings, dimensoes, volume, critical_points, services.xsf_file);
-  if (!services.vti_file.empty()) write_volume_vti(settings, dimensoes, volume, services.advice, services.vti_file);
+  if (!services.vti_file.empty()) write_volume_vti(settings, dimensoes, volume, subtracted, services.advice, services.vti_file);
 
   if (!services.glb_file.empty()) {
     write_scene_glb(settings, dimensoes, volume, critical_points.tables, services.glb_file);
@@ -52,6 +52,7 @@ void run_viewing_stages(RunSettings& settings, ViewingServices& services) {
   if (services.explore) {
     for (const std::string& keyword : services.explore_request.more_fields) {
       more_volumes.emplace_back(settings.path.get(volume_stage), keyword, settings.n_planos.get(volume_stage));
+      subtracted.subtract_field(more_volumes.back(), keyword);
     }
     for (std::size_t n = 0; n < more_volumes.size(); ++n) {
       more_fields.push_back({services.explore_request.more_fields[n], &more_volumes[n]});
@@ -61,8 +62,9 @@ void run_viewing_stages(RunSettings& settings, ViewingServices& services) {
   FigureDisplay display(services.browser, services.show);
   show_bcp_charts(settings, critical_points.tables.properties, services.assets_directory, display);
   if (services.explore) {
-    show_explore_page(settings, dimensoes, volume, more_fields, critical_points.tables,
-                      services.explore_request.section, display);
+    show_explore_page(settings, dimensoes, volume, more_fields, critical_points.tables, services.explore_request,
+                      subtracted.run_names, display);
+    if (profiled) show_profile_chart(profile, subject, display);
     return;
   }
   show_isosurface_scene(settings, dimensoes, volume, critical_points.tables, display,

@@ -24,8 +24,8 @@ std::string grid_file(const std::string& path, long long slice, std::string_view
 class ProjectVolumes : public VtiValues {
  public:
   ProjectVolumes(const std::string& path, long long n_planos, const SliceVolume& chosen,
-                 const std::vector<std::string>& fields)
-      : path_(path), n_planos_(n_planos), chosen_(chosen), fields_(fields) {}
+                 const std::vector<std::string>& fields, const SubtractedProjects& subtracted)
+      : path_(path), n_planos_(n_planos), chosen_(chosen), fields_(fields), subtracted_(subtracted) {}
 
   std::span<const double> values(std::size_t array) override {
     if (array == 0) return chosen_.tabela_inicial;
@@ -38,6 +38,7 @@ class ProjectVolumes : public VtiValues {
                              std::to_string(chosen_.nptx) + " x " + std::to_string(chosen_.npty) +
                              ", so they make no single VTK image");
     }
+    subtracted_.subtract_field(*current_, fields_[array]);
     return current_->tabela_inicial;
   }
 
@@ -46,6 +47,7 @@ class ProjectVolumes : public VtiValues {
   long long n_planos_;
   const SliceVolume& chosen_;
   const std::vector<std::string>& fields_;
+  const SubtractedProjects& subtracted_;
   std::optional<SliceVolume> current_;
 };
 
@@ -79,7 +81,7 @@ ProjectFields project_fields(const std::string& path, long long n_planos) {
 }
 
 void write_volume_vti(const RunSettings& settings, const PlotWindow& window, const SliceVolume& volume,
-                      std::ostream* advice, const std::string& file) {
+                      const SubtractedProjects& subtracted, std::ostream* advice, const std::string& file) {
   const std::string& path = settings.path.get(stage);
   const std::string& surf = settings.surf.get(stage);
   const long long n_planos = settings.n_planos.get(stage);
@@ -103,7 +105,7 @@ void write_volume_vti(const RunSettings& settings, const PlotWindow& window, con
                  {"program", "nerovix-viewer " NEROVIX_VERSION}};
   image.integers = {{"slice count", n_planos}};
   image.point_arrays = fields;
-  ProjectVolumes volumes(path, n_planos, volume, fields);
+  ProjectVolumes volumes(path, n_planos, volume, fields, subtracted);
   write_vti_file(file, image, volumes);
 }
 

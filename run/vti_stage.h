@@ -14,6 +14,7 @@
 #include "readers/plot_window.h"
 #include "readers/slice_volume.h"
 #include "run/run_settings.h"
+#include "run/subtraction_stage.h"
 
 namespace nerovix {
 
@@ -29,7 +30,9 @@ ProjectFields project_fields(const std::string& path, long long n_planos);
 // Writes `file`; the warnings of project_fields go to `advice` (none when
 // null) before it is written. A field whose grids differ in size from the
 // chosen field's fails naming its first grid file, and the old file stays.
+// `volume` is the field shown, subtractions done; every other field takes
+// the same subtractions as it is read.
 void write_volume_vti(const RunSettings& settings, const PlotWindow& window, const SliceVolume& volume,
-                      std::ostream* advice, const std::string& file);
+                      const SubtractedProjects& subtracted, std::ostream* advice, const std::string& file);
 
 }  // namespace nerovix

@@ -443,6 +443,7 @@ TEST(CommandLine, ExploreRefusesFieldsWithoutIsosurfacesNamingThem) {
       {{"--explore", "--section", "z"}, "not \"z\""},
       {{"--explore", "--section", "z:1.5"}, "not \"z:1.5\""},
       {{"--explore", "--section", "z:99999999999999"}, "not \"z:99999999999999\""},
+      {{"--explore", "--signed"}, "--signed is not drawn by the explore page yet"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> arguments = {"view", "/p"};

@@ -20,6 +20,7 @@
 #include "base/text_lines.h"
 #include "run/viewing_stages.h"
 #include "support/cube_read_back.h"
+#include "support/vti_read_back.h"
 #include "support/failure_of.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
@@ -258,4 +259,40 @@ TEST(Subtraction, EveryMismatchIsRefusedNamingItAndNothingIsWritten) {
       EXPECT_FALSE(name.ends_with(".xlsx") || name.ends_with(".html")) << name << ": no report, no saved page";
     }
   }
+}
+
+// Every field of the VTK image and every field of the explore page is a
+// difference, not only the one shown; the copied command keeps --subtract.
+TEST(Subtraction, EveryFieldOfTheImageAndOfTheExplorePageIsSubtracted) {
+  TempDir dir, out;
+  const std::string ab = dir.path() + "/AB", a = dir.path() + "/A";
+  write_project(ab, [](long long s, long long i, long long j) { return 2.0 + 0.25 * s + 0.125 * (i + j); });
+  write_project(a, [](long long s, long long i, long long j) { return 1.5 + 0.25 * s + 0.125 * (i + j); });
+  // A second field: 3 in AB, 1 in A, so its difference is 2 everywhere.
+  for (const auto& [project, value] : {std::pair{ab, "3"}, {a, "1"}}) {
+    for (long long s = 0; s <= 100; s += 5) {
+      write_at(project, slice_directory_name(s) + "/SURFLAPP.DAT",
+               std::string("DSAA\n3 2\n-5 5\n-5 5\n0 1\n") + value + " " + value + " " + value + "\n" + value +
+                   " " + value + " " + value + "\n");
+    }
+  }
+  RunSettings settings = viewer_settings(ab);
+  RecordingBrowser browser;
+  ViewingServices services{browser, NEROVIX_SOURCE_DIR "/assets", true, ""};
+  services.subtract = {a};
+  services.vti_file = out.path() + "/difference.vti";
+  services.meshes = true;
+  services.explore = true;
+  services.explore_request = {{"SURFLAPP"}, std::nullopt, {a}};
+  run_viewing_stages(settings, services);
+
+  const auto image = nerovix::testing::read_back_vti(services.vti_file);
+  ASSERT_TRUE(image.read);
+  EXPECT_EQ(image.point_arrays.at("SURFRHOO").values, std::vector<double>(3 * 2 * 21, 0.5));
+  EXPECT_EQ(image.point_arrays.at("SURFLAPP").values, std::vector<double>(3 * 2 * 21, 2.0));
+
+  ASSERT_EQ(browser.pages.size(), 1u);
+  const std::string page = read_file(browser.pages[0]);
+  EXPECT_NE(page.find("\"--subtract\",\"" + a + "\""), std::string::npos) << "the copied command subtracts A";
+  EXPECT_NE(page.find(ab + " \u2212 MgO"), std::string::npos) << "the title names the run subtracted";
 }
