@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
       services.show = line.show;
       services.meshes = line.meshes;
       services.explore = line.explore;
-      services.explore_request = {line.more_fields, line.section, line.subtract};
+      services.explore_request = {line.more_fields, line.section};
       services.advice = &std::cerr;
       services.cube_file = line.cube_file;
       services.xsf_file = line.xsf_file;

@@ -26,17 +26,17 @@ ExploreCommandWords explore_command_words(const RunSettings& s, const std::vecto
 
 void show_explore_page(const RunSettings& settings, const Dimensoes& dimensoes, const SliceVolume& volume,
                        const std::vector<MoreField>& more_fields, const CriticalPointTables& tables,
-                       const ExploreRequest& request, const std::vector<std::string>& subtracted_runs,
+                       const std::optional<SectionPlane>& section, const SubtractedProjects& subtracted,
                        FigureDisplay& display) {
   ExplorePage page;
   page.settings = scene_settings_of(settings);
-  page.settings.subtracted = subtracted_runs;
+  page.settings.subtracted = subtracted.run_names;
   page.fields.push_back({page.settings.surf, volume_grid_of(volume), page.settings.min_iso, page.settings.max_iso});
   for (const MoreField& field : more_fields) {
     page.fields.push_back(field_over_its_range(field.keyword, volume_grid_of(*field.volume)));
   }
-  page.section = request.section;
-  ExploreCommandWords words = explore_command_words(settings, request.subtract);
+  page.section = section;
+  ExploreCommandWords words = explore_command_words(settings, subtracted.projects);
   page.command_start = std::move(words.start);
   page.command_end = std::move(words.end);
 

@@ -13,13 +13,13 @@
 #include "readers/plot_window.h"
 #include "readers/slice_volume.h"
 #include "run/run_settings.h"
+#include "run/subtraction_stage.h"
 
 namespace nerovix {
 
 struct ExploreRequest {
   std::vector<std::string> more_fields;  // isosurface keywords beside `surf`
   std::optional<SectionPlane> section;
-  std::vector<std::string> subtract{};  // the projects subtracted, kept in the copied command
 };
 
 // One more field of the page: its keyword and its volume.
@@ -35,10 +35,11 @@ struct ExploreCommandWords {
 };
 ExploreCommandWords explore_command_words(const RunSettings& settings, const std::vector<std::string>& subtract = {});
 
-// `subtracted_runs`: the run names of the subtracted projects, for the title.
+// `subtracted`: the projects subtracted from the volume and its more
+// fields, named in the title and kept in the copied command.
 void show_explore_page(const RunSettings& settings, const Dimensoes& dimensoes, const SliceVolume& volume,
                        const std::vector<MoreField>& more_fields, const CriticalPointTables& tables,
-                       const ExploreRequest& request, const std::vector<std::string>& subtracted_runs,
+                       const std::optional<SectionPlane>& section, const SubtractedProjects& subtracted,
                        FigureDisplay& display);
 
 }  // namespace nerovix

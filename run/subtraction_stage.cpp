@@ -32,12 +32,12 @@ SubtractedProjects::SubtractedProjects(const RunSettings& settings, const PlotWi
     run_names.push_back(shown_run_name(window.name.value().value_or(""), project));
   }
   for (const std::string& project : projects) volumes.emplace_back(project, surf, n_planos);
-  projects_ = projects;
+  this->projects = projects;
   n_planos_ = n_planos;
 }
 
 void SubtractedProjects::subtract_field(SliceVolume& volume, const std::string& keyword) const {
-  for (const std::string& project : projects_) {
+  for (const std::string& project : projects) {
     const SliceVolume other(project, keyword, n_planos_);
     if (other.nptx != volume.nptx || other.npty != volume.npty) {
       throw InputFailure(project + "/" + slice_directory_name(0) + "/" + keyword + ".DAT", 2,

@@ -22,6 +22,7 @@ class SubtractedProjects {
 
   // The run title of every subtracted project without its padding (its
   // directory when its outputs print none), in order.
+  std::vector<std::string> projects;  // their directories, in order
   std::vector<std::string> run_names;
   std::vector<SliceVolume> volumes;
 
@@ -31,7 +32,6 @@ class SubtractedProjects {
   void subtract_field(SliceVolume& volume, const std::string& keyword) const;
 
  private:
-  std::vector<std::string> projects_;
   long long n_planos_ = 0;
 };
 

@@ -62,8 +62,8 @@ void run_viewing_stages(RunSettings& settings, ViewingServices& services) {
   FigureDisplay display(services.browser, services.show);
   show_bcp_charts(settings, critical_points.tables.properties, services.assets_directory, display);
   if (services.explore) {
-    show_explore_page(settings, dimensoes, volume, more_fields, critical_points.tables, services.explore_request,
-                      subtracted.run_names, display);
+    show_explore_page(settings, dimensoes, volume, more_fields, critical_points.tables,
+                      services.explore_request.section, subtracted, display);
     if (profiled) show_profile_chart(profile, subject, display);
     return;
   }

@@ -283,7 +283,7 @@ TEST(Subtraction, EveryFieldOfTheImageAndOfTheExplorePageIsSubtracted) {
   services.vti_file = out.path() + "/difference.vti";
   services.meshes = true;
   services.explore = true;
-  services.explore_request = {{"SURFLAPP"}, std::nullopt, {a}};
+  services.explore_request = {{"SURFLAPP"}, std::nullopt};
   run_viewing_stages(settings, services);
 
   const auto image = nerovix::testing::read_back_vti(services.vti_file);
