@@ -41,12 +41,8 @@ std::string volume_scene_title(const SceneSettings& s) {
          "Min=" + number_text(s.min_iso) + " a.u., Max=" + number_text(s.max_iso) + " a.u.";
 }
 
-PlotlyFigure volume_scene(const VolumeGrid& volume, const std::array<double, 3>& extents, const SceneSettings& s,
-                          const CriticalPointTables& tables) {
-  if (!volume.frame) throw Failure("volume scene: the volume has no frame to place its grid in");
-  const FrameBox box = frame_box(*volume.frame, extents);
-  // The overlays choose points in Å inside this window, and the scene box
-  // takes its proportions from its extents.
+PlotWindow volume_scene_window(const GridFrame& frame, const std::array<double, 3>& extents) {
+  const FrameBox box = frame_box(frame, extents);
   PlotWindow window;
   window.xmi = box.lowest.x * bohr_to_ang;
   window.xma = box.highest.x * bohr_to_ang;
@@ -57,7 +53,14 @@ PlotlyFigure volume_scene(const VolumeGrid& volume, const std::array<double, 3>&
   window.dim_x_bohr = box.highest.x - box.lowest.x;
   window.dim_y_bohr = box.highest.y - box.lowest.y;
   window.delta_z = box.highest.z - box.lowest.z;
+  return window;
+}
 
+PlotlyFigure volume_scene(const VolumeGrid& volume, const std::array<double, 3>& extents, const SceneSettings& s,
+                          const CriticalPointTables& tables) {
+  if (!volume.frame) throw Failure("volume scene: the volume has no frame to place its grid in");
+  const FrameBox box = frame_box(*volume.frame, extents);
+  const PlotWindow window = volume_scene_window(*volume.frame, extents);
   PlotlyFigure scene = isosurface_scene(volume, s, window, tables, SurfaceTraces::meshes);
   nlohmann::json& layout = scene.layout;
   layout["title"]["text"] = volume_scene_title(s);
