@@ -22,6 +22,11 @@ namespace nerovix {
 // reach, images outside a crystal's cell included, so none wraps around.
 void place_tables_in_bohr(CriticalPointTables& tables);
 
+// As place_tables_in_bohr(), but in grid steps of a grid whose axes run
+// along x, y and z: (bohr - origin) / steps[a] along axis a. The explore
+// page draws in grid steps.
+void place_tables_in_grid_steps(CriticalPointTables& tables, const Point3& origin, const std::array<double, 3>& steps);
+
 // "<title_name>, 5 isosurfaces, RHOO, Min=0.01 a.u., Max=0.3 a.u." (the
 // field only when `surf` is not empty).
 std::string volume_scene_title(const SceneSettings& settings);

@@ -98,7 +98,7 @@ void write_volume_file_glb(const RunSettings& settings, const VolumeFileGrid& gr
   write_glb_file(file, scene_glb(settings, meshes, bohr_to_angstrom, tables, window));
 }
 
-void check_image_axes(const VolumeFile& volume) {
+void check_axes_along_xyz(const VolumeFile& volume, std::string_view what) {
   for (std::size_t a = 0; a < 3; ++a) {
     const Point3& s = volume.steps[a];
     const double along[3] = {s.x, s.y, s.z};
@@ -106,7 +106,7 @@ void check_image_axes(const VolumeFile& volume) {
     for (std::size_t b = 0; b < 3; ++b) {
       const bool off_axis = b != a && std::fabs(along[b]) > 1e-9 * length;
       if (off_axis || (b == a && !(along[b] > 0))) {
-        throw Failure(volume.file + ": VTK image data needs a grid whose axes run along x, y and z, and axis " +
+        throw Failure(volume.file + ": " + std::string(what) + " needs a grid whose axes run along x, y and z, and axis " +
                       std::to_string(a + 1) + " of this grid does not (" +
                       (volume.orthogonal() ? "the axes are turned" : "the axes are not orthogonal") + ")");
       }
@@ -116,7 +116,7 @@ void check_image_axes(const VolumeFile& volume) {
 
 void write_volume_file_vti(const VolumeFile& volume, const VolumeFileGrid& grid, const std::string& name,
                            const std::string& file) {
-  check_image_axes(volume);
+  check_axes_along_xyz(volume, "VTK image data");
   VtiImage image;
   image.counts = {grid.grid().nptx, grid.grid().npty, grid.grid().layer_count};
   image.origin = in_angstrom(volume.origin);

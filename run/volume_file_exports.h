@@ -9,6 +9,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "figures/volume_grid.h"
@@ -52,9 +53,10 @@ XsfVolume volume_file_xsf(const VolumeFile& volume, const VolumeFileGrid& grid, 
 void write_volume_file_glb(const RunSettings& settings, const VolumeFileGrid& grid, const CriticalPointTables& tables,
                            const std::string& file);
 
-// Fails naming the file when its axes do not lie along x, y and z: VTK
-// image data holds a spacing per axis and no axis vectors.
-void check_image_axes(const VolumeFile& volume);
+// Fails naming the file and `what` when its axes do not run along x, y and
+// z: VTK image data holds a spacing per axis and no axis vectors, and the
+// explore page draws in grid steps.
+void check_axes_along_xyz(const VolumeFile& volume, std::string_view what);
 
 // The volume as VTK image data of one point array, `name`.
 void write_volume_file_vti(const VolumeFile& volume, const VolumeFileGrid& grid, const std::string& name,

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "base/conversions.h"
 #include "base/failure.h"
 #include "figures/cube_file.h"
+#include "figures/explore_page.h"
 #include "figures/figure_display.h"
 #include "figures/html_page.h"
 #include "figures/volume_report.h"
@@ -83,6 +85,50 @@ void show_volume_scene(const RunSettings& settings, const VolumeFile& volume, co
   if (!shown.empty()) display.open_page(shown);
 }
 
+// The explore page of a grid whose axes run along x, y and z, in grid steps
+// as a project's; its "Copy command" names the volume file.
+void show_volume_explore_page(const RunSettings& settings, const VolumeFile& volume, const VolumeFileGrid& grid,
+                              const CriticalPointTables& tables, const std::optional<SectionPlane>& section,
+                              FigureDisplay& display) {
+  ExplorePage page;
+  page.settings = scene_settings_of(settings);
+  if (settings.proj_name.get(stage).empty()) page.settings.title_name = file_name_of(volume.file);
+  VolumeGrid steps = grid.grid();
+  steps.frame.reset();
+  page.settings.n_planos = steps.layer_count - 1;
+  page.fields.push_back({page.settings.surf, steps, page.settings.min_iso, page.settings.max_iso});
+  page.section = section;
+  page.volume_file = true;
+  page.command_start = {"nerovix-viewer", "view", settings.path.get(stage)};
+  const std::string& title = settings.proj_name.get(stage);
+  if (!title.empty()) page.command_start.insert(page.command_start.end(), {"--title", title});
+  if (settings.bcg_color.get(stage)) page.command_end.push_back("--dark");
+
+  // The window in Å of the grid's box; the scene's proportions in bohr.
+  const std::array<double, 3> step{volume.steps[0].x, volume.steps[1].y, volume.steps[2].z};
+  const std::array<double, 3>& extents = grid.extents();
+  PlotWindow window;
+  window.xmi = volume.origin.x * bohr_to_ang;
+  window.x_inc = step[0] * bohr_to_ang;
+  window.xma = window.xmi + extents[0] * window.x_inc;
+  window.ymi = volume.origin.y * bohr_to_ang;
+  window.y_inc = step[1] * bohr_to_ang;
+  window.yma = window.ymi + extents[1] * window.y_inc;
+  window.zmi = volume.origin.z * bohr_to_ang;
+  window.zma = window.zmi + extents[2] * step[2] * bohr_to_ang;
+  window.dim_x_bohr = extents[0] * step[0];
+  window.dim_y_bohr = extents[1] * step[1];
+  window.delta_z = extents[2] * step[2];
+
+  std::vector<std::string> files;
+  if (settings.html_sav.get(stage)) files.push_back(beside_volume_file(volume.file, ".html"));
+  const std::string shown = display.page_file("scene");
+  if (!shown.empty()) files.push_back(shown);
+  if (files.empty()) return;
+  write_explore_page(files, page, window, tables);
+  if (!shown.empty()) display.open_page(shown);
+}
+
 }  // namespace
 
 bool is_volume_file_path(const std::string& path) {
@@ -102,8 +148,10 @@ void check_volume_file_options(CommandTarget& t, std::span<const std::string_vie
   }
   // Options whose stages read a project's slices: refused rather than
   // silently ignored.
-  for (const std::string_view option :
-       {"--explore", "--section", "--subtract", "--profile"}) {
+  if (!t.line.more_fields.empty()) {
+    throw UsageError("--field takes one keyword with a volume file, which holds one field");
+  }
+  for (const std::string_view option : {"--subtract", "--profile"}) {
     if (given_option(given, option)) {
       throw UsageError(std::string(option) + " works on a project's slices; it does not take a volume file yet");
     }
@@ -125,7 +173,8 @@ void run_volume_file_stages(RunSettings& settings, ViewingServices& services) {
   convert_volume_file_settings(settings);
   const VolumeFile volume = read_volume_file(settings.path.get(stage));
   // Checked before anything is written.
-  if (!services.vti_file.empty()) check_image_axes(volume);
+  if (!services.vti_file.empty()) check_axes_along_xyz(volume, "VTK image data");
+  if (services.explore) check_axes_along_xyz(volume, "the explore page");
 
   GridTopology topology;
   if (search_needed(settings)) {
@@ -133,6 +182,13 @@ void run_volume_file_stages(RunSettings& settings, ViewingServices& services) {
     tell_critical_points(volume, topology, services.advice);
   }
   VolumeTables tables = volume_tables(volume, topology);
+  // The explore page draws in grid steps, the scene in bohr.
+  CriticalPointTables explore_tables;
+  if (services.explore) {
+    explore_tables = tables.tables;
+    place_tables_in_grid_steps(explore_tables, volume.origin,
+                               {volume.steps[0].x, volume.steps[1].y, volume.steps[2].z});
+  }
   place_tables_in_bohr(tables.tables);
   if (settings.report_prt.get(stage)) {
     write_volume_report(tables.tables, tables.eigenvalues, beside_volume_file(volume.file, "_report.xlsx"));
@@ -145,6 +201,9 @@ void run_volume_file_stages(RunSettings& settings, ViewingServices& services) {
   if (!services.glb_file.empty()) write_volume_file_glb(settings, grid, tables.tables, services.glb_file);
 
   FigureDisplay display(services.browser, services.show);
+  if (services.explore) {
+    return show_volume_explore_page(settings, volume, grid, explore_tables, services.explore_request.section, display);
+  }
   show_volume_scene(settings, volume, grid, tables.tables, services.signed_colours, display);
 }
 

@@ -178,6 +178,7 @@ TEST(VolumeFile, OptionsThatNeedAProjectAreRefused) {
   TempDir dir;
   dir.write("blob.cube", blob_cube({{{0.2, 0, 0}, {0, 0.2, 0}, {0, 0, 0.2}}}));
   dir.write("notes.txt", "no volume\n");
+  dir.write("skewed.cube", blob_cube(skewed_steps));
   const std::string blob = blob_cube({{{0.2, 0, 0}, {0, 0.2, 0}, {0, 0, 0.2}}});
   dir.write("short.cube", blob.substr(0, blob.rfind('\n', blob.size() - 2) + 1));  // the last line lost
   const struct {
@@ -189,9 +190,11 @@ TEST(VolumeFile, OptionsThatNeedAProjectAreRefused) {
       {"blob.cube", {"--chart", "1"}, 2, "--chart needs the kinetic energy densities of a project's topology run"},
       {"blob.cube", {"--slices", "20"}, 2,
        "--slices is the slice count of a project; a volume file holds its own grid"},
-      {"blob.cube", {"--explore"}, 2, "--explore works on a project's slices; it does not take a volume file yet"},
-      {"blob.cube", {"--explore", "--section", "z:3"}, 2,
-       "--explore works on a project's slices; it does not take a volume file yet"},
+      {"blob.cube", {"--explore", "--field", "SURFRHOO,SURFLAPP"}, 2,
+       "--field takes one keyword with a volume file, which holds one field"},
+      {"skewed.cube", {"--explore"}, 1,
+       "/skewed.cube: the explore page needs a grid whose axes run along x, y and z, and axis 2 of this grid does "
+       "not (the axes are not orthogonal)"},
       {"blob.cube", {"--section", "z:3"}, 2, "--section is an option of the explore page: it needs --explore"},
       {"blob.cube", {"--subtract", dir.path()}, 2,
        "--subtract works on a project's slices; it does not take a volume file yet"},
@@ -206,7 +209,7 @@ TEST(VolumeFile, OptionsThatNeedAProjectAreRefused) {
     EXPECT_EQ(result.exit_status, c.status);
     EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
   }
-  EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"blob.cube", "notes.txt", "short.cube"}));
+  EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"blob.cube", "notes.txt", "short.cube", "skewed.cube"}));
 }
 
 // A maximum within the margin of the box's face is dropped, so the points
