@@ -12,6 +12,7 @@
 #include "figures/plotly_script.h"
 #include "figures/text_output.h"
 #include "figures/typed_array.h"
+#include "figures/volume_scene.h"
 #include "figures/xml_text.h"
 
 namespace nerovix {
@@ -98,7 +99,7 @@ json explore_data(const ExplorePage& page, const CriticalPointTables& tables, co
           {"surface_traces", surface_traces},
           {"overlays", std::move(overlays)},
           {"section", std::move(section)},
-          {"title", {{"name", s.title_name}, {"slices", s.n_planos}}},
+          {"title", {{"name", s.title_name}, {"slices", page.volume_file ? json(nullptr) : json(s.n_planos)}}},
           {"command", {{"start", page.command_start}, {"end", page.command_end}}},
           {"picture_name", s.title_name + "_" + s.surf}};
 }
@@ -131,11 +132,13 @@ void write_page(const ExplorePage& page, const PlotWindow& window, const Critica
                 TextOutput& out) {
   check_page(page);
   const VolumeGrid& grid = page.fields.front().volume;
-  const PlotlyFigure scene = isosurface_scene(grid, page.settings, window, tables, SurfaceTraces::meshes);
+  PlotlyFigure scene = isosurface_scene(grid, page.settings, window, tables, SurfaceTraces::meshes);
+  const std::string title = page.volume_file ? volume_scene_title(page.settings) : scene_title(page.settings);
+  scene.layout["title"]["text"] = title;
   out.write(
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
       "<title>" +
-      xml_text(scene_title(page.settings)) + "</title>\n<script src=\"" + std::string(plotly_script_name) +
+      xml_text(title) + "</title>\n<script src=\"" + std::string(plotly_script_name) +
       "\"></script>\n" + std::string(page_style) +
       "</head>\n<body>\n<div id=\"explore\">\n<form id=\"controls\" aria-label=\"Controls of the scene\" "
       "onsubmit=\"return false\"></form>\n<div id=\"figure\"></div>\n</div>\n"

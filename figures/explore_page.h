@@ -17,7 +17,8 @@
 //   overlays   [{label, option, first, count}]: a switch of the run, its
 //              command-line option and its traces in the figure
 //   section    null, or {axis: "x"|"y"|"z", index}: the plane shown first
-//   title      {name, slices}: the parts of the scene title that stay
+//   title      {name, slices}: the parts of the scene title that stay;
+//              slices null for a volume file
 //   command    {start, end}: the words of the `view` command before and
 //              after those the page writes from its state
 //   picture_name  the file name of the PNG download
@@ -46,6 +47,9 @@ struct ExplorePage {
   SceneSettings settings;
   std::vector<ExploreField> fields;
   std::optional<SectionPlane> section;
+  // A volume file's page: its title has no slice count and names the field
+  // only when the run gives one (figures/volume_scene.h).
+  bool volume_file = false;
   std::vector<std::string> command_start;
   std::vector<std::string> command_end;
 };

@@ -10,30 +10,40 @@ namespace nerovix {
 
 namespace {
 
-void add_bohr_columns(Table& table, const std::string& prefix) {
+// pt columns at (bohr - origin) / step along each axis.
+void add_point_columns(Table& table, const std::string& prefix, const Point3& origin, const std::array<double, 3>& steps) {
   if (table.columns().empty()) return;
-  for (const char axis : {'x', 'y', 'z'}) {
-    NumberColumn bohr = table.numbers(std::string(1, axis) + "_ANGSTROM");
-    for (double& value : bohr) value /= bohr_to_ang;
-    table.add_column(prefix + axis, std::move(bohr));
+  const double origins[3] = {origin.x, origin.y, origin.z};
+  for (std::size_t a = 0; a < 3; ++a) {
+    const char axis = "xyz"[a];
+    NumberColumn placed = table.numbers(std::string(1, axis) + "_ANGSTROM");
+    for (double& value : placed) value = (value / bohr_to_ang - origins[a]) / steps[a];
+    table.add_column(prefix + axis, std::move(placed));
   }
 }
 
-Point3 in_bohr(const Point3& angstrom) {
-  return {angstrom.x / bohr_to_ang, angstrom.y / bohr_to_ang, angstrom.z / bohr_to_ang};
+Point3 placed(const Point3& angstrom, const Point3& origin, const std::array<double, 3>& steps) {
+  return {(angstrom.x / bohr_to_ang - origin.x) / steps[0], (angstrom.y / bohr_to_ang - origin.y) / steps[1],
+          (angstrom.z / bohr_to_ang - origin.z) / steps[2]};
+}
+
+void place_tables(CriticalPointTables& tables, const Point3& origin, const std::array<double, 3>& steps) {
+  add_point_columns(tables.true_atoms, "pt_atom_", origin, steps);
+  add_point_columns(tables.bcp, "pt_bcp_", origin, steps);
+  add_point_columns(tables.rcp, "pt_ring_", origin, steps);
+  add_point_columns(tables.ccp, "pt_cage_", origin, steps);
+  for (Point3& end : tables.list_i_elem) end = placed(end, origin, steps);
+  for (Point3& end : tables.list_j_elem) end = placed(end, origin, steps);
+  constexpr double every_path = std::numeric_limits<double>::infinity();
+  tables.xce_plt = tables.yce_plt = tables.zce_plt = every_path;
 }
 
 }  // namespace
 
-void place_tables_in_bohr(CriticalPointTables& tables) {
-  add_bohr_columns(tables.true_atoms, "pt_atom_");
-  add_bohr_columns(tables.bcp, "pt_bcp_");
-  add_bohr_columns(tables.rcp, "pt_ring_");
-  add_bohr_columns(tables.ccp, "pt_cage_");
-  for (Point3& end : tables.list_i_elem) end = in_bohr(end);
-  for (Point3& end : tables.list_j_elem) end = in_bohr(end);
-  constexpr double every_path = std::numeric_limits<double>::infinity();
-  tables.xce_plt = tables.yce_plt = tables.zce_plt = every_path;
+void place_tables_in_bohr(CriticalPointTables& tables) { place_tables(tables, {0, 0, 0}, {1, 1, 1}); }
+
+void place_tables_in_grid_steps(CriticalPointTables& tables, const Point3& origin, const std::array<double, 3>& steps) {
+  place_tables(tables, origin, steps);
 }
 
 std::string volume_scene_title(const SceneSettings& s) {
@@ -41,12 +51,8 @@ std::string volume_scene_title(const SceneSettings& s) {
          "Min=" + number_text(s.min_iso) + " a.u., Max=" + number_text(s.max_iso) + " a.u.";
 }
 
-PlotlyFigure volume_scene(const VolumeGrid& volume, const std::array<double, 3>& extents, const SceneSettings& s,
-                          const CriticalPointTables& tables) {
-  if (!volume.frame) throw Failure("volume scene: the volume has no frame to place its grid in");
-  const FrameBox box = frame_box(*volume.frame, extents);
-  // The overlays choose points in Å inside this window, and the scene box
-  // takes its proportions from its extents.
+PlotWindow volume_scene_window(const GridFrame& frame, const std::array<double, 3>& extents) {
+  const FrameBox box = frame_box(frame, extents);
   PlotWindow window;
   window.xmi = box.lowest.x * bohr_to_ang;
   window.xma = box.highest.x * bohr_to_ang;
@@ -57,7 +63,14 @@ PlotlyFigure volume_scene(const VolumeGrid& volume, const std::array<double, 3>&
   window.dim_x_bohr = box.highest.x - box.lowest.x;
   window.dim_y_bohr = box.highest.y - box.lowest.y;
   window.delta_z = box.highest.z - box.lowest.z;
+  return window;
+}
 
+PlotlyFigure volume_scene(const VolumeGrid& volume, const std::array<double, 3>& extents, const SceneSettings& s,
+                          const CriticalPointTables& tables) {
+  if (!volume.frame) throw Failure("volume scene: the volume has no frame to place its grid in");
+  const FrameBox box = frame_box(*volume.frame, extents);
+  const PlotWindow window = volume_scene_window(*volume.frame, extents);
   PlotlyFigure scene = isosurface_scene(volume, s, window, tables, SurfaceTraces::meshes);
   nlohmann::json& layout = scene.layout;
   layout["title"]["text"] = volume_scene_title(s);

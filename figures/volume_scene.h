@@ -12,6 +12,7 @@
 #include "figures/plotly_figure.h"
 #include "figures/volume_grid.h"
 #include "readers/critical_point_tables.h"
+#include "readers/plot_window.h"
 
 namespace nerovix {
 
@@ -21,9 +22,19 @@ namespace nerovix {
 // reach, images outside a crystal's cell included, so none wraps around.
 void place_tables_in_bohr(CriticalPointTables& tables);
 
+// As place_tables_in_bohr(), but in grid steps of a grid whose axes run
+// along x, y and z: (bohr - origin) / steps[a] along axis a. The explore
+// page draws in grid steps.
+void place_tables_in_grid_steps(CriticalPointTables& tables, const Point3& origin, const std::array<double, 3>& steps);
+
 // "<title_name>, 5 isosurfaces, RHOO, Min=0.01 a.u., Max=0.3 a.u." (the
 // field only when `surf` is not empty).
 std::string volume_scene_title(const SceneSettings& settings);
+
+// The window in Å of the box around the grid's cell (frame in bohr): the
+// overlays choose the points they draw inside it, and the scene box takes
+// its proportions from its extents.
+PlotWindow volume_scene_window(const GridFrame& frame, const std::array<double, 3>& extents);
 
 // `volume.frame` places grid point (i, j, k) in bohr; `extents` are the
 // grid coordinates the volume spans along each axis (counts − 1 for a box,

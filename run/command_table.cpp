@@ -243,8 +243,9 @@ const std::vector<CommandRow>& command_table() {
        .after_options = view_option_rules,
        .summary = "Shows the isosurfaces of one field of a finished project in the browser, or of the volume in a "
                   "Gaussian cube (.cube, .cub), XSF (.xsf) or VASP CHGCAR or CHG file, with the critical points "
-                  "found on its grid (there --field is optional, --slices and --chart do not apply, and the "
-                  "surfaces are always cut into meshes).",
+                  "found on its grid (there --field is optional, --slices, --chart, --subtract and --profile "
+                  "do not apply, the surfaces are always cut into meshes, and --vti and --explore need axes "
+                  "along x, y and z).",
        .details = [] { return "      KEYWORD is one of\n" + keyword_lines(true, 6); }},
       {.command = Command::setup,
        .name = "setup",

@@ -58,16 +58,10 @@ GridPlacement grid_placement(const PlotWindow& window, long long n_planos) {
           {window.x_inc, window.y_inc, window.delta_z / static_cast<double>(n_planos)}};
 }
 
-void write_scene_glb(const RunSettings& settings, const PlotWindow& window, const SliceVolume& volume,
-                     const CriticalPointTables& tables, const std::string& file) {
-  const VolumeGrid grid = volume_grid_of(volume);
-  check_volume_grid(grid, stage);
+GlbScene scene_glb(const RunSettings& settings, const SurfaceStackMeshes& meshes, const GridPlacement& placement,
+                   const CriticalPointTables& tables, const PlotWindow& window) {
   const double isomin = settings.min_iso.get(stage), isomax = settings.max_iso.get(stage);
   const double opacity = settings.opac_value.get(stage);
-  const GridPlacement placement = grid_placement(window, settings.n_planos.get(stage));
-
-  // The meshes of --meshes: every level, then the caps.
-  const SurfaceStackMeshes meshes = surface_stack_meshes(grid, isomin, isomax, settings.qtd.get(stage), true);
   GlbScene scene;
   scene.generator = "nerovix-viewer " NEROVIX_VERSION;
   scene.placement = placement;
@@ -105,7 +99,18 @@ void write_scene_glb(const RunSettings& settings, const PlotWindow& window, cons
           {"bond path " + std::to_string(path.row + 1), placed(placement, path.from), placed(placement, path.to)});
     }
   }
-  write_glb_file(file, scene);
+  return scene;
+}
+
+void write_scene_glb(const RunSettings& settings, const PlotWindow& window, const SliceVolume& volume,
+                     const CriticalPointTables& tables, const std::string& file) {
+  const VolumeGrid grid = volume_grid_of(volume);
+  check_volume_grid(grid, stage);
+  // The meshes of --meshes: every level, then the caps.
+  const SurfaceStackMeshes meshes = surface_stack_meshes(grid, settings.min_iso.get(stage),
+                                                         settings.max_iso.get(stage), settings.qtd.get(stage), true);
+  write_glb_file(file, scene_glb(settings, meshes, grid_placement(window, settings.n_planos.get(stage)), tables,
+                                 window));
 }
 
 }  // namespace nerovix

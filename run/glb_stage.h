@@ -12,6 +12,7 @@
 #include <string>
 
 #include "figures/glb_scene.h"
+#include "figures/surface_stack.h"
 #include "readers/critical_point_tables.h"
 #include "readers/plot_window.h"
 #include "readers/slice_volume.h"
@@ -24,6 +25,12 @@ GridPlacement grid_placement(const PlotWindow& window, long long n_planos);
 
 inline constexpr double critical_point_radius = 0.08;  // Å
 inline constexpr double bond_path_radius = 0.03;       // Å
+
+// The scene of `meshes` (grid units, placed by `placement`) and of the
+// overlays the run asks for: the markers the scene draws inside `window`,
+// their grid positions placed likewise. The scene refers to the meshes.
+GlbScene scene_glb(const RunSettings& settings, const SurfaceStackMeshes& meshes, const GridPlacement& placement,
+                   const CriticalPointTables& tables, const PlotWindow& window);
 
 // Cuts the surfaces and writes `file`, replacing it whole.
 void write_scene_glb(const RunSettings& settings, const PlotWindow& window, const SliceVolume& volume,

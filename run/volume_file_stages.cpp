@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "base/conversions.h"
 #include "base/failure.h"
 #include "figures/cube_file.h"
+#include "figures/explore_page.h"
 #include "figures/figure_display.h"
 #include "figures/html_page.h"
 #include "figures/volume_report.h"
@@ -14,6 +16,7 @@
 #include "readers/volume_file.h"
 #include "run/command_line.h"
 #include "run/scene_stage.h"
+#include "run/volume_file_exports.h"
 #include "topology/critical_point_search.h"
 #include "topology/volume_tables.h"
 
@@ -67,38 +70,62 @@ CubeVolume cube_of(const VolumeFile& volume) {
   return cube;
 }
 
-// A crystal's cell without its end points, with them: the first plane along
-// each axis repeated after the last, so the surfaces fill the whole cell.
-std::vector<double> closed_cell(const VolumeFile& volume) {
-  const auto [n0, n1, n2] = volume.counts;
-  std::vector<double> values;
-  values.reserve(static_cast<std::size_t>((n0 + 1) * (n1 + 1) * (n2 + 1)));
-  for (long long k = 0; k <= n2; ++k) {
-    for (long long j = 0; j <= n1; ++j) {
-      for (long long i = 0; i <= n0; ++i) values.push_back(volume.at(i % n0, j % n1, k % n2));
-    }
-  }
-  return values;
-}
-
-void show_volume_scene(const RunSettings& settings, const VolumeFile& volume, const CriticalPointTables& tables,
-                       FigureDisplay& display) {
+void show_volume_scene(const RunSettings& settings, const VolumeFile& volume, const VolumeFileGrid& grid,
+                       const CriticalPointTables& tables, bool signed_colours, FigureDisplay& display) {
   SceneSettings scene_settings = scene_settings_of(settings);
+  scene_settings.signed_field = signed_colours;
   if (settings.proj_name.get(stage).empty()) scene_settings.title_name = file_name_of(volume.file);
-  const std::vector<double> cell = volume.periodic ? closed_cell(volume) : std::vector<double>();
-  const long long end_point = volume.periodic ? 1 : 0;
-  VolumeGrid grid{volume.counts[0] + end_point, volume.counts[1] + end_point, volume.counts[2] + end_point,
-                  volume.periodic ? std::span<const double>(cell) : std::span<const double>(volume.values),
-                  GridFrame{volume.origin, volume.steps}};
-  const std::array<double, 3> extents{static_cast<double>(grid.nptx - 1), static_cast<double>(grid.npty - 1),
-                                      static_cast<double>(grid.layer_count - 1)};
   std::vector<std::string> files;
   if (settings.html_sav.get(stage)) files.push_back(beside_volume_file(volume.file, ".html"));
   const std::string shown = display.page_file("scene");
   if (!shown.empty()) files.push_back(shown);
   if (files.empty()) return;
-  const PlotlyFigure scene = volume_scene(grid, extents, scene_settings, tables);
+  const PlotlyFigure scene = volume_scene(grid.grid(), grid.extents(), scene_settings, tables);
   write_html_page(files, scene, volume_scene_title(scene_settings));
+  if (!shown.empty()) display.open_page(shown);
+}
+
+// The explore page of a grid whose axes run along x, y and z, in grid steps
+// as a project's; its "Copy command" names the volume file.
+void show_volume_explore_page(const RunSettings& settings, const VolumeFile& volume, const VolumeFileGrid& grid,
+                              const CriticalPointTables& tables, const std::optional<SectionPlane>& section,
+                              FigureDisplay& display) {
+  ExplorePage page;
+  page.settings = scene_settings_of(settings);
+  if (settings.proj_name.get(stage).empty()) page.settings.title_name = file_name_of(volume.file);
+  VolumeGrid steps = grid.grid();
+  steps.frame.reset();
+  page.settings.n_planos = steps.layer_count - 1;
+  page.fields.push_back({page.settings.surf, steps, page.settings.min_iso, page.settings.max_iso});
+  page.section = section;
+  page.volume_file = true;
+  page.command_start = {"nerovix-viewer", "view", settings.path.get(stage)};
+  const std::string& title = settings.proj_name.get(stage);
+  if (!title.empty()) page.command_start.insert(page.command_start.end(), {"--title", title});
+  if (settings.bcg_color.get(stage)) page.command_end.push_back("--dark");
+
+  // The window in Å of the grid's box; the scene's proportions in bohr.
+  const std::array<double, 3> step{volume.steps[0].x, volume.steps[1].y, volume.steps[2].z};
+  const std::array<double, 3>& extents = grid.extents();
+  PlotWindow window;
+  window.xmi = volume.origin.x * bohr_to_ang;
+  window.x_inc = step[0] * bohr_to_ang;
+  window.xma = window.xmi + extents[0] * window.x_inc;
+  window.ymi = volume.origin.y * bohr_to_ang;
+  window.y_inc = step[1] * bohr_to_ang;
+  window.yma = window.ymi + extents[1] * window.y_inc;
+  window.zmi = volume.origin.z * bohr_to_ang;
+  window.zma = window.zmi + extents[2] * step[2] * bohr_to_ang;
+  window.dim_x_bohr = extents[0] * step[0];
+  window.dim_y_bohr = extents[1] * step[1];
+  window.delta_z = extents[2] * step[2];
+
+  std::vector<std::string> files;
+  if (settings.html_sav.get(stage)) files.push_back(beside_volume_file(volume.file, ".html"));
+  const std::string shown = display.page_file("scene");
+  if (!shown.empty()) files.push_back(shown);
+  if (files.empty()) return;
+  write_explore_page(files, page, window, tables);
   if (!shown.empty()) display.open_page(shown);
 }
 
@@ -121,8 +148,10 @@ void check_volume_file_options(CommandTarget& t, std::span<const std::string_vie
   }
   // Options whose stages read a project's slices: refused rather than
   // silently ignored.
-  for (const std::string_view option :
-       {"--explore", "--section", "--xsf", "--vti", "--glb", "--subtract", "--profile", "--signed"}) {
+  if (!t.line.more_fields.empty()) {
+    throw UsageError("--field takes one keyword with a volume file, which holds one field");
+  }
+  for (const std::string_view option : {"--subtract", "--profile"}) {
     if (given_option(given, option)) {
       throw UsageError(std::string(option) + " works on a project's slices; it does not take a volume file yet");
     }
@@ -143,6 +172,9 @@ void run_volume_file_stages(RunSettings& settings, ViewingServices& services) {
   }
   convert_volume_file_settings(settings);
   const VolumeFile volume = read_volume_file(settings.path.get(stage));
+  // Checked before anything is written.
+  if (!services.vti_file.empty()) check_axes_along_xyz(volume, "VTK image data");
+  if (services.explore) check_axes_along_xyz(volume, "the explore page");
 
   GridTopology topology;
   if (search_needed(settings)) {
@@ -150,14 +182,29 @@ void run_volume_file_stages(RunSettings& settings, ViewingServices& services) {
     tell_critical_points(volume, topology, services.advice);
   }
   VolumeTables tables = volume_tables(volume, topology);
+  // The explore page draws in grid steps, the scene in bohr.
+  CriticalPointTables explore_tables;
+  if (services.explore) {
+    explore_tables = tables.tables;
+    place_tables_in_grid_steps(explore_tables, volume.origin,
+                               {volume.steps[0].x, volume.steps[1].y, volume.steps[2].z});
+  }
   place_tables_in_bohr(tables.tables);
   if (settings.report_prt.get(stage)) {
     write_volume_report(tables.tables, tables.eigenvalues, beside_volume_file(volume.file, "_report.xlsx"));
   }
   if (!services.cube_file.empty()) write_cube_file(services.cube_file, cube_of(volume));
+  const VolumeFileGrid grid(volume);
+  const std::string name = volume_field_name(settings.surf.get(stage), volume);
+  if (!services.xsf_file.empty()) write_xsf_file(services.xsf_file, volume_file_xsf(volume, grid, name));
+  if (!services.vti_file.empty()) write_volume_file_vti(volume, grid, name, services.vti_file);
+  if (!services.glb_file.empty()) write_volume_file_glb(settings, grid, tables.tables, services.glb_file);
 
   FigureDisplay display(services.browser, services.show);
-  show_volume_scene(settings, volume, tables.tables, display);
+  if (services.explore) {
+    return show_volume_explore_page(settings, volume, grid, explore_tables, services.explore_request.section, display);
+  }
+  show_volume_scene(settings, volume, grid, tables.tables, services.signed_colours, display);
 }
 
 }  // namespace nerovix

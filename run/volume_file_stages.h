@@ -2,7 +2,8 @@
 // The viewing stages of a volume file from another code (a Gaussian cube,
 // an XSF or a VASP CHGCAR or CHG file) given to `view` in place of a project
 // directory: the file read, its critical points found on the grid, the
-// report and the cube file when asked, then the scene.
+// report, the cube, XSF, VTK image and glTF files when asked
+// (run/volume_file_exports.h), then the scene or the explore page.
 //
 // The file holds one field on its own grid, so `--field` only names it in
 // the title and `--slices` does not apply; the charts need the kinetic energy
@@ -26,7 +27,8 @@ namespace nerovix {
 bool is_volume_file_path(const std::string& path);
 
 // For the command line, once the options of `view` are read: with a volume
-// file, --slices and --chart are usage errors.
+// file, --slices and --chart are usage errors, and so are the options whose
+// stages need a project's slices (--subtract, --profile) and several fields.
 void check_volume_file_options(CommandTarget& target, std::span<const std::string_view> given);
 
 // `<directory of the file>/<its name without extension><suffix>`, e.g.

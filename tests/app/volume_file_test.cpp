@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "../figures/workbook_read_back.h"
+#include "figures/signed_colours.h"
 #include "readers/cube_reader.h"
 #include "support/page_json.h"
 #include "support/psi4_density.h"
@@ -177,6 +178,7 @@ TEST(VolumeFile, OptionsThatNeedAProjectAreRefused) {
   TempDir dir;
   dir.write("blob.cube", blob_cube({{{0.2, 0, 0}, {0, 0.2, 0}, {0, 0, 0.2}}}));
   dir.write("notes.txt", "no volume\n");
+  dir.write("skewed.cube", blob_cube(skewed_steps));
   const std::string blob = blob_cube({{{0.2, 0, 0}, {0, 0.2, 0}, {0, 0, 0.2}}});
   dir.write("short.cube", blob.substr(0, blob.rfind('\n', blob.size() - 2) + 1));  // the last line lost
   const struct {
@@ -188,6 +190,16 @@ TEST(VolumeFile, OptionsThatNeedAProjectAreRefused) {
       {"blob.cube", {"--chart", "1"}, 2, "--chart needs the kinetic energy densities of a project's topology run"},
       {"blob.cube", {"--slices", "20"}, 2,
        "--slices is the slice count of a project; a volume file holds its own grid"},
+      {"blob.cube", {"--explore", "--field", "SURFRHOO,SURFLAPP"}, 2,
+       "--field takes one keyword with a volume file, which holds one field"},
+      {"skewed.cube", {"--explore"}, 1,
+       "/skewed.cube: the explore page needs a grid whose axes run along x, y and z, and axis 2 of this grid does "
+       "not (the axes are not orthogonal)"},
+      {"blob.cube", {"--section", "z:3"}, 2, "--section is an option of the explore page: it needs --explore"},
+      {"blob.cube", {"--subtract", dir.path()}, 2,
+       "--subtract works on a project's slices; it does not take a volume file yet"},
+      {"blob.cube", {"--profile", dir.path() + "/profile.csv"}, 2,
+       "--profile works on a project's slices; it does not take a volume file yet"},
       {"notes.txt", {}, 1, "/notes.txt"},
       {"short.cube", {}, 1, "/short.cube, line 227: the values end after 1326 values, the grid asks for 1331"},
   };
@@ -197,7 +209,7 @@ TEST(VolumeFile, OptionsThatNeedAProjectAreRefused) {
     EXPECT_EQ(result.exit_status, c.status);
     EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
   }
-  EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"blob.cube", "notes.txt", "short.cube"}));
+  EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"blob.cube", "notes.txt", "short.cube", "skewed.cube"}));
 }
 
 // A maximum within the margin of the box's face is dropped, so the points
@@ -298,4 +310,50 @@ TEST(VolumeFile, ACrystalCellIsDrawnUpToItsFarFaces) {
   for (const double x : typed_array_values(figure["data"][0]["x"])) planes.insert(std::llround(2 * x / step));
   EXPECT_EQ(planes, (std::set<long long>{7, 15}));
   EXPECT_NEAR(figure["layout"]["scene"]["xaxis"]["range"][1].get<double>(), 8 * step, 1e-9);
+}
+
+// --signed on a volume file: the diverging colours centred at zero, with
+// the colour range symmetric about zero whatever the levels; without it the
+// scene keeps Viridis over the levels.
+TEST(VolumeFile, SignedColoursAreCentredAtZero) {
+  TempDir dir;
+  dir.write("blob.cube", blob_cube({{{0.2, 0, 0}, {0, 0.2, 0}, {0, 0, 0.2}}}));
+  // A field that falls from +0.5 to -0.5 across the box, so both signs
+  // have a surface.
+  std::ostringstream ramp;
+  ramp << "ramp\nboth signs\n    0   0.0 0.0 0.0\n   11 0.2 0 0\n   11 0 0.2 0\n   11 0 0 0.2\n";
+  for (int i = 0; i < 11; ++i) {
+    for (int n = 0; n < 121; ++n) ramp << (5 - i) / 10.0 << (n % 11 == 10 ? "\n" : " ");
+  }
+  dir.write("ramp.cube", ramp.str());
+  const struct {
+    std::string file, min, max;
+    bool signed_colours;
+    double cmin, cmax;
+  } cases[] = {
+      {"ramp", "-0.3", "0.3", true, -0.3, 0.3},
+      {"blob", "0.01", "0.3", true, -0.3, 0.3},
+      {"blob", "0.01", "0.3", false, 0.01, 0.3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file + (c.signed_colours ? " signed" : ""));
+    std::vector<std::string> arguments = {"view", dir.path() + "/" + c.file + ".cube", "--isosurfaces", "2",
+                                          "--opacity", "1", "--min", c.min, "--max", c.max, "--html", "--no-show"};
+    if (c.signed_colours) arguments.push_back("--signed");
+    const auto result = run_program(viewer_program(), arguments);
+    ASSERT_EQ(result.exit_status, 0) << result.err;
+    const nlohmann::json figure = figure_json_of_page(read_file(dir.path() + "/" + c.file + ".html"));
+    const nlohmann::json& axis = figure["layout"]["coloraxis"];
+    EXPECT_EQ(axis["cmin"].get<double>(), c.cmin);
+    EXPECT_EQ(axis["cmax"].get<double>(), c.cmax);
+    EXPECT_EQ(axis["colorscale"] == nerovix::signed_colour_scale(), c.signed_colours) << axis["colorscale"];
+    if (c.file == "ramp") {
+      // Both surfaces are there, one of each sign.
+      for (std::size_t n = 0; n < 2; ++n) {
+        const auto values = typed_array_values(figure["data"][n]["intensity"]);
+        ASSERT_FALSE(values.empty());
+        EXPECT_NEAR(values.front(), n == 0 ? -0.3 : 0.3, 1e-6);
+      }
+    }
+  }
 }

@@ -296,8 +296,10 @@
 
   function commandLine() {
     const order = [state.field, ...explore.fields.map((_, n) => n).filter((n) => n !== state.field)];
+    // A volume file's one field may have no keyword.
+    const keywords = order.map((n) => explore.fields[n].keyword).filter((keyword) => keyword !== '');
     const words = [...explore.command.start,
-      '--field', order.map((n) => explore.fields[n].keyword).join(','),
+      ...(keywords.length > 0 ? ['--field', keywords.join(',')] : []),
       '--isosurfaces', String(levels().count),
       '--opacity', commandNumber(state.opacity),
       '--min', commandNumber(levels().isomin),
@@ -333,7 +335,9 @@
 
   function sceneTitle() {
     const l = levels();
-    return `${explore.title.name}, ${explore.title.slices} slices, ${l.count} isosurfaces, ${field().keyword}, ` +
+    const slices = explore.title.slices === null ? '' : `${explore.title.slices} slices, `;
+    const keyword = field().keyword === '' ? '' : `${field().keyword}, `;
+    return `${explore.title.name}, ${slices}${l.count} isosurfaces, ${keyword}` +
       `Min=${numberText(l.isomin)} a.u., Max=${numberText(l.isomax)} a.u.`;
   }
 

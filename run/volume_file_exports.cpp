@@ -1,0 +1,135 @@
+#include "run/volume_file_exports.h"
+
+#include <cmath>
+#include <filesystem>
+
+#include "base/failure.h"
+#include "figures/surface_stack.h"
+#include "figures/volume_scene.h"
+#include "figures/vti_file.h"
+#include "readers/plot_window.h"
+#include "run/glb_stage.h"
+
+namespace nerovix {
+
+namespace {
+
+Point3 in_angstrom(const Point3& bohr) { return {bohr.x * bohr_to_ang, bohr.y * bohr_to_ang, bohr.z * bohr_to_ang}; }
+
+Point3 scaled(const Point3& p, double by) { return {p.x * by, p.y * by, p.z * by}; }
+
+std::vector<double> closed_cell(const VolumeFile& volume) {
+  const auto [n0, n1, n2] = volume.counts;
+  std::vector<double> values;
+  values.reserve(static_cast<std::size_t>((n0 + 1) * (n1 + 1) * (n2 + 1)));
+  for (long long k = 0; k <= n2; ++k) {
+    for (long long j = 0; j <= n1; ++j) {
+      for (long long i = 0; i <= n0; ++i) values.push_back(volume.at(i % n0, j % n1, k % n2));
+    }
+  }
+  return values;
+}
+
+XsfStructure xsf_structure_of(StructureKind kind) {
+  switch (kind) {
+    case StructureKind::polymer: return XsfStructure::polymer;
+    case StructureKind::slab: return XsfStructure::slab;
+    case StructureKind::crystal: return XsfStructure::crystal;
+    case StructureKind::molecule: break;
+  }
+  return XsfStructure::molecule;
+}
+
+// The one array of the image.
+class OneVolume : public VtiValues {
+ public:
+  explicit OneVolume(std::span<const double> values) : values_(values) {}
+  std::span<const double> values(std::size_t) override { return values_; }
+
+ private:
+  std::span<const double> values_;
+};
+
+}  // namespace
+
+VolumeFileGrid::VolumeFileGrid(const VolumeFile& volume) {
+  if (volume.periodic) closed_cell_ = closed_cell(volume);
+  const long long end_point = volume.periodic ? 1 : 0;
+  grid_ = {volume.counts[0] + end_point, volume.counts[1] + end_point, volume.counts[2] + end_point,
+           volume.periodic ? std::span<const double>(closed_cell_) : std::span<const double>(volume.values),
+           GridFrame{volume.origin, volume.steps}};
+  extents_ = {static_cast<double>(grid_.nptx - 1), static_cast<double>(grid_.npty - 1),
+              static_cast<double>(grid_.layer_count - 1)};
+}
+
+std::string volume_field_name(const std::string& surf, const VolumeFile& volume) {
+  return surf.empty() ? std::filesystem::path(volume.file).stem().string() : surf;
+}
+
+XsfVolume volume_file_xsf(const VolumeFile& volume, const VolumeFileGrid& grid, const std::string& name) {
+  XsfVolume xsf;
+  xsf.comment = "nerovix-viewer " NEROVIX_VERSION ": volume file " + volume.file + "; angstrom, x fastest" +
+                (volume.periodic ? "; the cell closed, its first planes repeated after the last" : "");
+  xsf.grid_name = name;
+  xsf.structure = xsf_structure_of(volume.structure);
+  xsf.origin = in_angstrom(volume.origin);
+  xsf.counts = {grid.grid().nptx, grid.grid().npty, grid.grid().layer_count};
+  for (std::size_t a = 0; a < 3; ++a) {
+    xsf.spans[a] = scaled(in_angstrom(volume.steps[a]), grid.extents()[a]);
+    xsf.primitive_vectors[a] = volume.lattice ? in_angstrom((*volume.lattice)[a]) : xsf.spans[a];
+  }
+  for (const VolumeAtom& atom : volume.atoms) xsf.atoms.push_back({atom.atomic_number, in_angstrom(atom.position)});
+  xsf.values = grid.grid().values;
+  return xsf;
+}
+
+void write_volume_file_glb(const RunSettings& settings, const VolumeFileGrid& grid, const CriticalPointTables& tables,
+                           const std::string& file) {
+  constexpr std::string_view stage = "glTF scene";
+  const VolumeGrid& volume = grid.grid();
+  // The page's meshes, placed in bohr through the frame exactly as the page
+  // places them, then scaled to Å.
+  SurfaceStackMeshes meshes = surface_stack_meshes(volume, settings.min_iso.get(stage), settings.max_iso.get(stage),
+                                                   settings.qtd.get(stage), true);
+  for (TriangleMesh& surface : meshes.surfaces) place_in_frame(surface, *volume.frame);
+  place_in_frame(meshes.caps, *volume.frame);
+  const GridPlacement bohr_to_angstrom{{0, 0, 0}, {bohr_to_ang, bohr_to_ang, bohr_to_ang}};
+  const PlotWindow window = volume_scene_window(*volume.frame, grid.extents());
+  write_glb_file(file, scene_glb(settings, meshes, bohr_to_angstrom, tables, window));
+}
+
+void check_axes_along_xyz(const VolumeFile& volume, std::string_view what) {
+  for (std::size_t a = 0; a < 3; ++a) {
+    const Point3& s = volume.steps[a];
+    const double along[3] = {s.x, s.y, s.z};
+    const double length = std::sqrt(s.x * s.x + s.y * s.y + s.z * s.z);
+    for (std::size_t b = 0; b < 3; ++b) {
+      const bool off_axis = b != a && std::fabs(along[b]) > 1e-9 * length;
+      if (off_axis || (b == a && !(along[b] > 0))) {
+        throw Failure(volume.file + ": " + std::string(what) + " needs a grid whose axes run along x, y and z, and axis " +
+                      std::to_string(a + 1) + " of this grid does not (" +
+                      (volume.orthogonal() ? "the axes are turned" : "the axes are not orthogonal") + ")");
+      }
+    }
+  }
+}
+
+void write_volume_file_vti(const VolumeFile& volume, const VolumeFileGrid& grid, const std::string& name,
+                           const std::string& file) {
+  check_axes_along_xyz(volume, "VTK image data");
+  VtiImage image;
+  image.counts = {grid.grid().nptx, grid.grid().npty, grid.grid().layer_count};
+  image.origin = in_angstrom(volume.origin);
+  image.spacing = {volume.steps[0].x * bohr_to_ang, volume.steps[1].y * bohr_to_ang,
+                   volume.steps[2].z * bohr_to_ang};
+  image.texts = {{"file", volume.file},
+                 {"field", name},
+                 {"units", std::string("lengths in angstrom; values in atomic units, a density in electrons per bohr^3") +
+                               (volume.periodic ? "; the cell closed, its first planes repeated after the last" : "")},
+                 {"program", "nerovix-viewer " NEROVIX_VERSION}};
+  image.point_arrays = {name};
+  OneVolume values(grid.grid().values);
+  write_vti_file(file, image, values);
+}
+
+}  // namespace nerovix

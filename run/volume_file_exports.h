@@ -1,0 +1,65 @@
+#pragma once
+// The files for other tools written from a volume file, each of the file's
+// own grid in Å: the XSF file, the binary glTF scene and the VTK image data.
+//
+// A periodic grid (one crystal cell without its end points) is written
+// closed, the first plane along each axis again after the last, as the scene
+// draws it: XSF's general grid includes both end points, and the surfaces of
+// the glTF scene and of a VTK image then reach the cell's far faces.
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "figures/volume_grid.h"
+#include "figures/xsf_file.h"
+#include "readers/critical_point_tables.h"
+#include "readers/volume_file.h"
+#include "run/run_settings.h"
+
+namespace nerovix {
+
+// The grid the scene and the files take from a volume file: the frame in
+// bohr, and for a periodic grid the closed cell's values, held here.
+class VolumeFileGrid {
+ public:
+  explicit VolumeFileGrid(const VolumeFile& volume);
+  VolumeFileGrid(const VolumeFileGrid&) = delete;
+  VolumeFileGrid& operator=(const VolumeFileGrid&) = delete;
+
+  const VolumeGrid& grid() const { return grid_; }
+  // The grid coordinates the volume spans along each axis: counts - 1 for a
+  // box, the counts for a periodic cell.
+  const std::array<double, 3>& extents() const { return extents_; }
+
+ private:
+  std::vector<double> closed_cell_;
+  VolumeGrid grid_;
+  std::array<double, 3> extents_{};
+};
+
+// The name of the volume in the files: `surf` when the run gives one, the
+// file's name without its extension otherwise.
+std::string volume_field_name(const std::string& surf, const VolumeFile& volume);
+
+// The XSF of the volume: its structure and atoms, the grid from its first
+// point to its last; `values` of the result point into `grid`.
+XsfVolume volume_file_xsf(const VolumeFile& volume, const VolumeFileGrid& grid, const std::string& name);
+
+// The scene the page draws, as a binary glTF file: the meshes of the page
+// and the overlays the run asks for; `tables` went through
+// place_tables_in_bohr().
+void write_volume_file_glb(const RunSettings& settings, const VolumeFileGrid& grid, const CriticalPointTables& tables,
+                           const std::string& file);
+
+// Fails naming the file and `what` when its axes do not run along x, y and
+// z: VTK image data holds a spacing per axis and no axis vectors, and the
+// explore page draws in grid steps.
+void check_axes_along_xyz(const VolumeFile& volume, std::string_view what);
+
+// The volume as VTK image data of one point array, `name`.
+void write_volume_file_vti(const VolumeFile& volume, const VolumeFileGrid& grid, const std::string& name,
+                           const std::string& file);
+
+}  // namespace nerovix

@@ -1,0 +1,289 @@
+// The files for other tools written from a volume file, read back by the
+// tools users open them with: ASE for XSF, VTK for VTK image data, Khronos'
+// validator for glTF.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <iomanip>
+#include <sstream>
+
+#include "readers/cube_reader.h"
+#include "readers/plot_window.h"
+#include "readers/xsf_reader.h"
+#include "support/glb_read_back.h"
+#include "support/page_json.h"
+#include "support/run_program.h"
+#include "support/temp_dir.h"
+#include "support/vti_read_back.h"
+#include "support/xsf_read_back.h"
+
+using namespace nerovix::testing;
+using nerovix::bohr_to_ang;
+
+namespace {
+
+using Triple = std::array<double, 3>;
+
+struct CubeAtom {
+  int number;
+  Triple bohr;
+};
+
+// A cube file of `counts` points along `steps` (bohr) from `origin`, with
+// value(i, j, k) at each point, every digit written.
+std::string cube_text(std::array<int, 3> counts, const std::array<Triple, 3>& steps, const Triple& origin,
+                      const std::vector<CubeAtom>& atoms, const std::function<double(int, int, int)>& value) {
+  std::ostringstream text;
+  text << std::setprecision(17) << "made for a test\nits values\n " << atoms.size() << " " << origin[0] << " "
+       << origin[1] << " " << origin[2] << "\n";
+  for (int a = 0; a < 3; ++a) text << " " << counts[a] << " " << steps[a][0] << " " << steps[a][1] << " " << steps[a][2] << "\n";
+  for (const CubeAtom& atom : atoms) {
+    text << " " << atom.number << " 0.0 " << atom.bohr[0] << " " << atom.bohr[1] << " " << atom.bohr[2] << "\n";
+  }
+  for (int i = 0; i < counts[0]; ++i) {
+    for (int j = 0; j < counts[1]; ++j) {
+      for (int k = 0; k < counts[2]; ++k) text << value(i, j, k) << (k % 6 == 5 || k + 1 == counts[2] ? "\n" : " ");
+    }
+  }
+  return text.str();
+}
+
+// A Gaussian blob exp(-sharpness r^2) around the grid point `centre` of a
+// grid along `steps`.
+std::function<double(int, int, int)> blob(const std::array<Triple, 3>& steps, Triple centre, double sharpness = 1) {
+  return [=](int i, int j, int k) {
+    double r2 = 0;
+    for (int a = 0; a < 3; ++a) {
+      const double d = (i - centre[0]) * steps[0][a] + (j - centre[1]) * steps[1][a] + (k - centre[2]) * steps[2][a];
+      r2 += d * d;
+    }
+    return std::exp(-sharpness * r2);
+  };
+}
+
+const std::array<Triple, 3> skewed_steps = {{{0.2, 0, 0}, {-0.1, 0.17, 0}, {0.05, 0.05, 0.15}}};
+
+// A crystal cell of 2 x 3 x 2 Å whose third vector leans, written as XSF
+// writes a periodic grid: 6 x 5 x 4 points per cell and the end planes
+// repeated (7 x 6 x 5 in the file).
+std::string crystal_xsf() {
+  std::ostringstream xsf;
+  xsf << std::setprecision(17)
+      << "CRYSTAL\nPRIMVEC\n 2.0 0 0\n 0 3.0 0\n 0.5 0 2.0\nPRIMCOORD\n 2 1\n 12 0.0 0.0 0.0\n 8 1.25 1.5 1.0\n"
+      << "BEGIN_BLOCK_DATAGRID_3D\n cell\n BEGIN_DATAGRID_3D_cell\n 7 6 5\n 0 0 0\n 2.0 0 0\n 0 3.0 0\n 0.5 0 2.0\n";
+  for (int k = 0; k < 5; ++k) {
+    for (int j = 0; j < 6; ++j) {
+      for (int i = 0; i < 7; ++i) {
+        // The end planes repeat the first ones exactly.
+        const int a = i % 6, b = j % 5, c = k % 4;
+        xsf << " " << 1 + 0.5 * std::cos(2 * M_PI * a / 6) * std::sin(2 * M_PI * (b + 0.5) / 5) + 0.25 * std::cos(2 * M_PI * c / 4);
+      }
+      xsf << "\n";
+    }
+  }
+  xsf << " END_DATAGRID_3D\nEND_BLOCK_DATAGRID_3D\n";
+  return xsf.str();
+}
+
+std::vector<std::string> view_of(const std::string& file, std::vector<std::string> more) {
+  std::vector<std::string> arguments = {"view", file, "--isosurfaces", "3", "--opacity", "0.5", "--min", "0.2",
+                                        "--max", "0.8", "--no-show"};
+  arguments.insert(arguments.end(), more.begin(), more.end());
+  return arguments;
+}
+
+Triple angstrom(const Triple& bohr) { return {bohr[0] * bohr_to_ang, bohr[1] * bohr_to_ang, bohr[2] * bohr_to_ang}; }
+
+}  // namespace
+
+// ASE reads the grid back value for value with the file's atoms and cell:
+// a molecule on a leaning grid, and a leaning crystal cell whose end planes
+// come back as the original file had them.
+TEST(VolumeFileExports, AseReadsTheXsfGridAndStructureBack) {
+  TempDir dir;
+  const Triple origin{-1.0, -0.5, 0.25};
+  dir.write("lean.cube", cube_text({5, 4, 3}, skewed_steps, origin, {{8, {0.1, 0.2, 0.3}}, {1, {1.5, 0, -0.5}}},
+                                   blob(skewed_steps, {2, 1.5, 1})));
+  dir.write("cell.xsf", crystal_xsf());
+  const struct {
+    std::string file;
+    std::vector<long long> shape;
+    std::array<bool, 3> pbc;
+    std::vector<long long> numbers;
+    std::vector<Triple> positions;  // Å
+    Triple origin;                  // Å
+    std::array<Triple, 3> spans;    // Å
+  } cases[] = {
+      {"lean.cube",
+       {5, 4, 3},
+       {false, false, false},
+       {8, 1},
+       {angstrom({0.1, 0.2, 0.3}), angstrom({1.5, 0, -0.5})},
+       angstrom(origin),
+       {angstrom({0.8, 0, 0}), angstrom({-0.3, 0.51, 0}), angstrom({0.1, 0.1, 0.3})}},
+      {"cell.xsf",
+       {7, 6, 5},
+       {true, true, true},
+       {12, 8},
+       {{0, 0, 0}, {1.25, 1.5, 1.0}},
+       {0, 0, 0},
+       {Triple{2.0, 0, 0}, Triple{0, 3.0, 0}, Triple{0.5, 0, 2.0}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string written = dir.path() + "/written.xsf";
+    const auto result = run_program(viewer_program(), view_of(dir.path() + "/" + c.file, {"--xsf", written}));
+    ASSERT_EQ(result.exit_status, 0) << result.err;
+    const XsfReadBack back = read_back_xsf(written);
+    ASSERT_TRUE(back.read);
+    EXPECT_EQ(back.shape, c.shape);
+    EXPECT_EQ(back.pbc, c.pbc);
+    EXPECT_EQ(back.numbers, c.numbers);
+    ASSERT_EQ(back.positions.size(), c.positions.size());
+    for (std::size_t n = 0; n < c.positions.size(); ++n) {
+      for (int a = 0; a < 3; ++a) EXPECT_NEAR(back.positions[n][a], c.positions[n][a], 1e-12) << n;
+    }
+    if (c.pbc[0]) {
+      for (int v = 0; v < 3; ++v) {
+        for (int a = 0; a < 3; ++a) EXPECT_NEAR(back.cell[v][a], c.spans[v][a], 1e-12);
+      }
+    }
+    // Every value as the original holds it, ASE's order (x slowest).
+    if (c.file == "lean.cube") {
+      const nerovix::VolumeFile original = nerovix::read_cube_file(dir.path() + "/" + c.file);
+      ASSERT_EQ(back.data.size(), original.values.size());
+      for (long long i = 0; i < 5; ++i) {
+        for (long long j = 0; j < 4; ++j) {
+          for (long long k = 0; k < 3; ++k) {
+            EXPECT_EQ(back.data[static_cast<std::size_t>((i * 4 + j) * 3 + k)], original.at(i, j, k));
+          }
+        }
+      }
+    } else {
+      // The closed cell is the file read: its repeated end planes are back.
+      EXPECT_EQ(back.data, read_back_xsf(dir.path() + "/" + c.file).data);
+    }
+    const XsfGridHeader header = xsf_grid_header(read_file(written));
+    for (int a = 0; a < 3; ++a) {
+      EXPECT_NEAR(header.origin[a], c.origin[a], 1e-12);
+      for (int b = 0; b < 3; ++b) EXPECT_NEAR(header.spans[a][b], c.spans[a][b], 1e-12) << a << " " << b;
+    }
+  }
+}
+
+// VTK reads the image of an orthogonal grid back: counts that differ per
+// axis prove the order, spacing and origin in Å; a crystal cell closed.
+// A leaning grid is refused naming the file, and nothing is written.
+TEST(VolumeFileExports, VtkReadsTheImageOfAnOrthogonalGridAndALeaningOneIsRefused) {
+  TempDir dir;
+  const std::array<Triple, 3> steps = {{{0.2, 0, 0}, {0, 0.3, 0}, {0, 0, 0.25}}};
+  const Triple origin{-1.0, 0.5, 2.0};
+  dir.write("box.cube", cube_text({5, 4, 3}, steps, origin, {{8, {0, 0, 0}}},
+                                  [](int i, int j, int k) { return 100 * i + 10 * j + k + 0.125; }));
+  const auto result = run_program(viewer_program(),
+                                  view_of(dir.path() + "/box.cube", {"--vti", dir.path() + "/box.vti", "--field", "SURFRHOO"}));
+  ASSERT_EQ(result.exit_status, 0) << result.err;
+  const VtiReadBack back = read_back_vti(dir.path() + "/box.vti");
+  ASSERT_TRUE(back.read);
+  EXPECT_EQ(back.dimensions, (std::array<long long, 3>{5, 4, 3}));
+  for (int a = 0; a < 3; ++a) {
+    EXPECT_NEAR(back.origin[a], origin[a] * bohr_to_ang, 1e-12);
+    EXPECT_NEAR(back.spacing[a], steps[a][a] * bohr_to_ang, 1e-12);
+  }
+  EXPECT_EQ(back.array_order, (std::vector<std::string>{"SURFRHOO"}));
+  EXPECT_EQ(back.scalars, "SURFRHOO");
+  const nerovix::VolumeFile original = nerovix::read_cube_file(dir.path() + "/box.cube");
+  EXPECT_EQ(back.point_arrays.at("SURFRHOO").values, original.values);
+  EXPECT_EQ(back.point_arrays.at("SURFRHOO").type, "double");
+
+  // The crystal's cell, axis-aligned, closed: 7 x 6 x 5 points.
+  std::string cell = crystal_xsf();
+  cell.replace(cell.find(" 0.5 0 2.0\nPRIMCOORD"), 10, " 0.0 0 2.0");
+  cell.replace(cell.rfind(" 0.5 0 2.0\n"), 10, " 0.0 0 2.0");
+  dir.write("cell.xsf", cell);
+  const auto crystal =
+      run_program(viewer_program(), view_of(dir.path() + "/cell.xsf", {"--vti", dir.path() + "/cell.vti"}));
+  ASSERT_EQ(crystal.exit_status, 0) << crystal.err;
+  const VtiReadBack closed = read_back_vti(dir.path() + "/cell.vti");
+  ASSERT_TRUE(closed.read);
+  EXPECT_EQ(closed.dimensions, (std::array<long long, 3>{7, 6, 5}));
+  EXPECT_EQ(closed.array_order, (std::vector<std::string>{"cell"}));
+  EXPECT_NEAR(closed.spacing[2], 0.5, 1e-12);
+  // The values as ASE reads the original file, x fastest.
+  const XsfReadBack ase = read_back_xsf(dir.path() + "/cell.xsf");
+  ASSERT_EQ(closed.point_arrays.at("cell").values.size(), ase.data.size());
+  for (long long i = 0; i < 7; ++i) {
+    for (long long j = 0; j < 6; ++j) {
+      for (long long k = 0; k < 5; ++k) {
+        EXPECT_EQ(closed.point_arrays.at("cell").values[static_cast<std::size_t>(i + 7 * (j + 6 * k))],
+                  ase.data[static_cast<std::size_t>((i * 6 + j) * 5 + k)]);
+      }
+    }
+  }
+
+  TempDir lean;
+  lean.write("lean.cube", cube_text({5, 4, 3}, skewed_steps, {0, 0, 0}, {}, blob(skewed_steps, {2, 1.5, 1})));
+  const auto refused = run_program(
+      viewer_program(), view_of(lean.path() + "/lean.cube", {"--vti", lean.path() + "/lean.vti", "--report", "--html"}));
+  EXPECT_EQ(refused.exit_status, 1);
+  EXPECT_NE(refused.err.find(lean.path() + "/lean.cube: VTK image data needs a grid whose axes run along x, y and z"),
+            std::string::npos)
+      << refused.err;
+  EXPECT_EQ(names_in(lean.path()), (std::vector<std::string>{"lean.cube"}));
+}
+
+// The glTF scene of a leaning grid: the validator finds nothing, and the
+// triangles and the atom are those of the --meshes page, in Å.
+TEST(VolumeFileExports, TheGlbSceneHoldsThePagesMeshesInAngstrom) {
+  TempDir dir;
+  const Triple centre{5, 4.5, 3};
+  // The atom where the blob peaks: grid point (5, 4.5, 3) of the leaning axes.
+  Triple atom{};
+  for (int a = 0; a < 3; ++a) atom[a] = centre[0] * skewed_steps[0][a] + centre[1] * skewed_steps[1][a] + centre[2] * skewed_steps[2][a];
+  dir.write("lean.cube", cube_text({11, 10, 7}, skewed_steps, {0, 0, 0}, {{8, atom}}, blob(skewed_steps, centre, 4)));
+  const std::string glb = dir.path() + "/lean.glb";
+  const auto result = run_program(viewer_program(), view_of(dir.path() + "/lean.cube", {"--glb", glb, "--html", "--atoms"}));
+  ASSERT_EQ(result.exit_status, 0) << result.err;
+  const GlbReadBack back = read_back_glb(glb);
+  ASSERT_TRUE(back.read);
+  EXPECT_EQ(back.errors, 0);
+  EXPECT_EQ(back.warnings, 0);
+  for (const std::string& message : back.messages) ADD_FAILURE() << message;
+
+  const nlohmann::json page = figure_json_of_page(read_file(dir.path() + "/lean.html"));
+  std::vector<std::string> surfaces, markers;
+  for (const auto& trace : page["data"]) {
+    if (trace["type"] == "mesh3d") {
+      const std::vector<double> x = typed_array_values(trace["x"]);
+      if (x.empty()) continue;  // glTF has no empty mesh
+      const std::string name = trace["name"] == "caps" ? "caps" : "surface " + trace["name"].get<std::string>();
+      surfaces.push_back(name);
+      SCOPED_TRACE(name);
+      const std::vector<double> y = typed_array_values(trace["y"]), z = typed_array_values(trace["z"]);
+      std::vector<double> positions;
+      for (std::size_t n = 0; n < x.size(); ++n) {
+        for (const double c : {x[n], y[n], z[n]}) positions.push_back(static_cast<float>(c * bohr_to_ang));
+      }
+      EXPECT_EQ(back.mesh_values(name, "POSITION"), positions);
+      const std::vector<double> i = typed_array_values(trace["i"]), j = typed_array_values(trace["j"]),
+                                k = typed_array_values(trace["k"]);
+      std::vector<double> indices;
+      for (std::size_t t = 0; t < i.size(); ++t) indices.insert(indices.end(), {i[t], j[t], k[t]});
+      EXPECT_EQ(back.mesh_values(name, "indices"), indices);
+    } else if (trace["mode"] == "markers+text") {
+      const std::string name = trace["name"];
+      markers.push_back(name);
+      const nlohmann::json* node = back.node(name);
+      ASSERT_NE(node, nullptr) << name;
+      const std::vector<double> expected = {trace["x"][0].get<double>() * bohr_to_ang,
+                                            trace["y"][0].get<double>() * bohr_to_ang,
+                                            trace["z"][0].get<double>() * bohr_to_ang};
+      EXPECT_EQ((*node)["translation"], expected) << name;
+    }
+  }
+  EXPECT_EQ(surfaces.size(), 4u) << ::testing::PrintToString(surfaces);  // three levels and the caps
+  EXPECT_EQ(back.children("surfaces"), surfaces);
+  EXPECT_EQ(markers, (std::vector<std::string>{"O1"}));
+  EXPECT_EQ(back.children("atoms"), markers);
+}
