@@ -1,5 +1,7 @@
 #include "base/parallel_for.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <atomic>
 #include <exception>
@@ -8,6 +10,13 @@
 #include <vector>
 
 namespace nerovix {
+
+unsigned usable_cpus() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+  return std::max(1u, std::thread::hardware_concurrency());
+}
 
 unsigned worker_count(std::size_t items, unsigned threads) {
   const unsigned asked = threads > 0 ? threads : std::max(1u, std::thread::hardware_concurrency());

@@ -8,6 +8,9 @@
 
 namespace nerovix {
 
+// The CPUs this process may run on (its affinity), at least one.
+unsigned usable_cpus();
+
 // The threads to use for `items` items when `threads` are asked: 0 asks for
 // one per hardware thread; never more than the items, never fewer than one.
 unsigned worker_count(std::size_t items, unsigned threads);

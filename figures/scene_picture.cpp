@@ -1,0 +1,265 @@
+#include "figures/scene_picture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <tuple>
+#include <vector>
+
+#include "base/failure.h"
+#include "base/parallel_for.h"
+#include "figures/cap_mesh.h"
+#include "figures/colour_bar_ticks.h"
+#include "figures/element_style.h"
+#include "figures/isosurface_levels.h"
+#include "figures/isosurface_mesh.h"
+#include "figures/picture_canvas.h"
+#include "figures/ray_tracer.h"
+#include "figures/scene_overlays.h"
+#include "figures/surface_colours.h"
+
+namespace nerovix {
+
+namespace {
+
+constexpr std::string_view stage = "scene picture";
+
+// The page this picture stands for, and its layout in page pixels.
+constexpr double page_width = 1200, page_height = 900;
+constexpr double margin_left = 65, margin_right = 60, margin_bottom = 65, margin_top = 50;
+constexpr double title_size = 25, title_x = 0.97;
+constexpr double tick_font_size = 12, label_font_size = 12;
+constexpr double bar_thickness = 30, bar_pad = 10, tick_length = 5, tick_gap = 3;
+// Share of the free plotting area the box fills.
+constexpr double box_fill = 0.92;
+
+RgbColour text_colour(bool dark) { return dark ? rgb_of_hex(0xe6e6e6) : rgb_of_hex(0x444444); }
+
+long long most_ticks(long long qtd) { return qtd > std::numeric_limits<long long>::max() - 2 ? qtd : qtd + 2; }
+
+double opacity_of(double opac) { return std::isnan(opac) ? 1.0 : std::clamp(opac, 0.0, 1.0); }
+
+// A mesh in view coordinates, with one normal per vertex: the sum of its
+// triangles' normals weighted by their areas, taken after the box is scaled.
+struct ViewMesh {
+  std::vector<Point3> vertices, normals;
+};
+
+ViewMesh view_mesh(const TriangleMesh& mesh, const ScenePictureLayout& layout) {
+  ViewMesh view;
+  view.vertices.reserve(mesh.vertex_count());
+  for (std::size_t n = 0; n < mesh.vertex_count(); ++n) {
+    view.vertices.push_back(layout.camera.view_of(scene_point(layout, {mesh.x[n], mesh.y[n], mesh.z[n]})));
+  }
+  view.normals.assign(mesh.vertex_count(), Point3{});
+  for (std::size_t t = 0; t < mesh.triangle_count(); ++t) {
+    const Point3& a = view.vertices[mesh.i[t]];
+    const Point3& b = view.vertices[mesh.j[t]];
+    const Point3& c = view.vertices[mesh.k[t]];
+    const Point3 u{b.x - a.x, b.y - a.y, b.z - a.z}, v{c.x - a.x, c.y - a.y, c.z - a.z};
+    const Point3 face{u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x};
+    for (const std::uint32_t vertex : {mesh.i[t], mesh.j[t], mesh.k[t]}) {
+      Point3& n = view.normals[vertex];
+      n = {n.x + face.x, n.y + face.y, n.z + face.z};
+    }
+  }
+  for (Point3& n : view.normals) {
+    const double length = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+    n = length > 0 ? Point3{n.x / length, n.y / length, n.z / length} : Point3{0, 0, 1};
+  }
+  return view;
+}
+
+void add_surface(RayTracer& tracer, const TriangleMesh& mesh, const ScenePictureLayout& layout,
+                 const RayTracer::Material& material) {
+  const ViewMesh view = view_mesh(mesh, layout);
+  for (std::size_t t = 0; t < mesh.triangle_count(); ++t) {
+    const std::uint32_t a = mesh.i[t], b = mesh.j[t], c = mesh.k[t];
+    tracer.triangle(material, {view.vertices[a], view.vertices[b], view.vertices[c]},
+                    {view.normals[a], view.normals[b], view.normals[c]});
+  }
+}
+
+void add_caps(RayTracer& tracer, const TriangleMesh& mesh, const ScenePictureLayout& layout,
+              const RayTracer::Material& material, double isomin, double isomax) {
+  const ViewMesh view = view_mesh(mesh, layout);
+  for (std::size_t t = 0; t < mesh.triangle_count(); ++t) {
+    const std::uint32_t a = mesh.i[t], b = mesh.j[t], c = mesh.k[t];
+    tracer.triangle(material, {view.vertices[a], view.vertices[b], view.vertices[c]},
+                    {view.normals[a], view.normals[b], view.normals[c]},
+                    {surface_colour(mesh.value[a], isomin, isomax), surface_colour(mesh.value[b], isomin, isomax),
+                     surface_colour(mesh.value[c], isomin, isomax)});
+  }
+}
+
+struct DrawnMarker {
+  const OverlayMarker* marker;
+  RgbColour colour;
+  double radius;  // Å
+};
+
+std::vector<DrawnMarker> drawn_markers(const SceneOverlayItems& items) {
+  std::vector<DrawnMarker> drawn;
+  for (const OverlayMarker& m : items.markers) {
+    if (m.kind == MarkerKind::atom) {
+      const ElementStyle style = element_style(m.atomic_number);
+      drawn.push_back({&m, style.colour, atom_radius_share * style.covalent_radius_angstrom});
+    } else {
+      drawn.push_back({&m, marker_colour(m.kind).rgb, critical_point_radius});
+    }
+  }
+  return drawn;
+}
+
+void add_overlays(RayTracer& tracer, const std::vector<DrawnMarker>& markers, const SceneOverlayItems& items,
+                  const ScenePictureLayout& layout, bool dark) {
+  std::map<std::tuple<double, double, double>, RayTracer::Material> materials;
+  const auto material_of = [&](const RgbColour& c) {
+    const auto key = std::make_tuple(c.red, c.green, c.blue);
+    const auto found = materials.find(key);
+    return found != materials.end() ? found->second : materials.emplace(key, tracer.material(c, 1)).first->second;
+  };
+  const auto view_of_grid = [&](const Point3& grid) { return layout.camera.view_of(scene_point(layout, grid)); };
+  for (const DrawnMarker& m : markers) {
+    tracer.sphere(material_of(m.colour), view_of_grid(m.marker->position), m.radius * layout.per_angstrom);
+  }
+  const RayTracer::Material path = material_of(dark ? rgb_of_hex(0xb0b0b0) : rgb_of_hex(0x000000));
+  for (const auto& [a, b] : items.bond_paths) {
+    tracer.cylinder(path, view_of_grid(a), view_of_grid(b), bond_path_radius * layout.per_angstrom);
+  }
+}
+
+void draw_colour_bar(PictureCanvas& canvas, const ScenePictureLayout& layout, const SceneSettings& s) {
+  const PixelBox& bar = layout.colour_bar;
+  const double k = layout.page_scale;
+  const double cmin = s.min_iso, cmax = s.max_iso;
+  canvas.vertical_scale(bar.left, bar.top, bar.width(), bar.height(),
+                        [&](double at) { return surface_colour(cmin + at * (cmax - cmin), cmin, cmax); });
+  const RgbColour ink = text_colour(s.bcg_color);
+  const double w = std::max(1.0, k);
+  canvas.line(bar.left, bar.top, bar.right, bar.top, w, ink);
+  canvas.line(bar.right, bar.top, bar.right, bar.bottom, w, ink);
+  canvas.line(bar.right, bar.bottom, bar.left, bar.bottom, w, ink);
+  canvas.line(bar.left, bar.bottom, bar.left, bar.top, w, ink);
+  for (const ColourBarTick& tick : colour_bar_ticks(cmin, cmax, most_ticks(s.qtd))) {
+    const double y = bar.bottom - (tick.value - cmin) / (cmax - cmin) * bar.height();
+    canvas.line(bar.right, y, bar.right + tick_length * k, y, w, ink);
+    canvas.text(tick.text, bar.right + (tick_length + tick_gap) * k, y, tick_font_size * k, TextAnchor::left, ink);
+  }
+}
+
+}  // namespace
+
+void check_picture_size(int width, int height) {
+  const auto fits = [](int side) { return side >= 1 && side <= largest_picture_side; };
+  if (!fits(width) || !fits(height)) {
+    throw Failure(std::string(stage) + ": a picture of " + std::to_string(width) + " x " + std::to_string(height) +
+                  " pixels; each side must be from 1 to " + std::to_string(largest_picture_side));
+  }
+}
+
+ScenePictureLayout scene_picture_layout(const VolumeGrid& volume, const SceneSettings& s, const PlotWindow& window,
+                                        const PictureSettings& picture) {
+  ScenePictureLayout layout;
+  const double width = picture.width, height = picture.height;
+  const double k = std::min(width / page_width, height / page_height);
+  layout.page_scale = k;
+  layout.plot_area = {margin_left * k, margin_top * k, width - margin_right * k, height - margin_bottom * k};
+
+  double widest_label = 0;
+  for (const ColourBarTick& tick : colour_bar_ticks(s.min_iso, s.max_iso, most_ticks(s.qtd))) {
+    widest_label = std::max(widest_label, text_width(tick.text, tick_font_size * k));
+  }
+  PixelBox& bar = layout.colour_bar;
+  bar.right = layout.plot_area.right - bar_pad * k - widest_label - (tick_length + tick_gap) * k;
+  bar.left = bar.right - bar_thickness * k;
+  bar.top = layout.plot_area.top + bar_pad * k;
+  bar.bottom = layout.plot_area.bottom - bar_pad * k;
+
+  layout.box = {static_cast<double>(volume.nptx), static_cast<double>(volume.npty),
+                static_cast<double>(s.n_planos) + 1};
+  const Point3 aspect = scene_aspect_ratio(window);
+  const auto unit = [](double side, double cells) { return cells > 0 ? side / cells : 0.0; };
+  layout.grid_unit = {unit(aspect.x, layout.box.x), unit(aspect.y, layout.box.y), unit(aspect.z, layout.box.z)};
+  const double longest = std::max({std::fabs(window.dim_x_bohr), std::fabs(window.dim_y_bohr), std::fabs(window.delta_z)});
+  layout.per_angstrom = std::isfinite(longest) && longest > 0 ? std::max({aspect.x, aspect.y, aspect.z}) / longest : 1;
+
+  layout.camera = PictureCamera(picture.eye);
+  std::vector<Point3> corners;
+  for (const double x : {-aspect.x / 2, aspect.x / 2}) {
+    for (const double y : {-aspect.y / 2, aspect.y / 2}) {
+      for (const double z : {-aspect.z / 2, aspect.z / 2}) corners.push_back({x, y, z});
+    }
+  }
+  const PixelBox free_area{layout.plot_area.left, layout.plot_area.top, bar.left - bar_pad * k,
+                           layout.plot_area.bottom};
+  layout.camera.fit(corners, free_area, box_fill);
+  return layout;
+}
+
+Point3 scene_point(const ScenePictureLayout& layout, const Point3& grid) {
+  return {(grid.x - layout.box.x / 2) * layout.grid_unit.x, (grid.y - layout.box.y / 2) * layout.grid_unit.y,
+          (grid.z - layout.box.z / 2) * layout.grid_unit.z};
+}
+
+void write_scene_picture(const VolumeGrid& volume, const SceneSettings& s, const PlotWindow& window,
+                         const CriticalPointTables& tables, const PictureSettings& picture,
+                         const std::function<void(std::string_view)>& sink) {
+  check_picture_size(picture.width, picture.height);
+  check_volume_grid(volume, stage);
+  const SceneOverlayItems items = scene_overlay_items(s.overlays, tables, window);
+  const std::vector<DrawnMarker> markers = drawn_markers(items);
+  const ScenePictureLayout layout = scene_picture_layout(volume, s, window, picture);
+  const unsigned threads = picture.threads > 0 ? picture.threads : usable_cpus();
+
+  std::vector<unsigned char> pixels;
+  {
+    const PixelBox edges = layout.camera.view_edges(picture.width, picture.height);
+    RayTracer tracer({.width = picture.width,
+                      .height = picture.height,
+                      .left = edges.left,
+                      .right = edges.right,
+                      .bottom = edges.bottom,
+                      .top = edges.top,
+                      .antialiasing_samples = picture.antialiasing_samples,
+                      .occlusion_samples = picture.occlusion_samples,
+                      .threads = threads,
+                      .background = s.bcg_color ? RgbColour{0, 0, 0} : RgbColour{1, 1, 1}});
+    const double opacity = opacity_of(s.opac);
+    // Nested shells would each darken all the others' ambient light.
+    constexpr auto surfaces_occlude = RayTracer::Occlusion::passes;
+    const auto [lowest, highest] = std::minmax_element(volume.values.begin(), volume.values.end());
+    for (const double level : isosurface_levels(s.min_iso, s.max_iso, s.qtd)) {
+      const TriangleMesh mesh = isosurface_mesh(volume, level, level_side(level, *lowest, *highest), threads);
+      add_surface(tracer, mesh, layout, tracer.material(surface_colour(level, s.min_iso, s.max_iso), opacity, surfaces_occlude));
+    }
+    add_caps(tracer, cap_mesh(volume, s.min_iso, s.max_iso), layout, tracer.material({1, 1, 1}, opacity, surfaces_occlude),
+             s.min_iso, s.max_iso);
+    add_overlays(tracer, markers, items, layout, s.bcg_color);
+    pixels = tracer.render();
+  }
+
+  PictureCanvas canvas(picture.width, picture.height, pixels);
+  pixels = {};
+  const double k = layout.page_scale;
+  const RgbColour ink = text_colour(s.bcg_color);
+  canvas.text(scene_title(s), title_x * picture.width, margin_top * k / 2, title_size * k, TextAnchor::right, ink);
+  draw_colour_bar(canvas, layout, s);
+  for (const DrawnMarker& m : markers) {
+    const PixelPoint at = layout.camera.pixel_of(scene_point(layout, m.marker->position));
+    const double radius = m.radius * layout.per_angstrom * layout.camera.pixels_per_unit();
+    const double size = label_font_size * k;
+    canvas.text(m.marker->name, at.x, at.y - radius - 2 * k - size / 2, size, TextAnchor::centre, ink);
+  }
+  canvas.write_png(sink);
+}
+
+std::string scene_picture_png(const VolumeGrid& volume, const SceneSettings& settings, const PlotWindow& window,
+                              const CriticalPointTables& tables, const PictureSettings& picture) {
+  std::string png;
+  write_scene_picture(volume, settings, window, tables, picture, [&](std::string_view bytes) { png += bytes; });
+  return png;
+}
+
+}  // namespace nerovix
