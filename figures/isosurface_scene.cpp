@@ -45,6 +45,12 @@ json scene_axis(const char* title, double upper, const char* back_plane) {
           {"showticklabels", true}};
 }
 
+json camera_eye(const SceneSettings& s) {
+  if (!s.camera_eye) return {{"x", 0}, {"y", 20}, {"z", 0}};
+  const auto& [x, y, z] = *s.camera_eye;
+  return {{"x", x}, {"y", y}, {"z", z}};
+}
+
 }  // namespace
 
 // Scaled so the longest side is 1.8: the figure script's orthographic view
@@ -80,7 +86,7 @@ PlotlyFigure isosurface_scene(const VolumeGrid& volume, const SceneSettings& s, 
   layout["modebar"] = {{"orientation", "v"}};
   layout["paper_bgcolor"] = "#ffffff";
   layout["scene"] = {
-      {"camera", {{"projection", {{"type", "orthographic"}}}, {"eye", {{"x", 0}, {"y", 20}, {"z", 0}}}}},
+      {"camera", {{"projection", {{"type", "orthographic"}}}, {"eye", camera_eye(s)}}},
       {"xaxis", scene_axis("x ", static_cast<double>(volume.nptx), back_plane)},
       {"yaxis", scene_axis("y ", static_cast<double>(volume.npty), back_plane)},
       {"zaxis", scene_axis("z ", static_cast<double>(s.n_planos) + 1, back_plane)},

@@ -2,6 +2,8 @@
 // The isosurface scene: the stacked slice grids as nested isosurfaces in one
 // 3D figure, with its title, axes, camera, box shape, overlays and legend.
 
+#include <array>
+#include <optional>
 #include <string>
 
 #include "figures/plotly_figure.h"
@@ -22,6 +24,7 @@ struct SceneSettings {
   double max_iso = 0;
   bool bcg_color = false;
   OverlaySwitches overlays;
+  std::optional<std::array<double, 3>> camera_eye;  // none: from the side, along y
 };
 
 std::string scene_title(const SceneSettings& settings);

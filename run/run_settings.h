@@ -21,6 +21,7 @@
 //                    and the viewer form (forms/)
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "base/setting.h"
@@ -77,6 +78,9 @@ struct RunSettings {
   Setting<bool> fig3_plt{"fig3_plt"};
   Setting<bool> fig4_plt{"fig4_plt"};
   Setting<bool> html_sav{"html_sav"};      // scene stage: save the page in the project directory
+  // Scene stage: where the camera looks from (`view --camera`); no value
+  // keeps the scene's own view.
+  std::optional<std::array<double, 3>> camera_eye;
 
   // Derived by the conversion of the viewer settings; read by the readers of
   // the volume and the critical points, and by the chart and scene stages.

@@ -256,3 +256,32 @@ TEST(Program, StatusExitsWithTheStateOfTheRuns) {
   EXPECT_EQ(usage.exit_status, 2);
   EXPECT_NE(usage.err.find("missing PROJECT_DIR"), std::string::npos) << usage.err;
 }
+
+// --camera moves the eye of the saved page and nothing else; a wrong one is
+// a wrong command line.
+TEST(Program, CameraMovesTheEyeOfTheScene) {
+  TempDir project;
+  write_viewable_project(project);
+  std::vector<std::string> arguments = view_of(project.path());
+  arguments.push_back("--html");
+  const std::string page = project.path() + "/ MgO_SURFRHOO.html";
+  const auto plain = run_program(viewer_program(), arguments);
+  ASSERT_EQ(plain.exit_status, 0) << plain.err;
+  const std::string plain_page = read_file(page);
+  EXPECT_EQ(figure_json_of_page(plain_page)["layout"]["scene"]["camera"]["eye"],
+            (nlohmann::json{{"x", 0}, {"y", 20}, {"z", 0}}));
+
+  arguments.insert(arguments.end(), {"--camera", "2.5,-1,0.75"});
+  const auto moved = run_program(viewer_program(), arguments);
+  ASSERT_EQ(moved.exit_status, 0) << moved.err;
+  auto figure = figure_json_of_page(read_file(page));
+  EXPECT_EQ(figure["layout"]["scene"]["camera"]["eye"], (nlohmann::json{{"x", 2.5}, {"y", -1.0}, {"z", 0.75}}));
+  figure["layout"]["scene"]["camera"]["eye"] = {{"x", 0}, {"y", 20}, {"z", 0}};
+  EXPECT_EQ(figure, figure_json_of_page(plain_page));
+
+  arguments.back() = "2.5,-1";
+  const auto wrong = run_program(viewer_program(), arguments);
+  EXPECT_EQ(wrong.exit_status, 2);
+  EXPECT_NE(wrong.err.find("--camera takes three numbers joined by commas"), std::string::npos) << wrong.err;
+  EXPECT_NE(wrong.err.find("usage:"), std::string::npos);
+}

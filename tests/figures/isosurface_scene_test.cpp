@@ -153,6 +153,17 @@ TEST(IsosurfaceScene, LayoutSetsTitleCameraMarginsAxesAndBoxShape) {
                                     {"font", {{"family", "Arial"}, {"size", 16}}}}));
 }
 
+TEST(IsosurfaceScene, AGivenCameraEyeReplacesOnlyTheEye) {
+  SceneSettings s = benzene_settings();
+  const json plain = scene_of(4, 3, s).figure.layout;
+  s.camera_eye = std::array<double, 3>{1.25, -2, 0.5};
+  json moved = scene_of(4, 3, s).figure.layout;
+  EXPECT_EQ(moved["scene"]["camera"]["eye"], (json{{"x", 1.25}, {"y", -2.0}, {"z", 0.5}}));
+  EXPECT_EQ(moved["scene"]["camera"]["projection"]["type"], "orthographic");
+  moved["scene"]["camera"]["eye"] = plain["scene"]["camera"]["eye"];
+  EXPECT_EQ(moved, plain) << "the rest of the layout is the same";
+}
+
 TEST(IsosurfaceScene, BoxProportionsFollowTheWindowWhateverTheGrid) {
   // The longest side is drawn 1.8 units long, which the first view shows whole.
   struct Case {

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
+#include <optional>
+
+#include "base/failure.h"
+#include "run/command_table.h"
 
 using namespace nerovix;
 
@@ -178,4 +183,85 @@ TEST(CommandLine, TheUsageNamesBothLaunchersAndStatus) {
   EXPECT_NE(usage.find("[--scheduler local|slurm [--partition P] [--time T] [--cpus-per-run N]"), std::string::npos);
   EXPECT_NE(usage.find("nerovix-viewer status PROJECT_DIR [--wait]"), std::string::npos);
   EXPECT_NE(usage.find("3 (status) map runs still waiting or running"), std::string::npos);
+}
+
+TEST(CommandLine, CameraTakesThreeFiniteNumbersJoinedByCommas) {
+  struct Case {
+    std::string text;
+    std::optional<std::array<double, 3>> eye;  // none: a usage error
+  };
+  const Case cases[] = {
+      {"1.5,-2,3e1", std::array<double, 3>{1.5, -2, 30}},
+      {"0,20,0", std::array<double, 3>{0, 20, 0}},
+      {" 1, 2 ,3 ", std::array<double, 3>{1, 2, 3}},
+      {"1,2", std::nullopt},
+      {"1,2,3,4", std::nullopt},
+      {"1,,3", std::nullopt},
+      {"1;2;3", std::nullopt},
+      {"x,y,z", std::nullopt},
+      {"1,2,inf", std::nullopt},
+      {"1,nan,3", std::nullopt},
+      {"1e999,0,0", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    RunSettings settings;
+    set_defaults(settings);
+    if (!c.eye) {
+      EXPECT_THROW(parse_command_line({"view", "/p", "--camera", c.text}, settings), UsageError) << c.text;
+      continue;
+    }
+    parse_command_line({"view", "/p", "--camera", c.text}, settings);
+    EXPECT_EQ(settings.camera_eye, c.eye) << c.text;
+  }
+  EXPECT_FALSE(parsed({"view", "/p"}).camera_eye) << "no --camera: the scene keeps its own view";
+  EXPECT_THROW(parsed({"view", "/p", "--camera"}), UsageError);
+  EXPECT_THROW(parsed({"setup", "/c", "--camera", "1,2,3"}), UsageError) << "a view option only";
+}
+
+TEST(CommandLine, ATextOptionLeftOutIsNamedByTheStageThatReadsIt) {
+  struct Case {
+    std::vector<std::string> arguments;
+    Setting<std::string> RunSettings::*field;
+    std::string option;
+  };
+  const Case cases[] = {
+      {{"view", "/p"}, &RunSettings::typiso, "--field"},
+      {{"view", "/p"}, &RunSettings::maxdin, "--max"},
+      {{"setup", "/c"}, &RunSettings::path_properties, "--properties"},
+      {{"setup", "/c", "--x", "1", "2", "3"}, &RunSettings::y_inc, "--y"},
+      {{"setup", "/c"}, &RunSettings::zmax, "--z"},
+  };
+  for (const auto& c : cases) {
+    const RunSettings s = parsed(c.arguments);
+    try {
+      (s.*c.field).get("some stage");
+      ADD_FAILURE() << c.option << " left out, yet its field is set";
+    } catch (const Failure& failure) {
+      EXPECT_EQ(std::string(failure.what()), "some stage: the setting `" + std::string((s.*c.field).name()) +
+                                                 "` is unset (the command line gave no " + c.option + ")");
+    }
+  }
+}
+
+// --help comes from the table: every option appears in its command's
+// synopsis and again with its help.
+TEST(CommandLine, TheUsageShowsEveryOptionOfTheTableWithItsHelp) {
+  const std::string usage = usage_text();
+  for (const OptionRow& row : option_table()) {
+    const std::string label = std::string(row.name) + (row.values.empty() ? "" : " " + std::string(row.values));
+    EXPECT_NE(usage.find(row.required ? " " + label : "[" + label), std::string::npos) << label;
+    ASSERT_FALSE(row.help.empty()) << label;
+    const std::string first_words = std::string(row.help.substr(0, row.help.find(' ', 12)));
+    const bool help_line = usage.find("      " + label + " ") != std::string::npos ||
+                           usage.find("      " + label + "\n") != std::string::npos;
+    EXPECT_TRUE(help_line) << label << " has no help line";
+    EXPECT_NE(usage.find(first_words), std::string::npos) << label;
+  }
+  EXPECT_NE(usage.find("[--camera EYE_X,EYE_Y,EYE_Z]"), std::string::npos);
+  for (std::size_t begin = 0; begin < usage.size();) {
+    const std::size_t end = usage.find('\n', begin);
+    EXPECT_LE(end - begin, 95u) << usage.substr(begin, end - begin);
+    begin = end + 1;
+  }
 }

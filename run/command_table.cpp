@@ -1,0 +1,263 @@
+#include "run/command_table.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "base/conversions.h"
+#include "base/failure.h"
+#include "run/map_keywords.h"
+
+namespace nerovix {
+
+namespace {
+
+// A chosen directory as a chooser delivers it: an absolute path.
+std::string chosen_directory(const std::string& text) {
+  std::filesystem::path path = std::filesystem::absolute(text).lexically_normal();
+  std::string absolute = path.string();
+  while (absolute.size() > 1 && absolute.back() == '/') absolute.pop_back();
+  return absolute;
+}
+
+void isosurface_field(std::string_view option, const std::string& keyword) {
+  const auto map = map_keyword_of(keyword);
+  if (!map || !map->is_isosurface_field()) {
+    throw UsageError(std::string(option) + " takes an isosurface keyword, not " + keyword);
+  }
+}
+
+void viewer_slice_count(std::string_view option, const std::string& count) {
+  if (count != "20" && count != "50" && count != "100") throw UsageError(std::string(option) + " takes 20, 50 or 100");
+}
+
+void chart_number(std::string_view option, const std::string& chart) {
+  if (chart != "1" && chart != "2" && chart != "3" && chart != "4") {
+    throw UsageError(std::string(option) + " takes 1, 2, 3 or 4, not " + chart);
+  }
+}
+
+void file_name(std::string_view option, const std::string& name) {
+  if (name.empty()) throw UsageError(std::string(option) + " needs a file name");
+}
+
+void not_empty(std::string_view option, const std::string& value) {
+  if (value.empty()) throw UsageError(std::string(option) + " needs a value");
+}
+
+// A count of processors: a whole number above 0, as digits only.
+void processor_count(std::string_view option, const std::string& text) {
+  const bool digits = !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+  if (!digits || text.find_first_not_of('0') == std::string::npos) {
+    throw UsageError(std::string(option) + " takes a whole number above 0, not \"" + text + "\"");
+  }
+}
+
+// Three finite numbers joined by commas.
+std::array<double, 3> eye_position(std::string_view option, const std::string& text) {
+  std::array<double, 3> eye{};
+  std::size_t begin = 0;
+  for (std::size_t i = 0; i < eye.size(); ++i) {
+    const std::size_t comma = i + 1 < eye.size() ? text.find(',', begin) : text.size();
+    try {
+      if (comma == std::string::npos) throw Failure("too few numbers");
+      eye[i] = decimal_of(std::string_view(text).substr(begin, comma - begin), option);
+    } catch (const Failure&) {
+      throw UsageError(std::string(option) + " takes three numbers joined by commas (x,y,z), not \"" + text + "\"");
+    }
+    begin = comma + 1;
+  }
+  return eye;
+}
+
+// As "Go" stores them: every switch written, the named ones true.
+void set_maps(const std::string& list, RunSettings& s) {
+  for (auto* map_switch : map_switches(s)) *map_switch = false;
+  s.all_plt = list == "all";
+  if (list.empty() || list == "all") return;
+  std::size_t begin = 0;
+  while (begin <= list.size()) {
+    const std::size_t comma = std::min(list.find(',', begin), list.size());
+    const std::string keyword = list.substr(begin, comma - begin);
+    const auto map = map_keyword_of(keyword);
+    if (!map) throw UsageError("--maps takes all or map keywords joined by commas, not \"" + keyword + "\"");
+    s.*map->map_switch = true;
+    begin = comma + 1;
+  }
+}
+
+void slurm_option(std::string SlurmOptions::*field, const OptionValues& values, CommandTarget& t) {
+  t.line.slurm.*field = values[0];
+}
+
+// The Slurm options (the rows within --scheduler) mean nothing to a local set-up.
+void slurm_options_need_slurm(CommandTarget& t, std::span<const std::string_view> given) {
+  if (t.line.scheduler == Scheduler::slurm) return;
+  for (const std::string_view name : given) {
+    const auto& rows = option_table();
+    const auto row = std::find_if(rows.begin(), rows.end(), [&](const OptionRow& r) {
+      return r.command == Command::setup && r.name == name;
+    });
+    if (row->within == "--scheduler") {
+      throw UsageError(std::string(name) + " is an option of Slurm: it needs --scheduler slurm");
+    }
+  }
+}
+
+// The keywords of the map table, `per_line` to a line, each line indented.
+std::string keyword_lines(bool isosurface_fields, std::size_t per_line) {
+  std::string text;
+  std::size_t on_line = 0;
+  for (const MapKeyword& map : map_keywords) {
+    if (map.is_isosurface_field() != isosurface_fields) continue;
+    text += on_line == 0 ? "        " : " ";
+    text += map.keyword;
+    if (++on_line == per_line) {
+      text += "\n";
+      on_line = 0;
+    }
+  }
+  if (on_line != 0) text += "\n";
+  return text;
+}
+
+}  // namespace
+
+const std::vector<CommandRow>& command_table() {
+  static const std::vector<CommandRow> rows = {
+      {.command = Command::view,
+       .name = "view",
+       .operand = "PROJECT_DIR",
+       .store_operand = [](const std::string& dir, CommandTarget& t) { t.settings.local = chosen_directory(dir); },
+       .summary = "Shows the isosurfaces of one field of a finished project in the browser.",
+       .details = [] { return "      KEYWORD is one of\n" + keyword_lines(true, 6); }},
+      {.command = Command::setup,
+       .name = "setup",
+       .operand = "CALC_DIR",
+       .store_operand = [](const std::string& dir, CommandTarget& t) { t.settings.local = chosen_directory(dir); },
+       .before_options = [](CommandTarget& t) { set_maps("", t.settings); },  // no --maps: no map output asked for
+       .after_options = slurm_options_need_slurm,
+       .summary = "Runs the topology analysis in CALC_DIR (which holds fort.9) and launches one map calculation "
+                  "per slice in a new project directory: in the background here (local, the default), or as one "
+                  "Slurm job array submitted with sbatch (slurm).",
+       .details = [] { return "      Map keywords are the fields above and\n" + keyword_lines(false, 6); }},
+      {.command = Command::status,
+       .name = "status",
+       .operand = "PROJECT_DIR",
+       .store_operand = [](const std::string& dir, CommandTarget& t) { t.line.project = chosen_directory(dir); },
+       .summary = "Tells, per slice, whether its map run is waiting, running, done or failed."},
+  };
+  return rows;
+}
+
+// To add an option: add its row here, under its command, in the order the
+// usage should show it. A text option names its RunSettings fields in
+// `texts` (left out, they stay unset and the stage that reads them names the
+// option); a switch names its field in `flag`; anything else (a field of
+// CommandLine, a parsed value) goes through `store`. Then read the field in
+// the stage that needs it. The parser and --help need no change.
+const std::vector<OptionRow>& option_table() {
+  using R = RunSettings;
+  static const std::vector<OptionRow> rows = {
+      // view
+      {.command = Command::view, .name = "--field", .values = "KEYWORD", .count = 1, .required = true,
+       .texts = {&R::typiso}, .check = isosurface_field, .help = "the field whose isosurfaces are shown"},
+      {.command = Command::view, .name = "--slices", .values = "20|50|100", .count = 1, .required = true,
+       .texts = {&R::numpl}, .check = viewer_slice_count, .help = "the slice count of the project"},
+      {.command = Command::view, .name = "--isosurfaces", .values = "N", .count = 1, .required = true,
+       .texts = {&R::num}, .help = "how many nested isosurfaces"},
+      {.command = Command::view, .name = "--opacity", .values = "X", .count = 1, .required = true,
+       .texts = {&R::opac}, .help = "their opacity, from 0 to 1"},
+      {.command = Command::view, .name = "--min", .values = "X", .count = 1, .required = true,
+       .texts = {&R::mindin}, .help = "the value of the lowest isosurface (a.u.)"},
+      {.command = Command::view, .name = "--max", .values = "X", .count = 1, .required = true,
+       .texts = {&R::maxdin}, .help = "the value of the highest isosurface (a.u.)"},
+      {.command = Command::view, .name = "--atoms", .flag = &R::atom_plt, .help = "draws the atoms"},
+      {.command = Command::view, .name = "--bond-paths", .flag = &R::bpath_plt, .help = "draws the bond paths"},
+      {.command = Command::view, .name = "--bcps", .flag = &R::bcp_plt, .help = "draws the bond critical points"},
+      {.command = Command::view, .name = "--rcps", .flag = &R::rcp_plt, .help = "draws the ring critical points"},
+      {.command = Command::view, .name = "--ccps", .flag = &R::ccp_plt, .help = "draws the cage critical points"},
+      {.command = Command::view, .name = "--dark", .flag = &R::bcg_color, .help = "black back planes"},
+      {.command = Command::view, .name = "--report", .flag = &R::report_prt,
+       .help = "writes final_report.xlsx of the atoms and critical points"},
+      {.command = Command::view, .name = "--html", .flag = &R::html_sav,
+       .help = "saves the page of the scene in the project directory"},
+      {.command = Command::view, .name = "--chart", .values = "1|2|3|4 ...", .count = one_or_more,
+       .check = chart_number,
+       .store =
+           [](const OptionValues& charts, CommandTarget& t) {
+             Setting<bool>* switches[] = {&t.settings.fig1_plt, &t.settings.fig2_plt, &t.settings.fig3_plt,
+                                          &t.settings.fig4_plt};
+             for (const std::string& chart : charts) *switches[chart[0] - '1'] = true;
+           },
+       .help = "shows these charts of the bond critical points"},
+      {.command = Command::view, .name = "--title", .values = "NAME", .count = 1, .texts = {&R::proj_name},
+       .help = "the name in the title of the scene (default: the project directory)"},
+      {.command = Command::view, .name = "--no-show",
+       .store = [](const OptionValues&, CommandTarget& t) { t.line.show = false; },
+       .help = "writes what was asked and opens no browser"},
+      {.command = Command::view, .name = "--meshes",
+       .store = [](const OptionValues&, CommandTarget& t) { t.line.meshes = true; },
+       .help = "cuts the surfaces here and hands the browser only their triangles: the same picture, drawn in "
+               "seconds even for volumes of millions of samples, which the browser otherwise cuts itself, slowly"},
+      {.command = Command::view, .name = "--cube", .values = "FILE", .count = 1, .check = file_name,
+       .store = [](const OptionValues& file, CommandTarget& t) { t.line.cube_file = file[0]; },
+       .help = "also writes the stacked volume as a Gaussian cube file (bohr)"},
+      {.command = Command::view, .name = "--camera", .values = "EYE_X,EYE_Y,EYE_Z", .count = 1,
+       .store = [](const OptionValues& eye, CommandTarget& t) { t.settings.camera_eye = eye_position("--camera", eye[0]); },
+       .help = "where the camera of the scene looks from (default 0,20,0: from the side, along y)"},
+
+      // setup
+      {.command = Command::setup, .name = "--properties", .values = "DIR", .count = 1, .required = true,
+       .texts = {&R::path_properties},
+       .store = [](const OptionValues& dir, CommandTarget& t) { t.settings.path_properties = chosen_directory(dir[0]); },
+       .help = "the directory of the properties program"},
+      {.command = Command::setup, .name = "--slices", .values = "N", .count = 1, .required = true,
+       .texts = {&R::n_slices}, .help = "how many slices"},
+      {.command = Command::setup, .name = "--x", .values = "MIN MAX INC", .count = 3, .required = true,
+       .texts = {&R::x_min, &R::x_max, &R::x_inc}, .help = "the range and step of the maps along x (Å)"},
+      {.command = Command::setup, .name = "--y", .values = "MIN MAX INC", .count = 3, .required = true,
+       .texts = {&R::y_min, &R::y_max, &R::y_inc}, .help = "the range and step of the maps along y (Å)"},
+      {.command = Command::setup, .name = "--z", .values = "MIN MAX", .count = 2, .required = true,
+       .texts = {&R::zmin, &R::zmax}, .help = "the lowest and highest slice (Å)"},
+      {.command = Command::setup, .name = "--maps", .values = "all|KEYWORD,KEYWORD,...", .count = 1, .once = true,
+       .store = [](const OptionValues& list, CommandTarget& t) { set_maps(list[0], t.settings); },
+       .help = "the maps each slice computes (default: none)"},
+      {.command = Command::setup, .name = "--name", .values = "NAME", .count = 1, .texts = {&R::proj_name},
+       .help = "the name of the project"},
+      {.command = Command::setup, .name = "--scheduler", .values = "local|slurm", .count = 1,
+       .store =
+           [](const OptionValues& scheduler, CommandTarget& t) {
+             if (scheduler[0] == "local") {
+               t.line.scheduler = Scheduler::local;
+             } else if (scheduler[0] == "slurm") {
+               t.line.scheduler = Scheduler::slurm;
+             } else {
+               throw UsageError("--scheduler takes local or slurm, not " + scheduler[0]);
+             }
+           },
+       .help = "where the map runs go (default: local)"},
+      {.command = Command::setup, .name = "--partition", .values = "P", .count = 1, .within = "--scheduler",
+       .check = not_empty, .store = std::bind_front(slurm_option, &SlurmOptions::partition),
+       .help = "Slurm's partition"},
+      {.command = Command::setup, .name = "--time", .values = "T", .count = 1, .within = "--scheduler",
+       .check = not_empty, .store = std::bind_front(slurm_option, &SlurmOptions::time),
+       .help = "the time limit of each map run"},
+      {.command = Command::setup, .name = "--cpus-per-run", .values = "N", .count = 1, .within = "--scheduler",
+       .check = processor_count, .store = std::bind_front(slurm_option, &SlurmOptions::cpus_per_run),
+       .help = "processors for each map run"},
+      {.command = Command::setup, .name = "--mem-per-run", .values = "M", .count = 1, .within = "--scheduler",
+       .check = not_empty, .store = std::bind_front(slurm_option, &SlurmOptions::mem_per_run),
+       .help = "memory for each map run (as sbatch takes it: 2G)"},
+      {.command = Command::setup, .name = "--account", .values = "A", .count = 1, .within = "--scheduler",
+       .check = not_empty, .store = std::bind_front(slurm_option, &SlurmOptions::account),
+       .help = "the account charged"},
+
+      // status
+      {.command = Command::status, .name = "--wait",
+       .store = [](const OptionValues&, CommandTarget& t) { t.line.wait = true; },
+       .help = "waits until every run has ended"},
+  };
+  return rows;
+}
+
+}  // namespace nerovix
