@@ -98,6 +98,10 @@ int main(int argc, char** argv) {
       services.meshes = line.meshes;
       services.advice = &std::cerr;
       services.cube_file = line.cube_file;
+      services.png_file = line.png_file;
+      services.png_width = line.png_width;
+      services.png_height = line.png_height;
+      services.png_samples = line.png_samples;
       services.slurm = &commands;
       return run_viewing_stages_reporting(settings, services, std::cerr);
     }

@@ -3,6 +3,7 @@
 #include <tachyon.h>
 
 #include <algorithm>
+#include <cmath>
 #include <mutex>
 #include <string>
 
@@ -51,17 +52,16 @@ RayTracer::RayTracer(const RayTracerView& view) : view_(view) {
   rt_set_numthreads(scene, static_cast<int>(view.threads > 0 ? view.threads : 1));
   rt_aa_maxsamples(scene, view.antialiasing_samples);
   rt_camera_projection(scene, RT_PROJECTION_ORTHOGRAPHIC);
-  // Far enough behind everything drawn; the orthographic view is the same
-  // from any distance.
-  const double distance = 1e4;
-  rt_camera_position(scene, rt_vector(0, 0, -distance), rt_vector(0, 0, 1), rt_vector(0, 1, 0));
-  rt_camera_frustum(scene, view.left, view.right, view.bottom, view.top);
   rt_camera_raydepth(scene, ray_depth);
   rt_background(scene, tachyon_colour(view.background));
   rt_trans_mode(scene, RT_TRANS_VMD);
   rt_shadow_filtering(scene, 1);
   rt_image_clamp(scene);
   rt_normal_fixup_mode(scene, RT_NORMAL_FIXUP_OFF);
+  // Antialiasing and ambient occlusion, without the costs of the full
+  // shader: measured on the benchmark scene, it draws the same picture in
+  // half the time.
+  rt_shadermode(scene, RT_SHADER_HIGH);
   if (view.occlusion_samples > 0) rt_ambient_occlusion(scene, view.occlusion_samples, rt_color(0.6f, 0.6f, 0.6f));
 
   // The light from behind the viewer: it shines along the view.
@@ -90,6 +90,7 @@ RayTracer::Material RayTracer::material(const RgbColour& colour, double opacity,
 }
 
 void RayTracer::triangle(const Material& material, const ViewPoint (&v)[3], const ViewPoint (&n)[3]) {
+  note_depth({v[0].z, v[1].z, v[2].z});
   // The mirror turns the winding round; the ray tracer wants it to agree
   // with the normals.
   rt_stri(scene_, material.texture, tachyon_vector(v[0]), tachyon_vector(v[2]), tachyon_vector(v[1]),
@@ -98,19 +99,28 @@ void RayTracer::triangle(const Material& material, const ViewPoint (&v)[3], cons
 
 void RayTracer::triangle(const Material& material, const ViewPoint (&v)[3], const ViewPoint (&n)[3],
                          const RgbColour (&c)[3]) {
+  note_depth({v[0].z, v[1].z, v[2].z});
   rt_vcstri(scene_, material.texture, tachyon_vector(v[0]), tachyon_vector(v[2]), tachyon_vector(v[1]),
             tachyon_vector(n[0]), tachyon_vector(n[2]), tachyon_vector(n[1]), tachyon_colour(c[0]),
             tachyon_colour(c[2]), tachyon_colour(c[1]));
 }
 
 void RayTracer::sphere(const Material& material, const ViewPoint& centre, double radius) {
+  note_depth({centre.z + std::fabs(radius)});
   rt_sphere(scene_, material.texture, tachyon_vector(centre), radius);
 }
 
 void RayTracer::cylinder(const Material& material, const ViewPoint& a, const ViewPoint& b, double radius) {
   const ViewPoint axis{b.x - a.x, b.y - a.y, b.z - a.z};
   if (axis.x == 0 && axis.y == 0 && axis.z == 0) return;
+  note_depth({a.z + std::fabs(radius), b.z + std::fabs(radius)});
   rt_fcylinder(scene_, material.texture, tachyon_vector(a), tachyon_vector(axis), radius);
+}
+
+void RayTracer::note_depth(std::initializer_list<double> towards_viewer) {
+  for (const double z : towards_viewer) {
+    if (std::isfinite(z)) nearest_ = std::max(nearest_, z);
+  }
 }
 
 std::vector<unsigned char> RayTracer::render() {
@@ -120,6 +130,11 @@ std::vector<unsigned char> RayTracer::render() {
   const auto rows = static_cast<std::size_t>(view_.height);
   std::vector<unsigned char> pixels(row * rows);
   rt_rawimage_rgb24(scene_, pixels.data());
+  // Just in front of the nearest object: the orthographic view is the same
+  // from any distance, and a short one keeps the hit points precise.
+  const double distance = nearest_ + 1;
+  rt_camera_position(scene_, rt_vector(0, 0, -distance), rt_vector(0, 0, 1), rt_vector(0, 1, 0));
+  rt_camera_frustum(scene_, view_.left, view_.right, view_.bottom, view_.top);
   rt_renderscene(scene_);
   // The ray tracer stores the bottom row first.
   for (std::size_t y = 0; y < rows / 2; ++y) {

@@ -10,6 +10,7 @@
 // RayTracer may render at a time.
 
 #include <cstddef>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -61,7 +62,10 @@ class RayTracer {
   std::vector<unsigned char> render();
 
  private:
+  void note_depth(std::initializer_list<double> towards_viewer);
+
   RayTracerView view_;
+  double nearest_ = 0;  // the largest z of anything added
   void* scene_ = nullptr;
   bool rendered_ = false;
 };

@@ -1,6 +1,7 @@
 #include "figures/scene_picture.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -185,7 +186,8 @@ ScenePictureLayout scene_picture_layout(const VolumeGrid& volume, const SceneSet
   const double longest = std::max({std::fabs(window.dim_x_bohr), std::fabs(window.dim_y_bohr), std::fabs(window.delta_z)});
   layout.per_angstrom = std::isfinite(longest) && longest > 0 ? std::max({aspect.x, aspect.y, aspect.z}) / longest : 1;
 
-  layout.camera = PictureCamera(picture.eye);
+  const auto [eye_x, eye_y, eye_z] = s.camera_eye.value_or(std::array<double, 3>{0, 20, 0});
+  layout.camera = PictureCamera({eye_x, eye_y, eye_z});
   std::vector<Point3> corners;
   for (const double x : {-aspect.x / 2, aspect.x / 2}) {
     for (const double y : {-aspect.y / 2, aspect.y / 2}) {

@@ -24,8 +24,9 @@ struct PictureSettings {
   int width = 2400;
   int height = 1800;
   int antialiasing_samples = 4;  // 0: one ray per pixel
-  int occlusion_samples = 4;     // ambient occlusion; 0: none
-  Point3 eye{0, 20, 0};          // the page's default view
+  // Ambient occlusion rays per ray from the camera (so 5 a pixel with 4
+  // antialiasing samples): each one more doubles the time. 0: none.
+  int occlusion_samples = 1;
   unsigned threads = 0;          // 0: every CPU this process may use
 };
 
@@ -34,7 +35,8 @@ void check_picture_size(int width, int height);
 
 // Where things fall on the picture: the page's layout (margins, title, colour
 // bar) scaled from a 1200 x 900 page to the picture, and the camera fitted
-// to the scene box in the plotting area left of the colour bar.
+// to the scene box in the plotting area left of the colour bar, looking from
+// the settings' camera eye (the page's default view when none).
 struct ScenePictureLayout {
   double page_scale = 1;  // picture pixels per page pixel
   PixelBox plot_area;

@@ -22,6 +22,10 @@ struct CommandLine {
   bool show = true;       // false with --no-show
   bool meshes = false;    // true with --meshes
   std::string cube_file;  // --cube FILE
+  std::string png_file;   // --png FILE
+  int png_width = 2400;   // --size W,H
+  int png_height = 1800;
+  int png_samples = 4;    // --samples N
   // setup: where the map runs go, and Slurm's options.
   Scheduler scheduler = Scheduler::local;
   SlurmOptions slurm;

@@ -8,6 +8,7 @@
 #include "readers/slice_volume.h"
 #include "run/critical_points.h"
 #include "run/cube_stage.h"
+#include "run/picture_stage.h"
 
 namespace nerovix {
 
@@ -23,6 +24,10 @@ void run_viewing_stages(RunSettings& settings, ViewingServices& services) {
   const SliceVolume volume(settings.path.get(volume_stage), settings.surf.get(volume_stage),
                            settings.n_planos.get(volume_stage));
   if (!services.cube_file.empty()) write_volume_cube(settings, dimensoes, volume, critical_points, services.cube_file);
+  if (!services.png_file.empty()) {
+    write_scene_picture_file(settings, dimensoes, volume, critical_points.tables,
+                             {services.png_file, services.png_width, services.png_height, services.png_samples});
+  }
 
   FigureDisplay display(services.browser, services.show);
   show_bcp_charts(settings, critical_points.tables.properties, services.assets_directory, display);

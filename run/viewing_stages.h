@@ -22,6 +22,11 @@ struct ViewingServices {
   bool show = true;
   // Not empty: the volume is also written there as a cube file.
   std::string cube_file{};
+  // Not empty: the scene is also drawn there as a PNG picture.
+  std::string png_file{};
+  int png_width = 2400;
+  int png_height = 1800;
+  int png_samples = 4;
   // True: the scene's surfaces are cut here into mesh traces, rather than
   // by the browser from an isosurface trace.
   bool meshes = false;
