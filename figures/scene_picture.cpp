@@ -6,6 +6,7 @@
 #include <limits>
 #include <map>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "base/failure.h"
@@ -72,13 +73,34 @@ ViewMesh view_mesh(const TriangleMesh& mesh, const ScenePictureLayout& layout) {
   return view;
 }
 
+// Triangle t of `view` turned to face the viewer, as the page lights both
+// sides of a surface alike: the far side of a shell seen through its near
+// side, and the inside of a shell the box cuts open.
+struct FacingTriangle {
+  std::uint32_t a, b, c;
+  Point3 vertices[3];
+  Point3 normals[3];
+};
+
+FacingTriangle facing_viewer(const TriangleMesh& mesh, const ViewMesh& view, std::size_t t) {
+  std::uint32_t a = mesh.i[t], b = mesh.j[t], c = mesh.k[t];
+  const Point3 &pa = view.vertices[a], &pb = view.vertices[b], &pc = view.vertices[c];
+  const double towards_viewer = (pb.x - pa.x) * (pc.y - pa.y) - (pb.y - pa.y) * (pc.x - pa.x);
+  const double sign = towards_viewer < 0 ? -1 : 1;
+  if (sign < 0) std::swap(b, c);
+  const auto turned = [&](std::uint32_t n) {
+    const Point3& normal = view.normals[n];
+    return Point3{sign * normal.x, sign * normal.y, sign * normal.z};
+  };
+  return {a, b, c, {view.vertices[a], view.vertices[b], view.vertices[c]}, {turned(a), turned(b), turned(c)}};
+}
+
 void add_surface(RayTracer& tracer, const TriangleMesh& mesh, const ScenePictureLayout& layout,
                  const RayTracer::Material& material) {
   const ViewMesh view = view_mesh(mesh, layout);
   for (std::size_t t = 0; t < mesh.triangle_count(); ++t) {
-    const std::uint32_t a = mesh.i[t], b = mesh.j[t], c = mesh.k[t];
-    tracer.triangle(material, {view.vertices[a], view.vertices[b], view.vertices[c]},
-                    {view.normals[a], view.normals[b], view.normals[c]});
+    const FacingTriangle f = facing_viewer(mesh, view, t);
+    tracer.triangle(material, f.vertices, f.normals);
   }
 }
 
@@ -86,11 +108,10 @@ void add_caps(RayTracer& tracer, const TriangleMesh& mesh, const ScenePictureLay
               const RayTracer::Material& material, double isomin, double isomax) {
   const ViewMesh view = view_mesh(mesh, layout);
   for (std::size_t t = 0; t < mesh.triangle_count(); ++t) {
-    const std::uint32_t a = mesh.i[t], b = mesh.j[t], c = mesh.k[t];
-    tracer.triangle(material, {view.vertices[a], view.vertices[b], view.vertices[c]},
-                    {view.normals[a], view.normals[b], view.normals[c]},
-                    {surface_colour(mesh.value[a], isomin, isomax), surface_colour(mesh.value[b], isomin, isomax),
-                     surface_colour(mesh.value[c], isomin, isomax)});
+    const FacingTriangle f = facing_viewer(mesh, view, t);
+    tracer.triangle(material, f.vertices, f.normals,
+                    {surface_colour(mesh.value[f.a], isomin, isomax), surface_colour(mesh.value[f.b], isomin, isomax),
+                     surface_colour(mesh.value[f.c], isomin, isomax)});
   }
 }
 
