@@ -55,6 +55,7 @@ RayTracer::RayTracer(const RayTracerView& view) : view_(view) {
   rt_camera_raydepth(scene, ray_depth);
   rt_background(scene, tachyon_colour(view.background));
   rt_trans_mode(scene, RT_TRANS_VMD);
+  rt_trans_max_surfaces(scene, std::clamp(view.transparent_layers, 1, ray_depth));
   rt_shadow_filtering(scene, 1);
   rt_image_clamp(scene);
   rt_normal_fixup_mode(scene, RT_NORMAL_FIXUP_OFF);

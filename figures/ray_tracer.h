@@ -26,6 +26,9 @@ struct RayTracerView {
   double left = -1, right = 1, bottom = -1, top = 1;
   int antialiasing_samples = 0;  // 0: one ray per pixel
   int occlusion_samples = 0;     // 0: no ambient occlusion
+  // How many transparent surfaces a ray passes at most; the last one it
+  // meets is drawn opaque. Each one costs as much as a ray of its own.
+  int transparent_layers = 64;
   unsigned threads = 1;
   RgbColour background{1, 1, 1};
 };

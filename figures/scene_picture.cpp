@@ -42,6 +42,17 @@ long long most_ticks(long long qtd) { return qtd > std::numeric_limits<long long
 
 double opacity_of(double opac) { return std::isnan(opac) ? 1.0 : std::clamp(opac, 0.0, 1.0); }
 
+// The surfaces a ray sees through before what lies behind them weighs less
+// than one step of an 8-bit colour: 8 at opacity 0.5. A crystal's density
+// fills the box with shells, and drawing the dozens more a ray crosses
+// there would take minutes for no visible change.
+int visible_layers(double opacity) {
+  constexpr int most = 64;
+  if (opacity >= 1) return 1;
+  if (opacity <= 0) return most;
+  return std::min(most, static_cast<int>(std::ceil(std::log(1.0 / 256) / std::log(1 - opacity))));
+}
+
 // A mesh in view coordinates, with one normal per vertex: the sum of its
 // triangles' normals weighted by their areas, taken after the box is scaled.
 struct ViewMesh {
@@ -236,6 +247,7 @@ void write_scene_picture(const VolumeGrid& volume, const SceneSettings& s, const
   const ScenePictureLayout layout = scene_picture_layout(volume, s, window, picture);
   const unsigned threads = picture.threads > 0 ? picture.threads : usable_cpus();
 
+  const double opacity = opacity_of(s.opac);
   std::vector<unsigned char> pixels;
   {
     const PixelBox edges = layout.camera.view_edges(picture.width, picture.height);
@@ -247,9 +259,9 @@ void write_scene_picture(const VolumeGrid& volume, const SceneSettings& s, const
                       .top = edges.top,
                       .antialiasing_samples = picture.antialiasing_samples,
                       .occlusion_samples = picture.occlusion_samples,
+                      .transparent_layers = visible_layers(opacity),
                       .threads = threads,
                       .background = s.bcg_color ? RgbColour{0, 0, 0} : RgbColour{1, 1, 1}});
-    const double opacity = opacity_of(s.opac);
     // Nested shells would each darken all the others' ambient light.
     constexpr auto surfaces_occlude = RayTracer::Occlusion::passes;
     const auto [lowest, highest] = std::minmax_element(volume.values.begin(), volume.values.end());
@@ -267,7 +279,13 @@ void write_scene_picture(const VolumeGrid& volume, const SceneSettings& s, const
   pixels = {};
   const double k = layout.page_scale;
   const RgbColour ink = text_colour(s.bcg_color);
-  canvas.text(scene_title(s), title_x * picture.width, margin_top * k / 2, title_size * k, TextAnchor::right, ink);
+  // A long project path would run off the left edge: the title then shrinks
+  // to fit (the page lets it run off).
+  const std::string title = scene_title(s);
+  const double room = title_x * picture.width - margin_right * k / 2;
+  const double width = text_width(title, title_size * k);
+  const double size = width > room && room > 0 ? title_size * k * room / width : title_size * k;
+  canvas.text(title, title_x * picture.width, margin_top * k / 2, size, TextAnchor::right, ink);
   draw_colour_bar(canvas, layout, s);
   for (const DrawnMarker& m : markers) {
     const PixelPoint at = layout.camera.pixel_of(scene_point(layout, m.marker->position));
