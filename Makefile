@@ -61,6 +61,7 @@ bench: deps
 	scripts/run-benchmarks $(BUILD_BENCH)
 	scripts/bench-view-run $(BUILD_BENCH)
 	scripts/bench-meshes $(BUILD_BENCH)
+	scripts/bench-picture $(BUILD_BENCH)
 
 clean:
 	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_FUZZ) $(BUILD_BENCH)
