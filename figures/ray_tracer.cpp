@@ -81,7 +81,7 @@ RayTracer::Material RayTracer::material(const RgbColour& colour, double opacity,
   texture.texturefunc = RT_TEXTURE_CONSTANT;
   texture.col = tachyon_colour(colour);
   texture.shadowcast = occlusion == Occlusion::occludes ? 1 : 0;
-  texture.ambient = 0.1;
+  texture.ambient = 0.3;
   texture.diffuse = 0.7;
   texture.specular = 0;
   texture.opacity = opacity;
