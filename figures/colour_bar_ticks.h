@@ -14,7 +14,8 @@ struct ColourBarTick {
   std::string text;  // 0.05, 0.1, 0.15, 2e-05
 };
 
-// Empty when the axis has no length or the allowance is below 1.
+// Empty when the axis has no length or the allowance is below 1; never more
+// than 1000 ticks.
 std::vector<ColourBarTick> colour_bar_ticks(double cmin, double cmax, long long most_ticks);
 
 }  // namespace nerovix

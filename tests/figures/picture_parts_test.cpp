@@ -24,6 +24,7 @@ TEST(ColourBarTicks, StepsOfOneTwoOrFiveKeepTheCountWithinTheAllowance) {
       {0.3, 0.01, 7, {}},  // no axis
       {0, 1, 0, {}},
   };
+  EXPECT_LE(colour_bar_ticks(0, 1, 4'000'000'000'000LL).size(), 1001u) << "an absurd allowance";
   for (const Case& c : cases) {
     std::vector<std::string> texts;
     for (const ColourBarTick& tick : colour_bar_ticks(c.cmin, c.cmax, c.most)) texts.push_back(tick.text);
