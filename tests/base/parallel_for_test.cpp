@@ -1,6 +1,7 @@
 #include "base/parallel_for.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <atomic>
 #include <mutex>
@@ -66,3 +67,17 @@ TEST(ParallelFor, WorkerCount) {
 
 }  // namespace
 }  // namespace nerovix
+
+TEST(UsableCpus, FollowsTheAffinityOfTheProcess) {
+  cpu_set_t all;
+  ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+  EXPECT_EQ(nerovix::usable_cpus(), static_cast<unsigned>(CPU_COUNT(&all)));
+  int first = 0;
+  while (!CPU_ISSET(first, &all)) ++first;
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(first, &one);
+  ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+  EXPECT_EQ(nerovix::usable_cpus(), 1u);
+  ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
+}
