@@ -136,8 +136,8 @@ std::vector<DrawnMarker> drawn_markers(const SceneOverlayItems& items) {
   std::vector<DrawnMarker> drawn;
   for (const OverlayMarker& m : items.markers) {
     if (m.kind == MarkerKind::atom) {
-      const ElementStyle style = element_style(m.atomic_number);
-      drawn.push_back({&m, style.colour, atom_radius_share * style.covalent_radius_angstrom});
+      const Rgb8 colour = element_style(m.atomic_number).colour;
+      drawn.push_back({&m, rgb_of_bytes(colour.r, colour.g, colour.b), atom_ball_radius(m.atomic_number)});
     } else {
       drawn.push_back({&m, marker_colour(m.kind).rgb, critical_point_radius});
     }

@@ -53,8 +53,7 @@ ScenePictureLayout scene_picture_layout(const VolumeGrid& volume, const SceneSet
 // The scene position of a grid-unit point; the box's middle is the origin.
 Point3 scene_point(const ScenePictureLayout& layout, const Point3& grid);
 
-// Radii in Å: an atom's sphere is this share of its covalent radius.
-inline constexpr double atom_radius_share = 0.5;
+// Radii in Å; an atom's sphere is its ball of figures/element_style.h.
 inline constexpr double critical_point_radius = 0.1;
 inline constexpr double bond_path_radius = 0.03;
 

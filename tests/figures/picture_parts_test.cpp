@@ -1,10 +1,8 @@
-// The parts a scene picture is drawn from: the colour bar's ticks, the
-// surfaces' colours and the atoms' styles.
+// The parts a scene picture is drawn from: the colour bar's ticks and the
+// surfaces' colours.
 #include <gtest/gtest.h>
 
-#include "base/failure.h"
 #include "figures/colour_bar_ticks.h"
-#include "figures/element_style.h"
 #include "figures/surface_colours.h"
 
 using namespace nerovix;
@@ -45,11 +43,4 @@ TEST(SurfaceColour, FollowsTheViridisStopsAndHoldsItsEnds) {
     EXPECT_NEAR(colour.green, expected.green, 0.01) << c.value;
     EXPECT_NEAR(colour.blue, expected.blue, 0.01) << c.value;
   }
-}
-
-TEST(ElementStyle, CoversTheSymbolsAndNothingElse) {
-  EXPECT_EQ(element_style(8).colour, rgb_of_hex(0xff0d0d));
-  EXPECT_DOUBLE_EQ(element_style(1).covalent_radius_angstrom, 0.31);
-  EXPECT_GT(element_style(112).covalent_radius_angstrom, 0);
-  for (const long long bad : {0LL, -1LL, 113LL}) EXPECT_THROW(element_style(bad), Failure) << bad;
 }

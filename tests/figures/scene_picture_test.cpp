@@ -103,6 +103,11 @@ Spot spot_of(const PngPixels& picture, const PixelBox& box, const std::function<
   return spot;
 }
 
+RgbColour element_colour(long long z) {
+  const Rgb8 c = element_style(z).colour;
+  return rgb_of_bytes(c.r, c.g, c.b);
+}
+
 // The plotting area left of the colour bar, where the scene is drawn.
 PixelBox scene_area(const ScenePictureLayout& layout) {
   return {layout.plot_area.left, layout.plot_area.top, layout.colour_bar.left - 2, layout.plot_area.bottom};
@@ -214,11 +219,10 @@ TEST(ScenePicture, DrawsAtomsInTheirElementsColoursWithTheirLabels) {
   const ScenePictureLayout layout = scene_picture_layout(empty.grid, s, window, picture);
   for (const auto& [element, position] : {std::pair{8, Point3{10, 10, 20}}, std::pair{12, Point3{30, 10, 20}}}) {
     const PixelPoint at = layout.camera.pixel_of(scene_point(layout, position));
-    const double radius = atom_radius_share * element_style(element).covalent_radius_angstrom *
-                          layout.per_angstrom * layout.camera.pixels_per_unit();
+    const double radius = atom_ball_radius(element) * layout.per_angstrom * layout.camera.pixels_per_unit();
     // Beside the highlight in the middle.
     const Rgb side = png.at(static_cast<unsigned>(at.x - radius / 2), static_cast<unsigned>(at.y));
-    EXPECT_LT(distance(chroma_of(side), chroma_of(element_style(element).colour)), 0.1)
+    EXPECT_LT(distance(chroma_of(side), chroma_of(element_colour(element))), 0.1)
         << "element " << element << ": " << side.r << " " << side.g << " " << side.b;
     // Its label stands above it, in the page's grey.
     const Spot label = spot_of(png, {at.x - 15, at.y - radius - 20, at.x + 15, at.y - radius}, [](const Rgb& p) {
@@ -263,7 +267,7 @@ TEST(ScenePicture, ASphereSeenAlongZIsADiscOfTheCamerasRadius) {
     EXPECT_NEAR(disc.y, middle.y, 2) << width << " x " << height;
 
     const Spot atom = spot_of(png, scene_area(layout), [](const Rgb& p) {
-      return distance(chroma_of(p), chroma_of(element_style(12).colour)) < 0.12 && p.g > 60;
+      return distance(chroma_of(p), chroma_of(element_colour(12))) < 0.12 && p.g > 60;
     });
     const PixelPoint expected_atom = layout.camera.pixel_of(scene_point(layout, {28, 24, 15}));
     EXPECT_GT(expected_atom.x, middle.x + 50);
