@@ -4,12 +4,11 @@
 // chosen on their positions in Å against the plot window and drawn at their
 // grid-unit positions.
 
-#include <array>
+#include <cstddef>
 #include <string>
 #include <vector>
 
 #include "figures/plotly_figure.h"
-#include "figures/rgb_colour.h"
 #include "readers/plot_window.h"
 #include "readers/critical_point_tables.h"
 
@@ -30,31 +29,30 @@ bool inside_window(const PlotWindow& window, double margin, double x, double y, 
 // Whether a bond path from `a` to `b` (grid units) is short enough to draw.
 bool bond_path_kept(const CriticalPointTables& tables, const Point3& a, const Point3& b);
 
-enum class MarkerKind { atom, bcp, rcp, ccp };
+enum class MarkerKind { atoms, bcps, rcps, ccps };
 
-// What a marker of each kind is drawn in: the page's colour name and its RGB.
-struct MarkerColour {
-  const char* name;
-  RgbColour rgb;
-};
-MarkerColour marker_colour(MarkerKind kind);
-
-struct OverlayMarker {
-  MarkerKind kind = MarkerKind::atom;
-  std::string name;  // also its text label: C12, BCP3
-  Point3 position;   // grid units
-  long long atomic_number = 0;  // atoms only
+// A marker the scene draws: named as the scene names it ("O1", "BCP3"), at
+// its grid-unit position; atoms carry their ELEMENT.
+struct SceneMarker {
+  std::string name;
+  Point3 grid;
+  double element = 0;
 };
 
-// What the switches that are on ask to draw, each kind in row order: the
-// markers of atoms, then of bond, ring and cage critical points, and the
-// bond paths (from the first end to the second). Fails as add_scene_overlays.
-struct SceneOverlayItems {
-  std::vector<OverlayMarker> markers;
-  std::vector<std::array<Point3, 2>> bond_paths;
+// The markers of `kind`: the rows that pass the box test, in row order.
+// Fails when a drawn atom's `ELEMENT` has no chemical symbol.
+std::vector<SceneMarker> scene_markers(const CriticalPointTables& tables, MarkerKind kind, const PlotWindow& window);
+
+// A bond path the scene draws: its row of the `properties` table (from 0)
+// and its ends in grid units.
+struct SceneBondPath {
+  std::size_t row = 0;
+  Point3 from, to;
 };
-SceneOverlayItems scene_overlay_items(const OverlaySwitches& switches, const CriticalPointTables& tables,
-                                      const PlotWindow& window);
+
+// The bond paths short enough to draw, in row order. Fails when the two
+// lists of ends differ in length.
+std::vector<SceneBondPath> scene_bond_paths(const CriticalPointTables& tables);
 
 // Adds the traces of the switches that are on. Fails when a drawn atom's
 // `ELEMENT` has no chemical symbol.

@@ -126,27 +126,50 @@ void add_caps(RayTracer& tracer, const TriangleMesh& mesh, const ScenePictureLay
   }
 }
 
+// A marker as a sphere: its name, grid position, colour and radius in Å.
 struct DrawnMarker {
-  const OverlayMarker* marker;
+  SceneMarker marker;
   RgbColour colour;
-  double radius;  // Å
+  double radius;
 };
 
-std::vector<DrawnMarker> drawn_markers(const SceneOverlayItems& items) {
+// The page's marker colours: red, orange and light green.
+RgbColour point_colour(MarkerKind kind) {
+  switch (kind) {
+    case MarkerKind::bcps: return rgb_of_hex(0xff0000);
+    case MarkerKind::rcps: return rgb_of_hex(0xffa500);
+    case MarkerKind::ccps: return rgb_of_hex(0x90ee90);
+    case MarkerKind::atoms: break;
+  }
+  return rgb_of_hex(0x0000ff);
+}
+
+// The markers the switches ask for, as the page chooses them.
+std::vector<DrawnMarker> drawn_markers(const OverlaySwitches& switches, const CriticalPointTables& tables,
+                                       const PlotWindow& window) {
   std::vector<DrawnMarker> drawn;
-  for (const OverlayMarker& m : items.markers) {
-    if (m.kind == MarkerKind::atom) {
-      const Rgb8 colour = element_style(m.atomic_number).colour;
-      drawn.push_back({&m, rgb_of_bytes(colour.r, colour.g, colour.b), atom_ball_radius(m.atomic_number)});
-    } else {
-      drawn.push_back({&m, marker_colour(m.kind).rgb, critical_point_radius});
+  const std::pair<bool, MarkerKind> kinds[] = {{switches.atom_plt, MarkerKind::atoms},
+                                               {switches.bcp_plt, MarkerKind::bcps},
+                                               {switches.rcp_plt, MarkerKind::rcps},
+                                               {switches.ccp_plt, MarkerKind::ccps}};
+  for (const auto& [on, kind] : kinds) {
+    if (!on) continue;
+    for (SceneMarker& m : scene_markers(tables, kind, window)) {
+      if (kind == MarkerKind::atoms) {
+        // scene_markers has checked that the element has a symbol.
+        const auto z = static_cast<long long>(std::trunc(m.element));
+        const Rgb8 colour = element_style(z).colour;
+        drawn.push_back({std::move(m), rgb_of_bytes(colour.r, colour.g, colour.b), atom_ball_radius(z)});
+      } else {
+        drawn.push_back({std::move(m), point_colour(kind), critical_point_radius});
+      }
     }
   }
   return drawn;
 }
 
-void add_overlays(RayTracer& tracer, const std::vector<DrawnMarker>& markers, const SceneOverlayItems& items,
-                  const ScenePictureLayout& layout, bool dark) {
+void add_overlays(RayTracer& tracer, const std::vector<DrawnMarker>& markers,
+                  const std::vector<SceneBondPath>& paths, const ScenePictureLayout& layout, bool dark) {
   std::map<std::tuple<double, double, double>, RayTracer::Material> materials;
   const auto material_of = [&](const RgbColour& c) {
     const auto key = std::make_tuple(c.red, c.green, c.blue);
@@ -155,11 +178,11 @@ void add_overlays(RayTracer& tracer, const std::vector<DrawnMarker>& markers, co
   };
   const auto view_of_grid = [&](const Point3& grid) { return layout.camera.view_of(scene_point(layout, grid)); };
   for (const DrawnMarker& m : markers) {
-    tracer.sphere(material_of(m.colour), view_of_grid(m.marker->position), m.radius * layout.per_angstrom);
+    tracer.sphere(material_of(m.colour), view_of_grid(m.marker.grid), m.radius * layout.per_angstrom);
   }
   const RayTracer::Material path = material_of(dark ? rgb_of_hex(0xb0b0b0) : rgb_of_hex(0x000000));
-  for (const auto& [a, b] : items.bond_paths) {
-    tracer.cylinder(path, view_of_grid(a), view_of_grid(b), bond_path_radius * layout.per_angstrom);
+  for (const SceneBondPath& p : paths) {
+    tracer.cylinder(path, view_of_grid(p.from), view_of_grid(p.to), bond_path_radius * layout.per_angstrom);
   }
 }
 
@@ -242,8 +265,8 @@ void write_scene_picture(const VolumeGrid& volume, const SceneSettings& s, const
                          const std::function<void(std::string_view)>& sink) {
   check_picture_size(picture.width, picture.height);
   check_volume_grid(volume, stage);
-  const SceneOverlayItems items = scene_overlay_items(s.overlays, tables, window);
-  const std::vector<DrawnMarker> markers = drawn_markers(items);
+  const std::vector<DrawnMarker> markers = drawn_markers(s.overlays, tables, window);
+  const std::vector<SceneBondPath> paths = s.overlays.bpath_plt ? scene_bond_paths(tables) : std::vector<SceneBondPath>{};
   const ScenePictureLayout layout = scene_picture_layout(volume, s, window, picture);
   const unsigned threads = picture.threads > 0 ? picture.threads : usable_cpus();
 
@@ -271,7 +294,7 @@ void write_scene_picture(const VolumeGrid& volume, const SceneSettings& s, const
     }
     add_caps(tracer, cap_mesh(volume, s.min_iso, s.max_iso), layout, tracer.material({1, 1, 1}, opacity, surfaces_occlude),
              s.min_iso, s.max_iso);
-    add_overlays(tracer, markers, items, layout, s.bcg_color);
+    add_overlays(tracer, markers, paths, layout, s.bcg_color);
     pixels = tracer.render();
   }
 
@@ -288,10 +311,10 @@ void write_scene_picture(const VolumeGrid& volume, const SceneSettings& s, const
   canvas.text(title, title_x * picture.width, margin_top * k / 2, size, TextAnchor::right, ink);
   draw_colour_bar(canvas, layout, s);
   for (const DrawnMarker& m : markers) {
-    const PixelPoint at = layout.camera.pixel_of(scene_point(layout, m.marker->position));
+    const PixelPoint at = layout.camera.pixel_of(scene_point(layout, m.marker.grid));
     const double radius = m.radius * layout.per_angstrom * layout.camera.pixels_per_unit();
     const double size = label_font_size * k;
-    canvas.text(m.marker->name, at.x, at.y - radius - 2 * k - size / 2, size, TextAnchor::centre, ink);
+    canvas.text(m.marker.name, at.x, at.y - radius - 2 * k - size / 2, size, TextAnchor::centre, ink);
   }
   canvas.write_png(sink);
 }
