@@ -62,6 +62,7 @@ bench: deps
 	scripts/bench-view-run $(BUILD_BENCH)
 	scripts/bench-meshes $(BUILD_BENCH)
 	scripts/bench-picture $(BUILD_BENCH)
+	scripts/bench-exports $(BUILD_BENCH)
 
 clean:
 	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_FUZZ) $(BUILD_BENCH)

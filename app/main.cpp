@@ -1,6 +1,7 @@
 // nerovix-viewer: with no arguments the windows lead the run; with arguments
 // the command line fills the same settings and runs the same stages.
 
+#include <csignal>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -46,6 +47,10 @@ void set_up_from_command_line(nerovix::RunSettings& settings, const nerovix::Com
 
 int main(int argc, char** argv) {
   using namespace nerovix;
+  // Past a file-size limit (ulimit -f, common on clusters) a write then fails
+  // with EFBIG, which the writers report naming the file, instead of the
+  // signal killing the program with a temporary file left behind.
+  std::signal(SIGXFSZ, SIG_IGN);
   RunSettings settings;
   set_defaults(settings);
   CommandLine line;
@@ -102,6 +107,9 @@ int main(int argc, char** argv) {
       services.png_width = line.png_width;
       services.png_height = line.png_height;
       services.png_samples = line.png_samples;
+      services.xsf_file = line.xsf_file;
+      services.vti_file = line.vti_file;
+      services.glb_file = line.glb_file;
       services.slurm = &commands;
       return run_viewing_stages_reporting(settings, services, std::cerr);
     }

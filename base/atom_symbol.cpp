@@ -26,4 +26,16 @@ std::string atom_symbol(long long atomic_number) {
   return std::string(symbols[static_cast<std::size_t>(atomic_number - 1)]);
 }
 
+std::optional<long long> atomic_number_of(std::string_view symbol) {
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  for (std::size_t n = 0; n < symbols.size(); ++n) {
+    const std::string_view known = symbols[n];
+    if (known.size() != symbol.size()) continue;
+    bool same = true;
+    for (std::size_t i = 0; i < known.size() && same; ++i) same = lower(known[i]) == lower(symbol[i]);
+    if (same) return static_cast<long long>(n + 1);
+  }
+  return std::nullopt;
+}
+
 }  // namespace nerovix

@@ -37,6 +37,34 @@ mode_t plain_file_mode() {
   return 0666 & ~mask;
 }
 
+// The file a write to `file` lands in. Symbolic links are followed, so the
+// file a link points to is the one replaced and the link stays; a target
+// that exists and is no regular file (a device, a directory, a FIFO) is
+// refused, never replaced by one.
+std::string write_target(const std::string& file) {
+  std::string target = file;
+  for (int links = 0;; ++links) {
+    struct stat status {};
+    // A name that cannot be looked up is left to the creation of the
+    // temporary file beside it to report.
+    if (::lstat(target.c_str(), &status) != 0) return target;
+    if (S_ISREG(status.st_mode)) return target;
+    if (!S_ISLNK(status.st_mode)) {
+      throw Failure(file + ": cannot be written: it " + (target == file ? "" : "links to " + target + ", which ") +
+                    "is not a regular file");
+    }
+    if (links == 40) fail(file, "following its symbolic links failed", ELOOP);
+    std::vector<char> link(4096);
+    ssize_t length = 0;
+    while ((length = ::readlink(target.c_str(), link.data(), link.size())) == static_cast<ssize_t>(link.size())) {
+      link.resize(2 * link.size());
+    }
+    if (length < 0) fail(file, "reading its symbolic link failed", errno);
+    const std::string points_to(link.data(), static_cast<std::size_t>(length));
+    target = points_to.starts_with('/') ? points_to : directory_of(target) + "/" + points_to;
+  }
+}
+
 // Past this much content, the disk writes start while writing goes on.
 constexpr std::uint64_t writeback_step = 4 << 20;
 
@@ -93,12 +121,16 @@ class WritebackStarter {
   std::thread thread_;
 };
 
-FileReplacement::FileReplacement(std::string file) : file_(std::move(file)) {
-  std::string name = directory_of(file_) + "/.nerovix-XXXXXX";
+FileReplacement::FileReplacement(std::string file) : file_(std::move(file)), target_(write_target(file_)) {
+  std::string name = directory_of(target_) + "/.nerovix-XXXXXX";
   std::vector<char> pattern(name.begin(), name.end());
   pattern.push_back('\0');
   fd_ = mkostemp(pattern.data(), O_CLOEXEC);
-  if (fd_ < 0) fail(file_, "cannot create a temporary file beside it", errno);
+  if (fd_ < 0) {
+    fail(file_, target_ == file_ ? "cannot create a temporary file beside it"
+                                 : "cannot create a temporary file beside " + target_ + ", the file it links to",
+         errno);
+  }
   temporary_.assign(pattern.data());
   if (::fchmod(fd_, plain_file_mode()) != 0) give_up("setting the mode of its temporary file failed", errno);
 }
@@ -136,6 +168,17 @@ void FileReplacement::write(std::string_view bytes) {
   if (writeback_) writeback_->written(written_);
 }
 
+void FileReplacement::overwrite(std::uint64_t offset, std::string_view bytes) {
+  if (fd_ < 0) give_up("writing after the file was finished", EBADF);
+  if (offset > written_ || bytes.size() > written_ - offset) give_up("rewriting past its content", EINVAL);
+  for (std::size_t done = 0; done < bytes.size();) {
+    const ssize_t n = ::pwrite(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) give_up("rewriting its content failed", n == 0 ? ENOSPC : errno);
+    done += static_cast<std::size_t>(n);
+  }
+}
+
 void FileReplacement::flush_and_close() {
   if (fd_ < 0) give_up("finishing it twice", EBADF);
   writeback_.reset();
@@ -145,19 +188,19 @@ void FileReplacement::flush_and_close() {
 
 void FileReplacement::commit() {
   flush_and_close();
-  if (std::rename(temporary_.c_str(), file_.c_str()) != 0) give_up("moving the finished file into place failed", errno);
+  if (std::rename(temporary_.c_str(), target_.c_str()) != 0) give_up("moving the finished file into place failed", errno);
   temporary_.clear();
 }
 
 void FileReplacement::commit_if_missing() {
   flush_and_close();
   // link() never replaces: a file of that name made meanwhile is kept.
-  int linked = ::link(temporary_.c_str(), file_.c_str());
+  int linked = ::link(temporary_.c_str(), target_.c_str());
   int error = errno;
   if (linked != 0 && (error == EPERM || error == EOPNOTSUPP)) {
     // File systems without hard links: rename, which replaces only a file
     // that appeared in the last instant.
-    linked = std::rename(temporary_.c_str(), file_.c_str());
+    linked = std::rename(temporary_.c_str(), target_.c_str());
     error = errno;
   }
   ::unlink(temporary_.c_str());

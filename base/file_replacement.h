@@ -5,6 +5,9 @@
 // can be created can be written), is flushed to disk, and then takes the
 // target's name. Every failure leaves the target as it was, removes the
 // temporary file and throws a Failure "FILE: cannot be written: WHAT: REASON".
+// A target that is a symbolic link is followed: the file it points to is
+// replaced (its directory takes the temporary file) and the link stays. A
+// target that exists and is not a regular file is refused.
 
 #include <cstdint>
 #include <memory>
@@ -27,6 +30,12 @@ class FileReplacement {
   FileReplacement& operator=(const FileReplacement&) = delete;
 
   void write(std::string_view bytes);
+  // Writes `bytes` again over content already written, from `offset`: for
+  // a header whose numbers are known only once what follows is written.
+  // Reaching past the content written is a failure.
+  void overwrite(std::uint64_t offset, std::string_view bytes);
+  // The bytes written so far.
+  std::uint64_t size() const { return written_; }
   // Flushes the content to disk and gives it the target's name, replacing
   // any file of that name. Call at most once.
   void commit();
@@ -42,6 +51,7 @@ class FileReplacement {
   [[noreturn]] void give_up(std::string_view what, int error);
 
   std::string file_;
+  std::string target_;  // file_ with its symbolic links followed
   std::string temporary_;
   int fd_ = -1;
   std::uint64_t written_ = 0;

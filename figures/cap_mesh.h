@@ -4,18 +4,28 @@
 // of the layer is filled, each vertex carrying the value there, so the faces
 // the surfaces leave open at the ends of the stack are closed.
 //
-// Each cell of a layer is cut along a diagonal into two triangles, the
-// diagonal alternating like a chessboard through the volume, and the values
-// are taken as linear on each triangle. Vertices are shared; the bottom cap
-// faces down, the top one up.
+// A cell of a layer is cut where the surfaces cut it: its border with the
+// surface of a bound joins the crossing points on the cell's edges by the
+// face rule of the marching cubes table (each run of corners above the level
+// is cut off on its own), so on a saddle cell the caps keep apart the corners
+// the surfaces keep apart, and every side the surfaces leave open on the
+// layer is a side of a cap triangle. The part of a cell inside the band is
+// then one or more convex polygons, each cut into a fan. Vertices are shared;
+// the bottom cap faces down, the top one up.
 
+#include "figures/isosurface_mesh.h"
 #include "figures/triangle_mesh.h"
 #include "figures/volume_grid.h"
 
 namespace nerovix {
 
-// Empty unless lower < upper. Fails when the volume's counts do not match its
-// values.
-TriangleMesh cap_mesh(const VolumeGrid& volume, double lower, double upper);
+// The band runs from `lower` to `upper`; a sample exactly at a bound counts
+// on the side the surface of that bound counts it (by default inside the
+// band). With lower == upper the caps are the cells whose four samples all
+// hold that value (a flat field shows its ends, as the isosurface trace
+// does); with lower > upper they are empty. Fails when the volume's counts
+// do not match its values.
+TriangleMesh cap_mesh(const VolumeGrid& volume, double lower, double upper, LevelSide at_lower = LevelSide::above,
+                      LevelSide at_upper = LevelSide::below);
 
 }  // namespace nerovix

@@ -64,10 +64,12 @@ std::string html_page(const PlotlyFigure& figure, std::string_view page_title) {
 void write_html_page(const std::vector<std::string>& files, const PlotlyFigure& figure, std::string_view page_title) {
   FilesOutput pages(files);
   write_page(figure, page_title, pages);
-  pages.commit();
+  // The script before the pages take their names: a page whose script could
+  // not be written would open blank.
   for (const std::string& file : files) {
     write_file_if_missing(directory_of(file) + std::string(plotly_script_name), plotly_min_js());
   }
+  pages.commit();
 }
 
 }  // namespace nerovix

@@ -18,8 +18,9 @@ std::string html_page(const PlotlyFigure& figure, std::string_view page_title);
 // Writes the same page as each of `files` (replacing them), straight to
 // their temporary files as it is made, then plotly.min.js into each one's
 // directory when no file of that name is there. The files take their names
-// only once the whole page is written; a failure on the way leaves them as
-// they were and throws a Failure naming the file that could not be written.
+// only once the whole page and the scripts are written; a failure on the way
+// leaves them as they were and throws a Failure naming the file that could
+// not be written.
 void write_html_page(const std::vector<std::string>& files, const PlotlyFigure& figure, std::string_view page_title);
 
 }  // namespace nerovix

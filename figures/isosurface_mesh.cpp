@@ -11,6 +11,7 @@
 #include "base/number_text.h"
 #include "base/parallel_for.h"
 #include "figures/cube_cases.h"
+#include "figures/level_crossing.h"
 
 namespace nerovix {
 
@@ -106,8 +107,7 @@ class Extraction {
         first_vertex_[p] = next;
         for (int axis = 0; axis < 3; ++axis) {
           if ((crossings_[p] >> axis & 1) == 0) continue;
-          const double from = values_[p];
-          const double t = (level_ - from) / (values_[p + steps[axis]] - from);
+          const double t = level_crossing(level_, values_[p], values_[p + steps[axis]]);
           mesh_.x[next] = static_cast<float>(static_cast<double>(j) + (axis == 0 ? t : 0.0));
           mesh_.y[next] = static_cast<float>(static_cast<double>(i) + (axis == 1 ? t : 0.0));
           mesh_.z[next] = static_cast<float>(static_cast<double>(k) + (axis == 2 ? t : 0.0));

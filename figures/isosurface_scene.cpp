@@ -6,6 +6,7 @@
 #include "figures/mesh_surfaces.h"
 #include "figures/surface_colours.h"
 #include "figures/typed_array.h"
+#include "base/failure.h"
 #include "base/number_text.h"
 
 namespace nerovix {
@@ -71,6 +72,10 @@ std::string scene_title(const SceneSettings& s) {
 PlotlyFigure isosurface_scene(const VolumeGrid& volume, const SceneSettings& s, const PlotWindow& window,
                               const CriticalPointTables& tables, SurfaceTraces surfaces) {
   check_volume_grid(volume, stage);
+  if (s.qtd > max_isosurface_count) {
+    throw Failure(std::string(stage) + ": `qtd` is " + std::to_string(s.qtd) + ", above the limit of " +
+                  std::to_string(max_isosurface_count) + " isosurfaces");
+  }
   PlotlyFigure scene;
   if (surfaces == SurfaceTraces::meshes) {
     add_mesh_surfaces(scene, volume, {s.qtd, s.opac, s.min_iso, s.max_iso});

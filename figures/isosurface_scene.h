@@ -27,6 +27,10 @@ struct SceneSettings {
   std::optional<std::array<double, 3>> camera_eye;  // none: from the side, along y
 };
 
+// The most isosurfaces a scene draws. Far beyond any picture one can read,
+// it keeps a mistyped count from filling the memory with surfaces.
+inline constexpr long long max_isosurface_count = 256;
+
 std::string scene_title(const SceneSettings& settings);
 
 // The proportions of the scene box, dim_x_bohr : dim_y_bohr : delta_z.
@@ -37,6 +41,7 @@ Point3 scene_aspect_ratio(const PlotWindow& window);
 // trace per level and one of the caps, cut here (the picture is the same).
 enum class SurfaceTraces { isosurface, meshes };
 
+// Fails when `qtd` is above max_isosurface_count.
 PlotlyFigure isosurface_scene(const VolumeGrid& volume, const SceneSettings& settings, const PlotWindow& window,
                               const CriticalPointTables& tables, SurfaceTraces surfaces = SurfaceTraces::isosurface);
 

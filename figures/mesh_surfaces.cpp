@@ -35,17 +35,33 @@ json mesh_trace(const TriangleMesh& mesh, const std::string& name, double opacit
 
 }  // namespace
 
-void add_mesh_surfaces(PlotlyFigure& scene, const VolumeGrid& volume, const SurfaceStack& stack, unsigned threads) {
+SurfaceMeshes surface_meshes(const VolumeGrid& volume, const SurfaceStack& stack, unsigned threads) {
   check_volume_grid(volume, "mesh surfaces");
   const auto [lowest, highest] = std::minmax_element(volume.values.begin(), volume.values.end());
-  for (const double level : isosurface_levels(stack.isomin, stack.isomax, stack.count)) {
-    const TriangleMesh mesh = isosurface_mesh(volume, level, level_side(level, *lowest, *highest), threads);
-    scene.add_trace(mesh_trace(mesh, number_text(level), stack.opacity));
+  SurfaceMeshes meshes;
+  meshes.levels = isosurface_levels(stack.isomin, stack.isomax, stack.count);
+  for (const double level : meshes.levels) {
+    meshes.surfaces.push_back(isosurface_mesh(volume, level, level_side(level, *lowest, *highest), threads));
   }
-  scene.add_trace(mesh_trace(cap_mesh(volume, stack.isomin, stack.isomax), "caps", stack.opacity));
+  // A sample at a bound is inside the caps just when the surface there counts
+  // it inside the band, so the caps meet the surfaces.
+  meshes.caps = cap_mesh(volume, stack.isomin, stack.isomax, level_side(stack.isomin, *lowest, *highest),
+                         level_side(stack.isomax, *lowest, *highest));
+  return meshes;
+}
+
+void add_mesh_surfaces(PlotlyFigure& scene, const VolumeGrid& volume, const SurfaceStack& stack, unsigned threads) {
+  const SurfaceMeshes meshes = surface_meshes(volume, stack, threads);
+  for (std::size_t n = 0; n < meshes.levels.size(); ++n) {
+    scene.add_trace(mesh_trace(meshes.surfaces[n], number_text(meshes.levels[n]), stack.opacity));
+  }
+  scene.add_trace(mesh_trace(meshes.caps, "caps", stack.opacity));
+  // The isosurface trace's colours run from isomin to isomax; the figure
+  // script widens an empty range by a half on either side.
+  const double widening = stack.isomin == stack.isomax ? 0.5 : 0.0;
   scene.layout["coloraxis"] = {{"colorscale", surface_colour_scale},
-                               {"cmin", stack.isomin},
-                               {"cmax", stack.isomax},
+                               {"cmin", stack.isomin - widening},
+                               {"cmax", stack.isomax + widening},
                                {"colorbar", surface_colour_bar(stack.count)}};
 }
 

@@ -11,11 +11,9 @@
 
 #include "base/failure.h"
 #include "base/parallel_for.h"
-#include "figures/cap_mesh.h"
 #include "figures/colour_bar_ticks.h"
 #include "figures/element_style.h"
-#include "figures/isosurface_levels.h"
-#include "figures/isosurface_mesh.h"
+#include "figures/mesh_surfaces.h"
 #include "figures/picture_canvas.h"
 #include "figures/ray_tracer.h"
 #include "figures/scene_overlays.h"
@@ -39,6 +37,13 @@ constexpr double box_fill = 0.92;
 RgbColour text_colour(bool dark) { return dark ? rgb_of_hex(0xe6e6e6) : rgb_of_hex(0x444444); }
 
 long long most_ticks(long long qtd) { return qtd > std::numeric_limits<long long>::max() - 2 ? qtd : qtd + 2; }
+
+// The colours run from min_iso to max_iso; an empty range is widened by a
+// half on either side, as the figure script widens it on the page.
+std::pair<double, double> colour_range(const SceneSettings& s) {
+  const double widening = s.min_iso == s.max_iso ? 0.5 : 0.0;
+  return {s.min_iso - widening, s.max_iso + widening};
+}
 
 double opacity_of(double opac) { return std::isnan(opac) ? 1.0 : std::clamp(opac, 0.0, 1.0); }
 
@@ -189,7 +194,7 @@ void add_overlays(RayTracer& tracer, const std::vector<DrawnMarker>& markers,
 void draw_colour_bar(PictureCanvas& canvas, const ScenePictureLayout& layout, const SceneSettings& s) {
   const PixelBox& bar = layout.colour_bar;
   const double k = layout.page_scale;
-  const double cmin = s.min_iso, cmax = s.max_iso;
+  const auto [cmin, cmax] = colour_range(s);
   canvas.vertical_scale(bar.left, bar.top, bar.width(), bar.height(),
                         [&](double at) { return surface_colour(cmin + at * (cmax - cmin), cmin, cmax); });
   const RgbColour ink = text_colour(s.bcg_color);
@@ -224,7 +229,8 @@ ScenePictureLayout scene_picture_layout(const VolumeGrid& volume, const SceneSet
   layout.plot_area = {margin_left * k, margin_top * k, width - margin_right * k, height - margin_bottom * k};
 
   double widest_label = 0;
-  for (const ColourBarTick& tick : colour_bar_ticks(s.min_iso, s.max_iso, most_ticks(s.qtd))) {
+  const auto [cmin, cmax] = colour_range(s);
+  for (const ColourBarTick& tick : colour_bar_ticks(cmin, cmax, most_ticks(s.qtd))) {
     widest_label = std::max(widest_label, text_width(tick.text, tick_font_size * k));
   }
   PixelBox& bar = layout.colour_bar;
@@ -287,13 +293,13 @@ void write_scene_picture(const VolumeGrid& volume, const SceneSettings& s, const
                       .background = s.bcg_color ? RgbColour{0, 0, 0} : RgbColour{1, 1, 1}});
     // Nested shells would each darken all the others' ambient light.
     constexpr auto surfaces_occlude = RayTracer::Occlusion::passes;
-    const auto [lowest, highest] = std::minmax_element(volume.values.begin(), volume.values.end());
-    for (const double level : isosurface_levels(s.min_iso, s.max_iso, s.qtd)) {
-      const TriangleMesh mesh = isosurface_mesh(volume, level, level_side(level, *lowest, *highest), threads);
-      add_surface(tracer, mesh, layout, tracer.material(surface_colour(level, s.min_iso, s.max_iso), opacity, surfaces_occlude));
+    const auto [cmin, cmax] = colour_range(s);
+    const SurfaceMeshes meshes = surface_meshes(volume, {s.qtd, s.opac, s.min_iso, s.max_iso}, threads);
+    for (std::size_t n = 0; n < meshes.levels.size(); ++n) {
+      const RgbColour colour = surface_colour(meshes.levels[n], cmin, cmax);
+      add_surface(tracer, meshes.surfaces[n], layout, tracer.material(colour, opacity, surfaces_occlude));
     }
-    add_caps(tracer, cap_mesh(volume, s.min_iso, s.max_iso), layout, tracer.material({1, 1, 1}, opacity, surfaces_occlude),
-             s.min_iso, s.max_iso);
+    add_caps(tracer, meshes.caps, layout, tracer.material({1, 1, 1}, opacity, surfaces_occlude), cmin, cmax);
     add_overlays(tracer, markers, paths, layout, s.bcg_color);
     pixels = tracer.render();
   }

@@ -1,6 +1,7 @@
 #include "readers/slice_volume.h"
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 
 #include "readers/grid_parse_pool.h"
@@ -76,6 +77,12 @@ void scan_grid_values(std::string_view text, std::string_view file, std::size_t 
       while (p != end && !is_field_space(*p)) ++p;
       throw InputFailure(file, line_at(text, static_cast<std::size_t>(field - text.data())),
                          "grid value \"" + std::string(field, p) + "\" is not a number");
+    }
+    // A value too large for a double reads as infinite; no surface or cube
+    // file could use it.
+    if (!std::isfinite(value)) {
+      throw InputFailure(file, line_at(text, static_cast<std::size_t>(field - text.data())),
+                         "grid value \"" + std::string(field, stop) + "\" is not a number within the range of a double");
     }
     if (read == count) {
       throw InputFailure(file, 0, "holds more than the " + std::to_string(count) + " grid values of its grid size");

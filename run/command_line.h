@@ -26,6 +26,9 @@ struct CommandLine {
   int png_width = 2400;   // --size W,H
   int png_height = 1800;
   int png_samples = 4;    // --samples N
+  std::string xsf_file;   // --xsf FILE
+  std::string vti_file;   // --vti FILE
+  std::string glb_file;   // --glb FILE
   // setup: where the map runs go, and Slurm's options.
   Scheduler scheduler = Scheduler::local;
   SlurmOptions slurm;

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <tuple>
 #include <utility>
 
 #include "base/conversions.h"
 #include "base/failure.h"
+#include "figures/isosurface_scene.h"
 #include "figures/scene_picture.h"
 #include "run/map_keywords.h"
 
@@ -110,6 +112,40 @@ void size_needs_png(CommandTarget& t, std::span<const std::string_view> given) {
   if (png) t.line.show = false;
 }
 
+// More isosurfaces than a scene draws. A text that is no whole number is
+// left to the conversion of the viewer settings, which names it.
+void isosurface_count(std::string_view option, const std::string& text) {
+  long long count = 0;
+  try {
+    count = whole_number_of(text, "num");
+  } catch (const Failure&) {
+    return;
+  }
+  if (count > max_isosurface_count) {
+    throw UsageError(std::string(option) + " takes at most " + std::to_string(max_isosurface_count) +
+                     " isosurfaces, not " + text);
+  }
+}
+
+// A range that runs downwards draws no sound picture (with --meshes or
+// without), so the command line refuses it; the windows store it as typed.
+void isosurface_range(CommandTarget& t, std::span<const std::string_view>) {
+  const auto decimal = [](const Setting<std::string>& text, std::string_view field) -> std::optional<double> {
+    if (!text.is_set()) return std::nullopt;
+    try {
+      return decimal_of(text.get("command line"), field);
+    } catch (const Failure&) {
+      return std::nullopt;  // named by the conversion
+    }
+  };
+  const auto lowest = decimal(t.settings.mindin, "mindin");
+  const auto highest = decimal(t.settings.maxdin, "maxdin");
+  if (lowest && highest && *lowest > *highest) {
+    throw UsageError("--min " + t.settings.mindin.get("command line") + " is above --max " +
+                     t.settings.maxdin.get("command line"));
+  }
+}
+
 // As "Go" stores them: every switch written, the named ones true.
 void set_maps(const std::string& list, RunSettings& s) {
   for (auto* map_switch : map_switches(s)) *map_switch = false;
@@ -169,7 +205,10 @@ const std::vector<CommandRow>& command_table() {
        .name = "view",
        .operand = "PROJECT_DIR",
        .store_operand = [](const std::string& dir, CommandTarget& t) { t.settings.local = chosen_directory(dir); },
-       .after_options = size_needs_png,
+       .after_options = [](CommandTarget& t, std::span<const std::string_view> given) {
+         isosurface_range(t, given);
+         size_needs_png(t, given);
+       },
        .summary = "Shows the isosurfaces of one field of a finished project in the browser.",
        .details = [] { return "      KEYWORD is one of\n" + keyword_lines(true, 6); }},
       {.command = Command::setup,
@@ -206,13 +245,13 @@ const std::vector<OptionRow>& option_table() {
       {.command = Command::view, .name = "--slices", .values = "20|50|100", .count = 1, .required = true,
        .texts = {&R::numpl}, .check = viewer_slice_count, .help = "the slice count of the project"},
       {.command = Command::view, .name = "--isosurfaces", .values = "N", .count = 1, .required = true,
-       .texts = {&R::num}, .help = "how many nested isosurfaces"},
+       .texts = {&R::num}, .check = isosurface_count, .help = "how many nested isosurfaces, at most 256"},
       {.command = Command::view, .name = "--opacity", .values = "X", .count = 1, .required = true,
        .texts = {&R::opac}, .help = "their opacity, from 0 to 1"},
       {.command = Command::view, .name = "--min", .values = "X", .count = 1, .required = true,
        .texts = {&R::mindin}, .help = "the value of the lowest isosurface (a.u.)"},
       {.command = Command::view, .name = "--max", .values = "X", .count = 1, .required = true,
-       .texts = {&R::maxdin}, .help = "the value of the highest isosurface (a.u.)"},
+       .texts = {&R::maxdin}, .help = "the value of the highest isosurface (a.u.), not below --min"},
       {.command = Command::view, .name = "--atoms", .flag = &R::atom_plt, .help = "draws the atoms"},
       {.command = Command::view, .name = "--bond-paths", .flag = &R::bpath_plt, .help = "draws the bond paths"},
       {.command = Command::view, .name = "--bcps", .flag = &R::bcp_plt, .help = "draws the bond critical points"},
@@ -245,6 +284,16 @@ const std::vector<OptionRow>& option_table() {
       {.command = Command::view, .name = "--cube", .values = "FILE", .count = 1, .check = file_name,
        .store = [](const OptionValues& file, CommandTarget& t) { t.line.cube_file = file[0]; },
        .help = "also writes the stacked volume as a Gaussian cube file (bohr)"},
+      {.command = Command::view, .name = "--xsf", .values = "FILE", .count = 1, .check = file_name,
+       .store = [](const OptionValues& file, CommandTarget& t) { t.line.xsf_file = file[0]; },
+       .help = "also writes the stacked volume and the structure as an XSF file (Å)"},
+      {.command = Command::view, .name = "--vti", .values = "FILE", .count = 1, .check = file_name,
+       .store = [](const OptionValues& file, CommandTarget& t) { t.line.vti_file = file[0]; },
+       .help = "also writes every field of the slices as VTK image data (Å), for ParaView, PyVista and VisIt"},
+      {.command = Command::view, .name = "--glb", .values = "FILE", .count = 1, .check = file_name,
+       .store = [](const OptionValues& file, CommandTarget& t) { t.line.glb_file = file[0]; },
+       .help = "also writes the scene as binary glTF (Å): the surfaces and what is drawn with them, for Blender, "
+               "ParaView and web pages"},
       {.command = Command::view, .name = "--camera", .values = "EYE_X,EYE_Y,EYE_Z", .count = 1,
        .store = [](const OptionValues& eye, CommandTarget& t) { t.settings.camera_eye = eye_position("--camera", eye[0]); },
        .help = "where the camera of the scene looks from (default 0,20,0: from the side, along y)"},

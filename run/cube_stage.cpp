@@ -21,8 +21,9 @@ std::string height_text(const SliceHeight& slice) {
 
 }  // namespace
 
-CubeZAxis even_z_axis(const std::vector<SliceHeight>& heights) {
-  if (heights.size() < 2) throw Failure(std::string(stage) + ": a cube needs at least two slices");
+CubeZAxis even_z_axis(const std::vector<SliceHeight>& heights, std::string_view file_kind) {
+  const std::string kind(file_kind);
+  if (heights.size() < 2) throw Failure(kind + ": a volume needs at least two slices");
   const SliceHeight& first = heights.front();
   const SliceHeight& last = heights.back();
   const double intervals = static_cast<double>(heights.size() - 1);
@@ -30,7 +31,7 @@ CubeZAxis even_z_axis(const std::vector<SliceHeight>& heights) {
   if (axis.step == 0.0 || !std::isfinite(axis.step)) {
     throw InputFailure(last.file, last.height.line,
                        "the first and the last slice, " + height_text(first) + " and " + height_text(last) +
-                           ", span no height, so the slices make no cube file");
+                           ", span no height, so the slices make no " + kind);
   }
   // A printed height is the true one rounded to its last digit; beyond that,
   // a few units of the double's last place absorb the arithmetic.
@@ -43,7 +44,7 @@ CubeZAxis even_z_axis(const std::vector<SliceHeight>& heights) {
         (slice.height.last_digit + first.height.last_digit + last.height.last_digit) / 2 + arithmetic;
     if (!(std::fabs(slice.height.bohr - even) <= allowed)) {
       throw InputFailure(slice.file, slice.height.line,
-                         "the slices are not evenly spaced, so they make no cube file: evenly spaced between " +
+                         "the slices are not evenly spaced, so they make no " + kind + ": evenly spaced between " +
                              height_text(first) + " and " + height_text(last) + ", " +
                              slice_directory_name(slice.slice_number) + " would lie at " + number_text(even) +
                              " bohr, not at " + number_text(slice.height.bohr));
@@ -52,7 +53,8 @@ CubeZAxis even_z_axis(const std::vector<SliceHeight>& heights) {
   return axis;
 }
 
-std::vector<CubeAtom> cube_atoms(const CriticalPointTables& tables, std::string_view str_type, std::string_view file) {
+std::vector<CubeAtom> cube_atoms(const CriticalPointTables& tables, std::string_view str_type, std::string_view file,
+                                 std::string_view file_kind) {
   const Table& primitive = tables.primitive;
   const std::vector<long long> labels =
       str_type == crystal_type ? tables.true_atoms.labels() : primitive.labels();
@@ -68,7 +70,7 @@ std::vector<CubeAtom> cube_atoms(const CriticalPointTables& tables, std::string_
     if (!(number >= 0.0 && number < 1e6 && number == std::floor(number))) {
       throw InputFailure(file, 0,
                          "atom " + std::to_string(label) + " has the ELEMENT " + number_text(number) +
-                             ", which is no atomic number for a cube file");
+                             ", which is no atomic number for a " + std::string(file_kind));
     }
     atoms.push_back({static_cast<long long>(number), {x[row], y[row], z[row]}});
   }

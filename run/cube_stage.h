@@ -22,16 +22,19 @@ namespace nerovix {
 
 // The first height and the step, in bohr. Fails naming the output of the
 // first slice that is off the even spacing by more than the printed digits
-// allow, or when the first and the last slice lie at the same height.
+// allow, or when the first and the last slice lie at the same height; the
+// message says that the slices make no `file_kind` (the other volume files
+// share the rule).
 struct CubeZAxis {
   double origin = 0;
   double step = 0;
 };
-CubeZAxis even_z_axis(const std::vector<SliceHeight>& heights);
+CubeZAxis even_z_axis(const std::vector<SliceHeight>& heights, std::string_view file_kind = "cube file");
 
 // The atoms with their positions in bohr as the topology output prints them.
 // An ELEMENT that is not a whole number from 0 up fails naming `file`.
-std::vector<CubeAtom> cube_atoms(const CriticalPointTables& tables, std::string_view str_type, std::string_view file);
+std::vector<CubeAtom> cube_atoms(const CriticalPointTables& tables, std::string_view str_type, std::string_view file,
+                                 std::string_view file_kind = "cube file");
 
 // The cube of the volume; `values` of the result point into `volume`.
 CubeVolume volume_cube(const RunSettings& settings, const PlotWindow& window, const SliceVolume& volume,

@@ -8,7 +8,10 @@
 #include "readers/slice_volume.h"
 #include "run/critical_points.h"
 #include "run/cube_stage.h"
+#include "run/glb_stage.h"
 #include "run/picture_stage.h"
+#include "run/vti_stage.h"
+#include "run/xsf_stage.h"
 
 namespace nerovix {
 
@@ -27,6 +30,12 @@ void run_viewing_stages(RunSettings& settings, ViewingServices& services) {
   if (!services.png_file.empty()) {
     write_scene_picture_file(settings, dimensoes, volume, critical_points.tables,
                              {services.png_file, services.png_width, services.png_height, services.png_samples});
+  }
+  if (!services.xsf_file.empty()) write_volume_xsf(settings, dimensoes, volume, critical_points, services.xsf_file);
+  if (!services.vti_file.empty()) write_volume_vti(settings, dimensoes, volume, services.advice, services.vti_file);
+
+  if (!services.glb_file.empty()) {
+    write_scene_glb(settings, dimensoes, volume, critical_points.tables, services.glb_file);
   }
 
   FigureDisplay display(services.browser, services.show);

@@ -27,6 +27,12 @@ struct ViewingServices {
   int png_width = 2400;
   int png_height = 1800;
   int png_samples = 4;
+  // Not empty: the volume also as an XSF file.
+  std::string xsf_file{};
+  // Not empty: every field of the slices as VTK image data.
+  std::string vti_file{};
+  // Not empty: the scene also as a binary glTF file.
+  std::string glb_file{};
   // True: the scene's surfaces are cut here into mesh traces, rather than
   // by the browser from an isosurface trace.
   bool meshes = false;

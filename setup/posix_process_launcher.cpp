@@ -76,6 +76,7 @@ class PreparedStart {
     default_action.sa_handler = SIG_DFL;
     ::sigaction(SIGPIPE, &default_action, nullptr);
     ::sigaction(SIGCHLD, &default_action, nullptr);
+    ::sigaction(SIGXFSZ, &default_action, nullptr);
     ::execv(argv_[0], argv_.data());
     report(report_fd, ChildStep::exec);
   }

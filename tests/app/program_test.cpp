@@ -1,16 +1,21 @@
 // The nerovix-viewer program as a user runs it from a terminal.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <thread>
 
 #include "base/slice_numbers.h"
+#include "support/glb_read_back.h"
 #include "support/page_json.h"
 #include "support/png_pixels.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
+#include "support/vti_read_back.h"
+#include "support/xsf_read_back.h"
+#include "run/volume_project.h"
 
 using namespace nerovix::testing;
 
@@ -58,6 +63,36 @@ TEST(Program, AWrongCommandLineExitsWithStatusTwoAndTheUsage) {
   EXPECT_EQ(result.exit_status, 2);
   EXPECT_NE(result.err.find("--slices takes 20, 50 or 100"), std::string::npos);
   EXPECT_NE(result.err.find("usage:"), std::string::npos);
+}
+
+// Counts and ranges no scene can draw soundly stop at the command line,
+// before anything is read or written.
+TEST(Program, SurfaceCountsAboveTheLimitAndDownwardRangesExitWithStatusTwo) {
+  const struct {
+    std::vector<std::pair<std::string, std::string>> values;  // in place of those of view_options
+    bool meshes;
+    std::string message;
+  } cases[] = {
+      {{{"--isosurfaces", "10000"}}, true, "--isosurfaces takes at most 256 isosurfaces, not 10000"},
+      {{{"--isosurfaces", "1000000000"}}, false, "--isosurfaces takes at most 256 isosurfaces, not 1000000000"},
+      {{{"--min", "0.3"}, {"--max", "0.01"}}, false, "--min 0.3 is above --max 0.01"},
+      {{{"--min", "0.3"}, {"--max", "0.01"}}, true, "--min 0.3 is above --max 0.01"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message + (c.meshes ? " with meshes" : ""));
+    TempDir project;
+    write_viewable_project(project);
+    std::vector<std::string> arguments = view_of(project.path());
+    for (const auto& [option, value] : c.values) {
+      *(std::find(arguments.begin(), arguments.end(), option) + 1) = value;
+    }
+    arguments.push_back("--html");
+    if (c.meshes) arguments.push_back("--meshes");
+    const auto result = run_program(viewer_program(), arguments);
+    EXPECT_EQ(result.exit_status, 2);
+    EXPECT_EQ(result.err.rfind("nerovix-viewer: " + c.message + "\n\nusage:", 0), 0u) << result.err;
+    EXPECT_FALSE(std::filesystem::exists(project.path() + "/ MgO_SURFRHOO.html"));
+  }
 }
 
 TEST(Program, ViewFailuresNameTheFileAndExitNonZero) {
@@ -234,6 +269,41 @@ TEST(Program, MeshesForBigVolumes) {
   EXPECT_GT(typed_array_values(figure["data"][2]["i"]).size(), 1000u);
 }
 
+// Under a file-size limit (ulimit -f), as clusters set them: a page or a
+// script that would pass it fails naming the file, exit status 1, and leaves
+// the old page and no temporary file in the project. (The page of this
+// project is about 3 kB, its script 4.8 MB.)
+TEST(Program, AFileSizeLimitFailsNamingTheFile) {
+  const struct {
+    const char* name;
+    const char* limit;
+    bool script_there;
+    std::string failing;
+  } cases[] = {
+      {"the page passes the limit", "--fsize=1024", true, " MgO_SURFRHOO.html"},
+      {"the script passes the limit", "--fsize=65536", false, "plotly.min.js"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir project;
+    write_viewable_project(project);
+    const std::string page = project.write(" MgO_SURFRHOO.html", "old page");
+    if (c.script_there) project.write("plotly.min.js", "a script");
+    std::vector<std::string> arguments = {c.limit, "--", viewer_program()};
+    for (const std::string& argument : view_of(project.path())) arguments.push_back(argument);
+    arguments.push_back("--html");
+    const auto result = run_program("/usr/bin/prlimit", arguments);
+    EXPECT_EQ(result.exit_status, 1) << result.err;
+    EXPECT_EQ(result.err, "nerovix-viewer: " + project.path() + "/" + c.failing +
+                              ": cannot be written: writing its content failed: File too large\n");
+    EXPECT_EQ(read_file(page), "old page");
+    EXPECT_EQ(std::filesystem::exists(project.path() + "/plotly.min.js"), c.script_there);
+    for (const auto& entry : std::filesystem::directory_iterator(project.path())) {
+      EXPECT_FALSE(entry.path().filename().string().starts_with(".nerovix")) << entry.path();
+    }
+  }
+}
+
 TEST(Program, StatusExitsWithTheStateOfTheRuns) {
   TempDir dir;
   write_viewable_project(dir);
@@ -376,4 +446,37 @@ TEST(Program, PngFailsOnBadTargetsAndSizesLeavingNothingHalfWritten) {
     EXPECT_EQ(names_in(out.path()), (std::vector<std::string>{"fonts.conf", "old.png", "plain_file"})) << c.options[1];
     EXPECT_EQ(read_file(out.path() + "/old.png"), "the picture of an earlier run");
   }
+}
+
+TEST(Program, FilesForOtherToolsAreWrittenOrTheRunFailsNamingThem) {
+  TempDir project, out;
+  volume_project::write_project(project, 5);
+  std::vector<std::string> arguments = view_of(project.path());
+  const std::vector<std::string> files = {"--xsf", out.path() + "/rho.xsf", "--vti", out.path() + "/all.vti",
+                                          "--glb", out.path() + "/scene.glb"};
+  arguments.insert(arguments.end(), files.begin(), files.end());
+  const auto run = run_program(viewer_program(), arguments);
+  ASSERT_EQ(run.exit_status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  const auto xsf = read_back_xsf(out.path() + "/rho.xsf");
+  ASSERT_TRUE(xsf.read);
+  EXPECT_EQ(xsf.shape, (std::vector<long long>{3, 2, 21}));
+  const auto vti = read_back_vti(out.path() + "/all.vti");
+  ASSERT_TRUE(vti.read);
+  EXPECT_EQ(vti.dimensions, (std::array<long long, 3>{3, 2, 21}));
+  const auto glb = read_back_glb(out.path() + "/scene.glb");
+  ASSERT_TRUE(glb.read);
+  EXPECT_EQ(glb.errors, 0);
+  EXPECT_EQ(glb.warnings, 0);
+
+  for (const char* option : {"--xsf", "--vti", "--glb"}) {
+    SCOPED_TRACE(option);
+    const std::string target = out.path() + "/missing/file";
+    std::vector<std::string> failing = view_of(project.path());
+    failing.insert(failing.end(), {option, target});
+    const auto failed = run_program(viewer_program(), failing);
+    EXPECT_EQ(failed.exit_status, 1);
+    EXPECT_NE(failed.err.find(target + ": cannot be written"), std::string::npos) << failed.err;
+  }
+  EXPECT_EQ(names_in(out.path()), (std::vector<std::string>{"all.vti", "rho.xsf", "scene.glb"}));
 }

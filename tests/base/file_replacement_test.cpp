@@ -1,6 +1,7 @@
 #include "base/file_replacement.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstring>
@@ -119,4 +120,131 @@ TEST(FileReplacement, TargetsWithTheLongestNamesAreWrittenAndReplaced) {
     EXPECT_EQ(read_file(other), "new");
     EXPECT_EQ(names_in(dir.path()).size(), 2u) << "a temporary file was left behind";
   }
+}
+
+// A link is followed: the file it points to takes the content and the link
+// stays a link, wherever the chain of links leads; a missing file at its end
+// is created there.
+TEST(FileReplacement, ALinkedTargetReplacesTheFileTheLinkPointsTo) {
+  struct Case {
+    const char* name;
+    const char* link_text;     // what target.html points to
+    const char* second_link;   // a further link of the chain, "" for none
+    const char* written_file;  // the file that takes the content, in the directory
+    bool existed;
+  };
+  const Case cases[] = {
+      {"relative link", "real.html", "", "real.html", true},
+      {"link into another directory", "other/real.html", "", "other/real.html", true},
+      {"chain of links", "first.html", "other/real.html", "other/real.html", true},
+      {"link to a missing file", "other/new.html", "", "other/new.html", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    dir.write("other/keep", "");
+    if (c.existed) dir.write(c.written_file, "old");
+    const std::string link = dir.path() + "/target.html";
+    std::filesystem::create_symlink(c.link_text, link);
+    if (*c.second_link != '\0') std::filesystem::create_symlink(c.second_link, dir.path() + "/" + c.link_text);
+    replace_file(link, "new");
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(read_file(dir.path() + "/" + c.written_file), "new");
+    EXPECT_EQ(read_file(link), "new");
+    const auto only_ours = [](const std::vector<std::string>& names) {
+      return std::none_of(names.begin(), names.end(), [](const std::string& n) { return n.starts_with(".nerovix"); });
+    };
+    EXPECT_TRUE(only_ours(names_in(dir.path())));
+    EXPECT_TRUE(only_ours(names_in(dir.path() + "/other")));
+  }
+  TempDir dir;
+  const std::string loop = dir.path() + "/loop.html";
+  std::filesystem::create_symlink("loop.html", loop);
+  EXPECT_THROW(replace_file(loop, "new"), Failure);
+  EXPECT_TRUE(std::filesystem::is_symlink(loop));
+}
+
+// A directory made in the target's place while writing: the commit fails,
+// the directory and its content stay, and no temporary file is left.
+TEST(FileReplacement, ADirectoryMadeMeanwhileFailsTheCommit) {
+  TempDir dir;
+  const std::string file = dir.path() + "/book.xlsx";
+  std::string message;
+  {
+    FileReplacement replacement(file);
+    replacement.write("content");
+    dir.write("book.xlsx/keep", "kept");
+    try {
+      replacement.commit();
+    } catch (const Failure& failure) {
+      message = failure.what();
+    }
+  }
+  EXPECT_EQ(message.rfind(file + ": cannot be written: moving the finished file into place failed: ", 0), 0u)
+      << message;
+  EXPECT_EQ(read_file(file + "/keep"), "kept");
+  EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"book.xlsx"}));
+}
+
+// A directory, a FIFO, or a link to one, is never replaced by a file.
+TEST(FileReplacement, ATargetThatIsNoRegularFileIsRefused) {
+  TempDir dir;
+  const std::string directory = dir.path() + "/page.html";
+  std::filesystem::create_directory(directory);
+  const std::string fifo = dir.path() + "/fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string link = dir.path() + "/link.html";
+  std::filesystem::create_symlink("fifo", link);
+  const struct {
+    std::string file, expected;
+  } cases[] = {
+      {directory, directory + ": cannot be written: it is not a regular file"},
+      {fifo, fifo + ": cannot be written: it is not a regular file"},
+      {link, link + ": cannot be written: it links to " + dir.path() + "/fifo, which is not a regular file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    try {
+      replace_file(c.file, "new");
+      ADD_FAILURE() << "written";
+    } catch (const Failure& failure) {
+      EXPECT_EQ(std::string(failure.what()), c.expected);
+    }
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(directory));
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"fifo", "link.html", "page.html"}));
+}
+
+TEST(FileReplacement, OverwritesFillInWhatWasWrittenOnlyWithinIt) {
+  TempDir dir;
+  const std::string file = dir.write("image.vti", "old");
+  {
+    FileReplacement replacement(file);
+    replacement.write("header ????, data ");
+    replacement.write(std::string(5 << 20, 'd'));  // past the size at which disk writes start
+    EXPECT_EQ(replacement.size(), 18u + (5u << 20));
+    replacement.overwrite(7, "1234");
+    replacement.overwrite(replacement.size() - 1, "e");
+    replacement.commit();
+  }
+  const std::string content = read_file(file);
+  EXPECT_TRUE(content.starts_with("header 1234, data dd")) << content.substr(0, 20);
+  EXPECT_TRUE(content.ends_with("dde"));
+  EXPECT_EQ(content.size(), 18u + (5u << 20));
+
+  std::string message;
+  {
+    FileReplacement replacement(file);
+    replacement.write("short");
+    try {
+      replacement.overwrite(3, "long");
+    } catch (const Failure& failure) {
+      message = failure.what();
+    }
+  }
+  EXPECT_EQ(message, file + ": cannot be written: rewriting past its content: " + std::strerror(EINVAL));
+  EXPECT_EQ(read_file(file), content) << "the old file stays";
+  EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"image.vti"}));
 }

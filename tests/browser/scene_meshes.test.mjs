@@ -71,6 +71,35 @@ describe('isosurface scene from meshes', () => {
     await meshes.page.close();
   });
 
+  test('scene_flat_meshes.html: equal bounds on a flat field draw its caps, as the isosurface page does', async () => {
+    const shots = {};
+    for (const name of ['scene_flat.html', 'scene_flat_meshes.html']) {
+      const opened = await openFigure(browser.context, name);
+      assert.deepEqual(opened.errors, []);
+      const box = await sceneBox(opened.page);
+      const shot = await opened.page.screenshot();
+      saveScreenshot(name.replace('.html', '.png'), shot);
+      const drawn = await countColouredPixels(browser.context, shot, box);
+      assert.ok(drawn.coloured > drawn.total * 0.5, `${name}: only ${drawn.coloured} of ${drawn.total} pixels drawn`);
+      shots[name] = { shot, box, page: opened.page, drawn };
+    }
+    const meshes = shots['scene_flat_meshes.html'];
+    const isosurface = shots['scene_flat.html'];
+    const differing = await countDifferingPixels(browser.context, meshes.shot, isosurface.shot, meshes.box);
+    assert.ok(differing.differing < differing.total * 0.01,
+      `${differing.differing} of ${differing.total} pixels differ from the isosurface page`);
+    assert.deepEqual(await colourBarTicks(meshes.page), await colourBarTicks(isosurface.page));
+    const faces = await meshes.page.evaluate(() => document.getElementById('figure')._fullData
+      .filter((t) => t.type === 'mesh3d').map((t) => [t.name, t.i.length]));
+    assert.deepEqual(faces, [['0.5', 0], ['0.5', 0], ['0.5', 0], ['caps', 2 * 2 * 100 * 80]]);
+    await meshes.page.evaluate(() => Plotly.restyle('figure', { visible: false }, [3]));
+    await meshes.page.waitForTimeout(500);
+    const hidden = await countColouredPixels(browser.context, await meshes.page.screenshot(), meshes.box);
+    assert.ok(hidden.coloured < meshes.drawn.coloured / 10,
+      `hiding the caps left ${hidden.coloured} of ${meshes.drawn.coloured} coloured pixels`);
+    for (const { page } of Object.values(shots)) await page.close();
+  });
+
   test('scene_meshes.html: the WebGL picture is drawn and matches the isosurface page', async () => {
     const meshes = await openFigure(browser.context, 'scene_meshes.html');
     const box = await sceneBox(meshes.page);

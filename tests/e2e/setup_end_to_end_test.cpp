@@ -17,9 +17,13 @@
 #include "readers/slice_volume.h"
 #include "base/text_lines.h"
 #include "base/slice_numbers.h"
+#include "readers/direct_lattice.h"
 #include "support/cube_read_back.h"
+#include "support/glb_read_back.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
+#include "support/vti_read_back.h"
+#include "support/xsf_read_back.h"
 
 using namespace nerovix;
 using namespace nerovix::testing;
@@ -218,6 +222,42 @@ TEST(SetupEndToEnd, ACrystalProjectEchoesItsLatticeAndIsPeriodic) {
                                                         atoms.primitive.numbers("z_BOHR")[row] * b}));
   }
   EXPECT_EQ(std::set<long long>(back.numbers.begin(), back.numbers.end()), (std::set<long long>{8, 12}));
+
+  // The same project for the field's other tools: the crystal with its cell
+  // as XSF, every field of `--maps all` as VTK image data, the scene as glTF.
+  const std::string xsf = dir.path() + "/MgO rho.xsf", vti = dir.path() + "/MgO.vti", glb = dir.path() + "/MgO.glb";
+  const auto others = run_program(viewer_program(), {"view", project, "--field", "SURFRHOO", "--slices", "20",
+                                                     "--isosurfaces", "5", "--opacity", "0.5", "--min", "0.01",
+                                                     "--max", "0.3", "--atoms", "--bcps", "--bond-paths", "--rcps",
+                                                     "--ccps", "--no-show", "--xsf", xsf, "--vti", vti, "--glb", glb});
+  ASSERT_EQ(others.exit_status, 0) << others.err;
+  EXPECT_EQ(others.err, "");
+  const auto crystal = read_back_xsf(xsf);
+  ASSERT_TRUE(crystal.read);
+  EXPECT_EQ(crystal.pbc, (std::array<bool, 3>{true, true, true}));
+  const double a = read_direct_lattice(read_file(project + "/trho/trho.out"), "trho.out").at(0).x * bohr_to_ang;
+  EXPECT_NEAR(a, 4.212, 1e-6);
+  EXPECT_EQ(crystal.cell[0], (std::array<double, 3>{a, 0.0, 0.0}));
+  EXPECT_EQ(crystal.shape, (std::vector<long long>{19, 13, 21}));
+  EXPECT_EQ(crystal.data, back.data) << "the same values, in the same order, as the cube";
+  EXPECT_EQ(crystal.numbers, back.numbers);
+
+  const auto image = read_back_vti(vti);
+  ASSERT_TRUE(image.read);
+  EXPECT_EQ(image.array_order, (std::vector<std::string>{"SURFRHOO", "SURFSPDE", "SURFLAPP", "SURFLAPM", "SURFGRHO",
+                                                         "SURFKKIN", "SURFGKIN", "SURFVIRI", "SURFELFB"}));
+  for (const std::string& field : image.array_order) {
+    EXPECT_EQ(image.point_arrays.at(field).values, SliceVolume(project, field, 20).tabela_inicial) << field;
+  }
+
+  const auto scene = read_back_glb(glb);
+  ASSERT_TRUE(scene.read);
+  EXPECT_EQ(scene.errors, 0);
+  EXPECT_EQ(scene.warnings, 0);
+  for (const std::string& message : scene.messages) ADD_FAILURE() << message;
+  EXPECT_FALSE(scene.children("surfaces").empty());
+  EXPECT_FALSE(scene.children("atoms").empty());
+  EXPECT_FALSE(scene.children("bond paths").empty());
 }
 
 TEST(SetupEndToEnd, AFailedSetUpExitsWithStatusOneAndSaysWhy) {

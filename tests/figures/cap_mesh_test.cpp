@@ -111,6 +111,60 @@ TEST(CapMesh, OneLayerGetsOneCapFacingUp) {
   EXPECT_NEAR(testing::area_facing_up(caps), 16, 1e-9);
 }
 
+// One saddle cell, its corners (0, 0) and (1, 1) on one side of a bound and
+// the other two on the other: the caps cut it as the surfaces' face rule
+// does, each corner above the bound cut off on its own, the corners below
+// joined, and never along a diagonal of the cell.
+TEST(CapMesh, SaddleCellsKeepApartTheCornersAboveABound) {
+  struct Case {
+    const char* name;
+    double diagonal, across;  // at (0, 0) and (1, 1); at (1, 0) and (0, 1)
+    double area;              // the cell's part inside the band, 0.5 to 2
+    long long pieces;
+  };
+  const Case cases[] = {
+      // Two corner triangles, legs of a half.
+      {"above the lower bound on the diagonal", 0.9, 0.1, 2 * 0.125, 2},
+      {"below the lower bound on the diagonal", 0.1, 0.9, 2 * 0.125, 2},
+      // The cell less two such triangles: one hexagon.
+      {"above the upper bound on the diagonal", 3, 1, 1 - 2 * 0.125, 1},
+      {"above the upper bound across", 1, 3, 1 - 2 * 0.125, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const SampledVolume cell = sampled_volume(2, 2, 1, [&](double x, double y, double) {
+      return x == y ? c.diagonal : c.across;
+    });
+    const TriangleMesh caps = cap_mesh(cell.grid, 0.5, 2);
+    EXPECT_NEAR(testing::area_facing_up(caps), c.area, 1e-9);
+    EXPECT_NEAR(testing::surface_area(caps), c.area, 1e-9) << "no triangle folds back";
+    EXPECT_EQ(testing::euler_characteristic(caps), c.pieces);
+  }
+}
+
+// Equal bounds: only cells whose four samples hold that value have an area
+// in the band.
+TEST(CapMesh, EqualBoundsFillTheCellsAtThatValue) {
+  const SampledVolume volume = sampled_volume(6, 5, 3, [](double x, double y, double) {
+    return x >= 1 && x <= 3 && y <= 2 ? 0.5 : 0.5 + 0.1 * x + 0.01 * y;
+  });
+  const TriangleMesh caps = cap_mesh(volume.grid, 0.5, 0.5);
+  EXPECT_NEAR(testing::area_facing_up(layer_part(caps, 2)), 2 * 2, 1e-9);
+  EXPECT_NEAR(testing::area_facing_up(layer_part(caps, 0)), -2 * 2, 1e-9);
+  EXPECT_EQ(caps.triangle_count(), 2u * 2 * 4);
+}
+
+// Bounds near the ends of the double range: the crossings lie where the
+// values say, not at a sample because a difference overflowed.
+TEST(CapMesh, CrossingsOfExtremeValuesLieWhereTheValuesSay) {
+  const SampledVolume volume = sampled_volume(2, 2, 1, [](double x, double, double) { return x == 0 ? -1.7e308 : 1.7e308; });
+  const TriangleMesh caps = cap_mesh(volume.grid, -0.85e308, 1.36e308);
+  ASSERT_EQ(caps.vertex_count(), 4u);
+  std::set<float> xs(caps.x.begin(), caps.x.end());
+  EXPECT_EQ(xs, (std::set<float>{0.25f, 0.9f}));
+  EXPECT_NEAR(testing::area_facing_up(caps), 0.65, 1e-6);
+}
+
 TEST(CapMesh, NoBandNoCaps) {
   const SampledVolume volume = sampled_volume(5, 5, 3, [](double x, double y, double z) { return x + y + z; });
   const struct {

@@ -8,6 +8,7 @@
 #include "figures/plotly_script.h"
 #include "figures/typed_array.h"
 #include "base/failure.h"
+#include "support/failure_of.h"
 #include "support/figure_fixtures.h"
 #include "support/file_size_limit.h"
 #include "support/page_json.h"
@@ -128,6 +129,21 @@ TEST(HtmlPage, AFailedWriteLeavesTheOldPage) {
   std::filesystem::permissions(locked, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   EXPECT_THROW(write_html_page({locked + "/page.html"}, figure_with_title("new"), "new"), Failure);
   EXPECT_EQ(read_file(locked + "/page.html"), "old page");
+}
+
+// A disk that fills up while the script is written: the page keeps its old
+// content (a new one would open blank without its script).
+TEST(HtmlPage, AScriptThatCannotBeWrittenLeavesTheOldPage) {
+  TempDir dir;
+  const std::string file = dir.write("page.html", "old page");
+  std::string message;
+  {
+    const nerovix::testing::FileSizeLimit limit(plotly_min_js().size() / 2);
+    message = nerovix::testing::failure_of([&] { write_html_page({file}, figure_with_title("new"), "new"); });
+  }
+  EXPECT_EQ(message.rfind(dir.path() + "/plotly.min.js: cannot be written: ", 0), 0u) << message;
+  EXPECT_EQ(read_file(file), "old page");
+  EXPECT_EQ(file_count(dir.path()), 1u) << "no temporary file, no part of a script";
 }
 
 TEST(HtmlPage, AFailureMidWayLeavesTheOldPagesAndNoTemporaryFile) {

@@ -257,6 +257,35 @@ TEST(IsosurfaceMesh, NonSquareGridsKeepXColumnYRowZLayer) {
   }
 }
 
+// Values near the ends of the double range, whose differences overflow: the
+// planes still lie where interpolation puts the level, along each axis.
+TEST(IsosurfaceMesh, ExtremeValuesPutTheLevelWhereInterpolationDoes) {
+  const struct {
+    const char* name;
+    double low, high, level;
+    float at;  // where the plane lies between the samples 0 and 1
+  } cases[] = {
+      {"halfway across the whole range", -1.7e308, 1.7e308, 0, 0.5f},
+      {"near the top", -1.7e308, 1.7e308, 1.36e308, 0.9f},
+      {"near the bottom", -1.7e308, 1.7e308, -1.19e308, 0.15f},
+      {"both ends of the range", -std::numeric_limits<double>::max(), std::numeric_limits<double>::max(), 0, 0.5f},
+  };
+  for (const auto& c : cases) {
+    for (int axis = 0; axis < 3; ++axis) {
+      SCOPED_TRACE(std::string(c.name) + ", axis " + std::to_string(axis));
+      const SampledVolume volume = sampled_volume(2, 2, 2, [&](double x, double y, double z) {
+        const double along[3] = {x, y, z};
+        return along[axis] == 0 ? c.low : c.high;
+      });
+      const TriangleMesh mesh = isosurface_mesh(volume.grid, c.level, LevelSide::above);
+      ASSERT_EQ(mesh.vertex_count(), 4u);
+      const std::vector<float>* coordinate[3] = {&mesh.x, &mesh.y, &mesh.z};
+      for (const float position : *coordinate[axis]) EXPECT_FLOAT_EQ(position, c.at);
+      EXPECT_NEAR(testing::surface_area(mesh), 1, 1e-6);
+    }
+  }
+}
+
 TEST(IsosurfaceMesh, TheThreadCountDoesNotChangeTheMesh) {
   const SampledVolume volume = sampled_volume(31, 27, 23, [](double x, double y, double z) {
     return std::sin(x / 2) + std::cos(y / 3) * std::sin(z / 2.5);

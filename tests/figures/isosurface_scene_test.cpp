@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/failure.h"
+#include "support/failure_of.h"
 #include "support/figure_fixtures.h"
 #include "support/page_json.h"
 
@@ -214,6 +215,29 @@ TEST(IsosurfaceScene, AVolumeOfTheWrongSizeFails) {
   const std::vector<double> values(10, 0.0);
   for (const SurfaceTraces surfaces : {SurfaceTraces::isosurface, SurfaceTraces::meshes}) {
     EXPECT_THROW(isosurface_scene({4, 3, 1, values}, benzene_settings(), {}, {}, surfaces), Failure);
+  }
+}
+
+// A count above the limit fails naming it, before any surface is cut; the
+// limit itself is drawn.
+TEST(IsosurfaceScene, SurfaceCountsAboveTheLimitFailNamingIt) {
+  const std::vector<double> values(8, 0.5);
+  const struct {
+    long long qtd;
+    std::string expected;  // the failure; empty: none
+  } cases[] = {
+      {max_isosurface_count, ""},
+      {max_isosurface_count + 1, "isosurface scene: `qtd` is 257, above the limit of 256 isosurfaces"},
+      {1000000000, "isosurface scene: `qtd` is 1000000000, above the limit of 256 isosurfaces"},
+  };
+  for (const auto& c : cases) {
+    for (const SurfaceTraces surfaces : {SurfaceTraces::isosurface, SurfaceTraces::meshes}) {
+      SceneSettings s = benzene_settings();
+      s.qtd = c.qtd;
+      const std::string message =
+          nerovix::testing::failure_of([&] { isosurface_scene({2, 2, 2, values}, s, {}, {}, surfaces); });
+      EXPECT_EQ(message, c.expected.empty() ? "no failure" : c.expected) << c.qtd;
+    }
   }
 }
 

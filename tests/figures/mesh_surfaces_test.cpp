@@ -102,6 +102,80 @@ TEST(MeshSurfaces, LevelsOutsideTheValuesGiveEmptyTraces) {
   }
 }
 
+TriangleMesh mesh_of(const json& trace) {
+  TriangleMesh mesh;
+  for (const double v : typed_array_values(trace["x"])) mesh.x.push_back(static_cast<float>(v));
+  for (const double v : typed_array_values(trace["y"])) mesh.y.push_back(static_cast<float>(v));
+  for (const double v : typed_array_values(trace["z"])) mesh.z.push_back(static_cast<float>(v));
+  for (const double v : typed_array_values(trace["intensity"])) mesh.value.push_back(static_cast<float>(v));
+  for (const double v : typed_array_values(trace["i"])) mesh.i.push_back(static_cast<std::uint32_t>(v));
+  for (const double v : typed_array_values(trace["j"])) mesh.j.push_back(static_cast<std::uint32_t>(v));
+  for (const double v : typed_array_values(trace["k"])) mesh.k.push_back(static_cast<std::uint32_t>(v));
+  return mesh;
+}
+
+// A saddle cell in the middle of a 6 x 6 layer, the other samples 0: the
+// corners (2, 2) and (3, 3) hold `diagonal`, (3, 2) and (2, 3) `across`.
+// Two layers, so the cell lies on both chessboard colours.
+testing::SampledVolume saddle_volume(double diagonal, double across) {
+  return testing::sampled_volume(6, 6, 2, [=](double x, double y, double z) {
+    if (x < 2 || x > 3 || y < 2 || y > 3) return 0.0;
+    return (static_cast<int>(x + y) % 2 == 0 ? diagonal : across) + 0.01 * z;
+  });
+}
+
+// A band that closes inside the volume but is cut by its first and last
+// layer: its two surfaces (a stack of two levels) and the caps are one closed
+// surface, every edge held by exactly two triangles.
+TEST(MeshSurfaces, TheBandsSurfacesAndCapsCloseWithoutGaps) {
+  struct Case {
+    const char* name;
+    testing::SampledVolume volume;
+    double lower, upper;
+  };
+  const Case cases[] = {
+      {"saddle cell at the lower bound", saddle_volume(0.9, 0.1), 0.5, 2},
+      {"saddle cell at the upper bound", saddle_volume(3, 1), 0.5, 2},
+      {"smooth field with saddles",
+       testing::sampled_volume(32, 30, 8,
+                               [](double x, double y, double z) {
+                                 return std::hypot(x - 15.3, y - 14.6) * (1 + 0.05 * z) +
+                                        0.8 * std::sin(0.5 * x) * std::cos(0.4 * y);
+                               }),
+       4, 9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlotlyFigure scene;
+    add_mesh_surfaces(scene, c.volume.grid, {2, 1, c.lower, c.upper});
+    ASSERT_EQ(scene.data.size(), 3u);
+    const TriangleMesh caps = mesh_of(scene.data[2]);
+    ASSERT_GT(caps.triangle_count(), 0u);
+    const TriangleMesh band = testing::welded({mesh_of(scene.data[0]), mesh_of(scene.data[1]), caps});
+    const testing::EdgeUse use = testing::edge_use(band);
+    EXPECT_GT(use.edges, 3 * caps.triangle_count() / 2);
+    EXPECT_EQ(use.not_twice, 0u);
+  }
+}
+
+// Both bounds at the value of a flat field: the surfaces draw nothing, and
+// the caps show the first and the last layer whole, as the isosurface trace
+// does.
+TEST(MeshSurfaces, EqualBoundsOnAFlatFieldDrawBothCaps) {
+  const testing::SampledVolume flat = testing::sampled_volume(5, 4, 3, [](double, double, double) { return 0.5; });
+  PlotlyFigure scene;
+  add_mesh_surfaces(scene, flat.grid, {3, 1, 0.5, 0.5});
+  ASSERT_EQ(scene.data.size(), 4u);
+  for (std::size_t q = 0; q < 3; ++q) EXPECT_TRUE(typed_array_values(scene.data[q]["i"]).empty()) << q;
+  const TriangleMesh caps = mesh_of(scene.data[3]);
+  EXPECT_EQ(caps.triangle_count(), 2u * 2 * 4 * 3);
+  EXPECT_NEAR(testing::surface_area(caps), 2 * 4 * 3, 1e-9);
+  EXPECT_NEAR(testing::area_facing_up(caps), 0, 1e-9) << "one cap faces up, the other down";
+  for (const float value : caps.value) EXPECT_EQ(value, 0.5f);
+  EXPECT_EQ(scene.layout["coloraxis"]["cmin"], 0.0) << "the figure script's range for equal bounds";
+  EXPECT_EQ(scene.layout["coloraxis"]["cmax"], 1.0);
+}
+
 TEST(MeshSurfaces, AVolumeOfTheWrongSizeFails) {
   const std::vector<double> values(10, 0.0);
   PlotlyFigure scene;

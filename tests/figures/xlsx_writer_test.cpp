@@ -120,11 +120,11 @@ TEST(XlsxWriter, AFailedSaveLeavesTheOldFileAndNoTemporary) {
   XlsxWriter writer;
   writer.add_sheet("s");
   writer.write_integer(0, 0, 1);
-  // The target is a directory that is not empty: the rename fails.
+  // The target is a directory that is not empty: refused, never replaced.
   const std::string target = dir.path() + "/book.xlsx";
   dir.write("book.xlsx/keep", "kept");
   const std::string message = failure_of([&] { writer.save(target); });
-  EXPECT_EQ(message.rfind(target + ": cannot be written: moving the finished file into place failed", 0), 0u) << message;
+  EXPECT_EQ(message, target + ": cannot be written: it is not a regular file");
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(dir.path())) names.push_back(entry.path().filename());
   EXPECT_EQ(names, (std::vector<std::string>{"book.xlsx"}));

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "base/failure.h"
+#include "figures/isosurface_scene.h"
 #include "run/command_table.h"
 
 using namespace nerovix;
@@ -134,6 +135,46 @@ TEST(CommandLine, WrongCommandLinesAreUsageErrors) {
     set_defaults(settings);
     EXPECT_THROW(parse_command_line(arguments, settings), UsageError) << arguments.size() << " " << arguments[0];
   }
+}
+
+// Beyond the windows, which store any text: a count of isosurfaces above
+// the scene's limit and a range that runs downwards are usage errors naming
+// the values. Texts that are no numbers are left to the conversion.
+TEST(CommandLine, SurfaceCountsAndRangesNoSceneDrawsAreUsageErrors) {
+  struct Case {
+    const char* isosurfaces;
+    const char* min;
+    const char* max;
+    std::string expected;  // the usage error; empty: none
+  };
+  const Case cases[] = {
+      {"256", "0.01", "0.3", ""},
+      {" 257 ", "0.01", "0.3", "--isosurfaces takes at most 256 isosurfaces, not  257 "},
+      {"1000000000", "0.01", "0.3", "--isosurfaces takes at most 256 isosurfaces, not 1000000000"},
+      {"7.0", "0.01", "0.3", ""},
+      {"-3", "0.01", "0.3", ""},
+      {"5", "0.5", "0.5", ""},
+      {"5", "0.5", "0.3", "--min 0.5 is above --max 0.3"},
+      {"5", " 1e-2", "-1E-3 ", "--min  1e-2 is above --max -1E-3 "},
+      {"5", "abc", "0.3", ""},
+      {"5", "0.5", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.isosurfaces) + " surfaces from " + c.min + " to " + c.max);
+    RunSettings settings;
+    set_defaults(settings);
+    std::string message = "no usage error";
+    try {
+      parse_command_line({"view", "/p", "--isosurfaces", c.isosurfaces, "--min", c.min, "--max", c.max}, settings);
+    } catch (const UsageError& error) {
+      message = error.what();
+    }
+    EXPECT_EQ(message, c.expected.empty() ? "no usage error" : c.expected);
+  }
+  RunSettings settings;
+  set_defaults(settings);
+  EXPECT_NO_THROW(parse_command_line({"view", "/p", "--min", "0.5"}, settings)) << "--max left out";
+  EXPECT_NE(usage_text().find("at most " + std::to_string(max_isosurface_count)), std::string::npos);
 }
 
 TEST(CommandLine, SetupWithSlurmKeepsItsOptionsApartFromTheSettings) {
@@ -317,4 +358,24 @@ TEST(CommandLine, PngTakesAFileWithSizeAndSamplesAndOpensNoBrowser) {
     }
   }
   EXPECT_THROW(parsed({"setup", "/c", "--png", "a.png"}), UsageError) << "a view option only";
+}
+
+TEST(CommandLine, TheFilesForOtherToolsAreTakenAsTyped) {
+  CommandLine line;
+  parsed({"view", "/p", "--xsf", "out/rho.xsf", "--vti", " all fields.vti", "--glb", "../scene.glb"}, &line);
+  EXPECT_EQ(line.xsf_file, "out/rho.xsf");
+  EXPECT_EQ(line.vti_file, " all fields.vti");
+  EXPECT_EQ(line.glb_file, "../scene.glb");
+  CommandLine none;
+  parsed({"view", "/p"}, &none);
+  EXPECT_EQ(none.xsf_file + none.vti_file + none.glb_file, "");
+  for (const std::string option : {"--xsf", "--vti", "--glb"}) {
+    SCOPED_TRACE(option);
+    const std::vector<std::vector<std::string>> wrong = {{"view", "/p", option},
+                                                         {"view", "/p", option, ""},
+                                                         {"view", "/p", option, "--atoms"},
+                                                         {"setup", "/c", option, "f"}};
+    for (const auto& arguments : wrong) EXPECT_THROW(parsed(arguments), UsageError) << arguments.size();
+    EXPECT_NE(usage_text().find("[" + option + " FILE]"), std::string::npos);
+  }
 }

@@ -4,6 +4,7 @@
 #include "run/cube_stage.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include "support/failure_of.h"
 #include "support/temp_dir.h"
 #include "support/topology_output.h"
+#include "volume_project.h"
 
 using namespace nerovix;
 using nerovix::testing::failure_of;
@@ -24,73 +26,7 @@ using nerovix::testing::TempDir;
 
 namespace {
 
-const std::string fixtures = NEROVIX_SOURCE_DIR "/tests/fixtures/";
-
-class NoBrowser : public BrowserOpener {
- public:
-  void open_page(const std::string&) override { ADD_FAILURE() << "nothing is shown with show off"; }
-};
-
-// The plane height of slice s of a project from -2 to 2 Å, in bohr, printed
-// with four digits as the map runs print it.
-std::string printed_height(long long s) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.3E", (-2.0 + 4.0 * static_cast<double>(s) / 100.0) / bohr_to_ang);
-  return text;
-}
-
-std::string window_block(const std::string& z) {
-  return " COORD.,AT. N., CELL OF ATOMS A,B,C : 0.000E+00  0.000E+00 " + z + "      0      0     0     0\n"
-         "                                      1.890E+00  0.000E+00 " + z + "      0      0     0     0\n"
-         "                                      0.000E+00  1.890E+00 " + z + "      0      0     0     0\n"
-         " ORIGIN AT ( AU; SYSTEM REF. FRAME) : 0.000E+00  0.000E+00 " + z + "\n";
-}
-
-// Row i (y), column j (x) of slice s: every value different, with digits
-// that only exact text keeps.
-double grid_value(long long s, long long i, long long j) {
-  return static_cast<double>(s) + 0.1 * static_cast<double>(i) + 0.01 * static_cast<double>(j) + 1.0 / 7.0;
-}
-
-// A project of a grid of 3 values per row and 2 rows, with every slice
-// number from 0 to 100 in steps of `step`, and the MgO slab's topology
-// output. The fixture outputs of slice000 and slice100 give the plot window.
-void write_project(const TempDir& dir, long long step) {
-  dir.write("trho/trho.out", read_file(fixtures + "trho.out"));
-  for (long long s = 0; s <= 100; s += step) {
-    const std::string slice = slice_directory_name(s);
-    std::string grid = "DSAA\n3 2\n-5 5\n-5 5\n0 1\n";
-    for (long long i = 0; i < 2; ++i) {
-      for (long long j = 0; j < 3; ++j) grid += number_text(grid_value(s, i, j)) + " ";
-      grid += "\n";
-    }
-    dir.write(slice + "/SURFRHOO.DAT", grid);
-    const std::string output = s == 0     ? read_file(fixtures + "pl2d_slice000.out")
-                               : s == 100 ? read_file(fixtures + "pl2d_slice100.out")
-                                          : " MAP RUN\n" + window_block(printed_height(s));
-    dir.write(slice + "/pl2d.out", output);
-  }
-}
-
-RunSettings viewer_settings(const std::string& project, const std::string& slices) {
-  RunSettings s;
-  set_defaults(s);
-  s.local = project;
-  s.typiso = "SURFRHOO";
-  s.numpl = slices;
-  s.opac = "0.5";
-  s.mindin = "0.01";
-  s.maxdin = "0.3";
-  s.num = "5";
-  return s;
-}
-
-void view_with_cube(const std::string& project, const std::string& slices, const std::string& cube_file) {
-  RunSettings settings = viewer_settings(project, slices);
-  NoBrowser browser;
-  ViewingServices services{browser, NEROVIX_SOURCE_DIR "/assets", false, cube_file};
-  run_viewing_stages(settings, services);
-}
+using namespace nerovix::testing::volume_project;
 
 std::size_t entry_count(const std::string& directory) {
   return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(directory),
@@ -224,4 +160,28 @@ TEST(CubeStage, AtomsOfTheUnitCellForACrystalEveryAtomForAMolecule) {
   const CriticalPointTables tables = read_critical_point_tables(odd.text(), "trho.out", "Molecule", false);
   EXPECT_EQ(failure_of([&] { cube_atoms(tables, "Molecule", "trho/trho.out"); }),
             "trho/trho.out: atom 5 has the ELEMENT 6.5, which is no atomic number for a cube file");
+}
+
+// A cube file named through a link lands in the file the link points to,
+// which ASE then reads; a target that is no regular file (a FIFO here, a
+// device such as /dev/full alike) is refused and stays as it was.
+TEST(CubeStage, TheCubeGoesThroughLinksAndNeverReplacesWhatIsNoFile) {
+  TempDir project, out;
+  write_project(project, 5);
+  std::filesystem::create_directory(out.path() + "/data");
+  const std::string real = out.write("data/rho.cube", "an older cube");
+  const std::string link = out.path() + "/rho.cube";
+  std::filesystem::create_symlink("data/rho.cube", link);
+  view_with_cube(project.path(), "20", link);
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  const auto back = read_back_cube(real);
+  ASSERT_TRUE(back.read);
+  EXPECT_EQ(back.shape, (std::vector<long long>{3, 2, 21}));
+  EXPECT_EQ(entry_count(out.path() + "/data"), 1u) << "no temporary file beside the cube";
+
+  const std::string fifo = out.path() + "/fifo.cube";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string message = nerovix::testing::failure_of([&] { view_with_cube(project.path(), "20", fifo); });
+  EXPECT_EQ(message, fifo + ": cannot be written: it is not a regular file");
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo));
 }

@@ -135,6 +135,22 @@ TEST(ViewingStages, AMissingPictureStopsBeforeItsChartAndTheScene) {
   EXPECT_EQ(browser.titles[0], "BCPs evaluation set:");
 }
 
+// The windows store any count typed; the scene refuses one above the limit,
+// naming it, and shows nothing.
+TEST(ViewingStages, ASurfaceCountAboveTheLimitFailsTheScene) {
+  TempDir project;
+  write_project(project);
+  RunSettings settings = viewer_settings(project.path());
+  settings.num = "10000";
+  settings.html_sav = true;
+  RecordingBrowser browser;
+  ViewingServices services{browser, source + "/assets", true};
+  const std::string message = failure_of([&] { run_viewing_stages(settings, services); });
+  EXPECT_EQ(message, "isosurface scene: `qtd` is 10000, above the limit of 256 isosurfaces");
+  EXPECT_TRUE(browser.pages.empty());
+  EXPECT_FALSE(std::filesystem::exists(project.path() + "/ MgO_SURFRHOO.html"));
+}
+
 TEST(ViewingStages, SavedPageGoesBesideTheScriptAndIsReplacedNextTime) {
   TempDir project;
   write_project(project);

@@ -25,7 +25,8 @@ class CheckLayers(unittest.TestCase):
         status, errors = check({
             "base/failure.h": "#include <string>\n",
             "readers/table.h": '#include "base/failure.h"\n#include "readers/other.h"\n',
-            "run/stage.cpp": '#include "figures/page.h"\n#include "setup/plan.h"\n',
+            "run/stage.cpp": '#include "figures/page.h"\n#include "setup/plan.h"\n#include "topology/search.h"\n',
+            "topology/search.cpp": '#include "readers/volume.h"\n#include "base/failure.h"\n',
             "forms/window.cpp": "#include <QWidget>\n#include <QtWidgets/QLabel>\n",
         })
         self.assertEqual((status, errors), (0, ""))
@@ -38,6 +39,10 @@ class CheckLayers(unittest.TestCase):
             ("setup/plan.cpp", '#include "forms/look.h"\n', "setup/ may not use forms/"),
             ("run/stage.cpp", "#include <QString>\n", "run/stage.cpp:1: includes the Qt header <QString>"),
             ("tools/model.cpp", '#include "figures/page.h"\n', "tools/ may not use figures/"),
+            ("topology/search.cpp", '#include "figures/page.h"\n', "topology/ may not use figures/"),
+            ("topology/search.h", '#include "setup/plan.h"\n', "topology/ may not use setup/"),
+            ("readers/volume.cpp", '#include "topology/search.h"\n', "readers/ may not use topology/"),
+            ("figures/page.cpp", '#include "topology/search.h"\n', "figures/ may not use topology/"),
         ]
         for name, text, expected in cases:
             with self.subTest(name=name):

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -117,6 +118,30 @@ TEST(PosixProcessLauncher, RunsTheProgramDirectlyInItsDirectoryWithItsFilesAndWa
   EXPECT_NE(fds.find(output + "\n"), std::string::npos) << fds;
   for (const auto& entry : fs::recursive_directory_iterator(dir.path())) {
     EXPECT_EQ(entry.path().filename().string().rfind("pwned", 0), std::string::npos) << entry.path();
+  }
+}
+
+// The program ignores SIGPIPE and SIGXFSZ for itself; a map run gets them
+// back at their defaults, as it would from a shell.
+TEST(PosixProcessLauncher, TheProgramGetsTheSignalsWeIgnoreAtTheirDefaults) {
+  TempDir dir;
+  const std::string program = write_program(dir, "prog", "grep '^SigIgn:' /proc/$$/status\n");
+  const std::string output = dir.path() + "/status.txt";
+  std::ostringstream errors;
+  PosixProcessLauncher launcher(errors);
+  {
+    const auto saved_pipe = std::signal(SIGPIPE, SIG_IGN);
+    const auto saved_size = std::signal(SIGXFSZ, SIG_IGN);
+    launcher.run_and_wait({program, {}, dir.path(), "", output});
+    std::signal(SIGPIPE, saved_pipe);
+    std::signal(SIGXFSZ, saved_size);
+  }
+  EXPECT_EQ(errors.str(), "");
+  const std::string line = read_file(output);
+  ASSERT_EQ(line.rfind("SigIgn:", 0), 0u) << line;
+  const unsigned long long ignored = std::stoull(line.substr(7), nullptr, 16);
+  for (const int signal : {SIGPIPE, SIGXFSZ}) {
+    EXPECT_EQ(ignored >> (signal - 1) & 1, 0u) << "signal " << signal << " is ignored: " << line;
   }
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <set>
+#include <tuple>
 #include <utility>
 
 namespace nerovix::testing {
@@ -87,6 +88,31 @@ EdgeUse edge_use(const TriangleMesh& mesh) {
     }
   }
   return use;
+}
+
+TriangleMesh welded(const std::vector<TriangleMesh>& meshes) {
+  TriangleMesh one;
+  std::map<std::tuple<float, float, float>, std::uint32_t> index_of;
+  for (const TriangleMesh& mesh : meshes) {
+    std::vector<std::uint32_t> index(mesh.vertex_count());
+    for (std::size_t n = 0; n < mesh.vertex_count(); ++n) {
+      const auto [found, added] =
+          index_of.try_emplace({mesh.x[n], mesh.y[n], mesh.z[n]}, static_cast<std::uint32_t>(one.x.size()));
+      if (added) {
+        one.x.push_back(mesh.x[n]);
+        one.y.push_back(mesh.y[n]);
+        one.z.push_back(mesh.z[n]);
+        one.value.push_back(mesh.value[n]);
+      }
+      index[n] = found->second;
+    }
+    for (std::size_t t = 0; t < mesh.triangle_count(); ++t) {
+      one.i.push_back(index[mesh.i[t]]);
+      one.j.push_back(index[mesh.j[t]]);
+      one.k.push_back(index[mesh.k[t]]);
+    }
+  }
+  return one;
 }
 
 long long euler_characteristic(const TriangleMesh& mesh) {

@@ -39,6 +39,10 @@ struct EdgeUse {
 };
 EdgeUse edge_use(const TriangleMesh& mesh);
 
+// The meshes as one, vertices at the same position taken as one: the meshes
+// meet where they share points exactly.
+TriangleMesh welded(const std::vector<TriangleMesh>& meshes);
+
 // Vertices - edges + triangles, counting only vertices that a triangle uses.
 long long euler_characteristic(const TriangleMesh& mesh);
 

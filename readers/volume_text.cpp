@@ -1,0 +1,96 @@
+#include "readers/volume_text.h"
+
+#include "base/failure.h"
+
+namespace nerovix {
+
+bool VolumeText::next() {
+  if (position_ >= text_.size()) return false;
+  std::size_t end = position_;
+  while (end < text_.size() && text_[end] != '\n' && text_[end] != '\r') ++end;
+  line_ = text_.substr(position_, end - position_);
+  if (end < text_.size()) {
+    end += (text_[end] == '\r' && end + 1 < text_.size() && text_[end + 1] == '\n') ? 2 : 1;
+  }
+  position_ = end;
+  ++line_number_;
+  values_stop_ = 0;
+  split();
+  return true;
+}
+
+bool VolumeText::next_with_fields(std::string_view comment) {
+  while (next()) {
+    if (fields_.empty()) continue;
+    if (!comment.empty() && fields_.front().substr(0, comment.size()) == comment) continue;
+    return true;
+  }
+  return false;
+}
+
+void VolumeText::require_line(std::string_view what) {
+  if (!next()) throw InputFailure(file_, 0, "ends before " + std::string(what));
+}
+
+void VolumeText::require_line_with_fields(std::string_view what, std::string_view comment) {
+  if (!next_with_fields(comment)) throw InputFailure(file_, 0, "ends before " + std::string(what));
+}
+
+void VolumeText::split() { fields_ = split_fields(line_); }
+
+std::string_view VolumeText::field(std::size_t number, std::string_view name) const {
+  if (number > fields_.size()) {
+    fail("has no field " + std::to_string(number) + " (" + std::string(name) + ")");
+  }
+  return fields_[number - 1];
+}
+
+double VolumeText::number(std::size_t number, std::string_view name) const {
+  const std::string_view text = field(number, name);
+  const auto value = number_field(text);
+  if (!value) {
+    fail_at_field(number, "(" + std::string(name) + ") is \"" + std::string(text) + "\", not a number");
+  }
+  return *value;
+}
+
+long long VolumeText::whole_number(std::size_t number, std::string_view name) const {
+  const std::string_view text = field(number, name);
+  const auto value = parse_integer(text);
+  if (!value) {
+    fail_at_field(number, "(" + std::string(name) + ") is \"" + std::string(text) + "\", not a whole number");
+  }
+  return *value;
+}
+
+void VolumeText::fail(std::string_view what) const { throw InputFailure(file_, line_number_, what); }
+
+void VolumeText::fail_at_field(std::size_t number, std::string_view what) const {
+  fail("field " + std::to_string(number) + " " + std::string(what));
+}
+
+std::optional<std::size_t> VolumeText::trailing_field() const {
+  const std::string_view rest = line_.substr(values_stop_);
+  if (split_fields(rest).empty()) return std::nullopt;
+  return split_fields(line_.substr(0, values_stop_)).size() + 1;
+}
+
+void VolumeText::fail_short(std::size_t read, std::size_t count, std::string_view what) const {
+  throw InputFailure(file_, line_number_,
+                     "the " + std::string(what) + " end after " + std::to_string(read) + " values, the grid asks for " +
+                         std::to_string(count));
+}
+
+void VolumeText::fail_long(std::size_t field_number, std::size_t count, std::string_view what) const {
+  fail_at_field(field_number, "is one more of the " + std::string(what) + " than the " + std::to_string(count) +
+                                  " the grid asks for");
+}
+
+std::optional<double> number_field(std::string_view field) {
+  double value = 0.0;
+  const char* const end = field.data() + field.size();
+  if (field.empty() || scan_number(field.data(), end, value) != end) return std::nullopt;
+  return value;
+}
+
+}  // namespace nerovix

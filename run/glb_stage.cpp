@@ -1,0 +1,112 @@
+#include "run/glb_stage.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/atom_symbol.h"
+#include "base/number_text.h"
+#include "figures/element_style.h"
+#include "figures/mesh_surfaces.h"
+#include "figures/scene_overlays.h"
+#include "figures/volume_grid.h"
+
+namespace nerovix {
+
+namespace {
+
+constexpr std::string_view stage = "glTF scene";
+
+Rgb rgb_of(const Rgb8& c) { return {c.r / 255.0, c.g / 255.0, c.b / 255.0}; }
+
+// The scene's marker colours: red, orange and lightgreen.
+constexpr Rgb bcp_colour{1.0, 0.0, 0.0};
+constexpr Rgb rcp_colour{1.0, 165 / 255.0, 0.0};
+constexpr Rgb ccp_colour{144 / 255.0, 238 / 255.0, 144 / 255.0};
+
+Point3 placed(const GridPlacement& placement, const Point3& grid) { return placement.place(grid.x, grid.y, grid.z); }
+
+// Atoms grouped by element, in the order their elements first appear.
+GlbSphereGroup atom_spheres(const std::vector<SceneMarker>& atoms, const GridPlacement& placement) {
+  GlbSphereGroup group{"atoms", {}};
+  for (const SceneMarker& atom : atoms) {
+    const auto z = static_cast<long long>(std::trunc(atom.element));
+    const std::string symbol = atom_symbol(z);
+    auto kind = std::find_if(group.kinds.begin(), group.kinds.end(),
+                             [&](const GlbSphereKind& k) { return k.material == symbol; });
+    if (kind == group.kinds.end()) {
+      group.kinds.push_back({symbol, rgb_of(element_style(z).colour), {}});
+      kind = group.kinds.end() - 1;
+    }
+    kind->spheres.push_back({atom.name, placed(placement, atom.grid), atom_ball_radius(z)});
+  }
+  return group;
+}
+
+GlbSphereGroup point_spheres(const std::string& name, const std::string& material, const Rgb& colour,
+                             const std::vector<SceneMarker>& points, const GridPlacement& placement) {
+  GlbSphereKind kind{material, colour, {}};
+  for (const SceneMarker& point : points) {
+    kind.spheres.push_back({point.name, placed(placement, point.grid), critical_point_radius});
+  }
+  return {name, {kind}};
+}
+
+}  // namespace
+
+GridPlacement grid_placement(const PlotWindow& window, long long n_planos) {
+  return {{window.xmi, window.ymi, window.zmi},
+          {window.x_inc, window.y_inc, window.delta_z / static_cast<double>(n_planos)}};
+}
+
+void write_scene_glb(const RunSettings& settings, const PlotWindow& window, const SliceVolume& volume,
+                     const CriticalPointTables& tables, const std::string& file) {
+  const VolumeGrid grid = volume_grid_of(volume);
+  check_volume_grid(grid, stage);
+  const double isomin = settings.min_iso.get(stage), isomax = settings.max_iso.get(stage);
+  const double opacity = settings.opac_value.get(stage);
+  const GridPlacement placement = grid_placement(window, settings.n_planos.get(stage));
+
+  // The meshes of --meshes: every level, then the caps.
+  const SurfaceMeshes meshes =
+      surface_meshes(grid, {settings.qtd.get(stage), opacity, isomin, isomax});
+  GlbScene scene;
+  scene.generator = "nerovix-viewer " NEROVIX_VERSION;
+  scene.placement = placement;
+  scene.value_min = isomin;
+  scene.value_max = isomax;
+  // An empty range is widened by a half on either side, as on the page, so
+  // its one level takes the middle colour.
+  const auto colour_position = [&](double level) { return isomax > isomin ? (level - isomin) / (isomax - isomin) : 0.5; };
+  for (std::size_t n = 0; n < meshes.levels.size(); ++n) {
+    const double level = meshes.levels[n];
+    scene.surfaces.push_back({"surface " + number_text(level), &meshes.surfaces[n],
+                              viridis_colour(colour_position(level)), false, opacity});
+  }
+  scene.surfaces.push_back({"caps", &meshes.caps, {1, 1, 1}, true, opacity});
+
+  if (settings.atom_plt.get(stage)) {
+    scene.sphere_groups.push_back(atom_spheres(scene_markers(tables, MarkerKind::atoms, window), placement));
+  }
+  if (settings.bcp_plt.get(stage)) {
+    scene.sphere_groups.push_back(point_spheres("bond critical points", "BCP", bcp_colour,
+                                                scene_markers(tables, MarkerKind::bcps, window), placement));
+  }
+  if (settings.rcp_plt.get(stage)) {
+    scene.sphere_groups.push_back(point_spheres("ring critical points", "RCP", rcp_colour,
+                                                scene_markers(tables, MarkerKind::rcps, window), placement));
+  }
+  if (settings.ccp_plt.get(stage)) {
+    scene.sphere_groups.push_back(point_spheres("cage critical points", "CCP", ccp_colour,
+                                                scene_markers(tables, MarkerKind::ccps, window), placement));
+  }
+  if (settings.bpath_plt.get(stage)) {
+    scene.cylinder_radius = bond_path_radius;
+    for (const SceneBondPath& path : scene_bond_paths(tables)) {
+      scene.cylinders.push_back(
+          {"bond path " + std::to_string(path.row + 1), placed(placement, path.from), placed(placement, path.to)});
+    }
+  }
+  write_glb_file(file, scene);
+}
+
+}  // namespace nerovix

@@ -1,0 +1,32 @@
+#pragma once
+// The glTF stage: the scene as one binary glTF file, lengths in Å. The
+// surfaces are the meshes `--meshes` draws (the same levels, sides and
+// caps), each in the scene's colour for its level and the scene's opacity;
+// the atoms, critical points and bond paths are those the run asks for,
+// where the scene draws them: atoms as spheres coloured and sized by
+// element, critical points as small spheres in the scene's marker colours,
+// bond paths as thin black cylinders. Grid units become Å through the plot
+// window: x = xmi + column * x_inc, y = ymi + row * y_inc, z = zmi + layer *
+// delta_z / n_planos, the inverse of the scene's grid mapping.
+
+#include <string>
+
+#include "figures/glb_scene.h"
+#include "readers/critical_point_tables.h"
+#include "readers/plot_window.h"
+#include "readers/slice_volume.h"
+#include "run/run_settings.h"
+
+namespace nerovix {
+
+// The placement of grid units in Å for the window and slice count.
+GridPlacement grid_placement(const PlotWindow& window, long long n_planos);
+
+inline constexpr double critical_point_radius = 0.08;  // Å
+inline constexpr double bond_path_radius = 0.03;       // Å
+
+// Cuts the surfaces and writes `file`, replacing it whole.
+void write_scene_glb(const RunSettings& settings, const PlotWindow& window, const SliceVolume& volume,
+                     const CriticalPointTables& tables, const std::string& file);
+
+}  // namespace nerovix

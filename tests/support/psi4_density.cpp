@@ -1,0 +1,103 @@
+#include "support/psi4_density.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+#include "base/executable_search.h"
+#include "base/number_text.h"
+#include "support/run_program.h"
+
+namespace nerovix::testing {
+
+namespace {
+
+// Holds an exclusive lock on a file while it lives: tests that CTest runs
+// side by side wait for the one computing a density rather than repeat it.
+class FileLock {
+ public:
+  explicit FileLock(const std::string& path) : descriptor_(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
+    if (descriptor_ < 0) throw std::runtime_error("cannot open the lock " + path);
+    while (::flock(descriptor_, LOCK_EX) != 0) {
+    }
+  }
+  ~FileLock() { ::close(descriptor_); }
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+
+ private:
+  int descriptor_;
+};
+
+std::string psi4_input(const Psi4Molecule& molecule, double spacing) {
+  const std::string h = number_text(spacing);
+  return "memory 2 GB\n"
+         "molecule {\n0 1\n" + molecule.geometry +
+         "symmetry c1\nno_reorient\nno_com\n}\n"
+         "set basis " + molecule.basis + "\n"
+         "set cubeprop_tasks ['density']\n"
+         "set cubic_grid_spacing [" + h + ", " + h + ", " + h + "]\n"
+         "set cubic_grid_overage [4.0, 4.0, 4.0]\n"
+         "E, wfn = energy('scf', return_wfn=True)\n"
+         "cubeprop(wfn)\n";
+}
+
+}  // namespace
+
+Psi4Molecule psi4_water() {
+  return {"water",
+          "O 0.000000 0.117300 0.000000\n"
+          "H 0.757200 -0.469200 0.000000\n"
+          "H -0.757200 -0.469200 0.000000\n",
+          "cc-pvtz"};
+}
+
+Psi4Molecule psi4_benzene() {
+  return {"benzene",
+          "C 1.397000 0.000000 0.000000\n"
+          "C 0.698500 1.209837 0.000000\n"
+          "C -0.698500 1.209837 0.000000\n"
+          "C -1.397000 0.000000 0.000000\n"
+          "C -0.698500 -1.209837 0.000000\n"
+          "C 0.698500 -1.209837 0.000000\n"
+          "H 2.481000 0.000000 0.000000\n"
+          "H 1.240500 2.148609 0.000000\n"
+          "H -1.240500 2.148609 0.000000\n"
+          "H -2.481000 0.000000 0.000000\n"
+          "H -1.240500 -2.148609 0.000000\n"
+          "H 1.240500 -2.148609 0.000000\n",
+          "cc-pvdz"};
+}
+
+std::string psi4_density_cube(const Psi4Molecule& molecule, double spacing) {
+  namespace fs = std::filesystem;
+  const fs::path cache = fs::path(NEROVIX_BINARY_DIR) / "psi4-densities";
+  fs::create_directories(cache);
+  const std::string entry = molecule.name + "-" + molecule.basis + "-" + number_text(spacing);
+  const fs::path cube = cache / (entry + ".cube");
+  const FileLock lock((cache / (entry + ".lock")).string());
+  if (fs::exists(cube)) return cube.string();
+
+  const std::string psi4 = find_on_search_path("psi4", executable_search_path());
+  if (psi4.empty()) throw std::runtime_error("psi4 is not installed (scripts/install-deps installs it for the tests)");
+  const fs::path work = cache / (entry + ".run");
+  fs::remove_all(work);
+  fs::create_directories(work);
+  std::ofstream((work / "input.dat").string()) << psi4_input(molecule, spacing);
+  const ProgramResult run = run_program(psi4, {"-n", "4", "input.dat", "output.dat"}, work.string(),
+                                        {"PSI_SCRATCH=" + work.string(), "OMP_NUM_THREADS=4"});
+  if (run.exit_status != 0 || !fs::exists(work / "Dt.cube")) {
+    throw std::runtime_error("psi4 failed on " + entry + " (status " + std::to_string(run.exit_status) + "): " + run.err +
+                             run.out);
+  }
+  // Renamed into place whole, so a cube in the cache is always complete.
+  fs::rename(work / "Dt.cube", cube);
+  fs::remove_all(work);
+  return cube.string();
+}
+
+}  // namespace nerovix::testing

@@ -1,0 +1,130 @@
+#include "topology/volume_tables.h"
+
+#include <cmath>
+#include <numeric>
+#include <string>
+
+#include "readers/bond_properties.h"
+#include "readers/plot_window.h"
+#include "base/atom_symbol.h"
+
+namespace nerovix {
+
+namespace {
+
+std::vector<long long> labels_to(std::size_t count) {
+  std::vector<long long> labels(count);
+  std::iota(labels.begin(), labels.end(), 1LL);
+  return labels;
+}
+
+Point3 in_angstrom(const Point3& p) { return {p.x * bohr_to_ang, p.y * bohr_to_ang, p.z * bohr_to_ang}; }
+
+// x_ANGSTROM, y_ANGSTROM, z_ANGSTROM of the points of one kind; an empty
+// table without columns when there are none.
+Table positions_of(const GridTopology& topology, CriticalPointKind kind) {
+  NumberColumn x, y, z;
+  for (const auto& p : topology.points) {
+    if (p.kind != kind) continue;
+    const Point3 a = in_angstrom(p.position);
+    x.push_back(a.x);
+    y.push_back(a.y);
+    z.push_back(a.z);
+  }
+  if (x.empty()) return {};
+  Table table(labels_to(x.size()));
+  table.add_column("x_ANGSTROM", std::move(x));
+  table.add_column("y_ANGSTROM", std::move(y));
+  table.add_column("z_ANGSTROM", std::move(z));
+  return table;
+}
+
+std::string atom_label(const VolumeFile& volume, long long atom) {
+  if (atom < 0) return "?";
+  return atom_symbol(volume.atoms[static_cast<std::size_t>(atom)].atomic_number) + "-" + std::to_string(atom + 1);
+}
+
+}  // namespace
+
+VolumeTables volume_tables(const VolumeFile& volume, const GridTopology& topology) {
+  VolumeTables result;
+  CriticalPointTables& t = result.tables;
+
+  NumberColumn element, xb, yb, zb, is_true, xa, ya, za;
+  for (const auto& atom : volume.atoms) {
+    element.push_back(static_cast<double>(atom.atomic_number));
+    xb.push_back(atom.position.x);
+    yb.push_back(atom.position.y);
+    zb.push_back(atom.position.z);
+    is_true.push_back(1.0);
+    const Point3 a = in_angstrom(atom.position);
+    xa.push_back(a.x);
+    ya.push_back(a.y);
+    za.push_back(a.z);
+  }
+  t.primitive = Table(labels_to(volume.atoms.size()));
+  t.true_atoms = Table(labels_to(volume.atoms.size()));
+  t.true_atoms.add_column("ELEMENT", element);
+  t.true_atoms.add_column("x_ANGSTROM", xa);
+  t.true_atoms.add_column("y_ANGSTROM", ya);
+  t.true_atoms.add_column("z_ANGSTROM", za);
+  t.primitive.add_column("ELEMENT", std::move(element));
+  t.primitive.add_column("x_BOHR", std::move(xb));
+  t.primitive.add_column("y_BOHR", std::move(yb));
+  t.primitive.add_column("z_BOHR", std::move(zb));
+  t.primitive.add_column("TRUE", std::move(is_true));
+  t.primitive.add_column("x_ANGSTROM", std::move(xa));
+  t.primitive.add_column("y_ANGSTROM", std::move(ya));
+  t.primitive.add_column("z_ANGSTROM", std::move(za));
+
+  t.bcp = positions_of(topology, CriticalPointKind::bond);
+  t.rcp = positions_of(topology, CriticalPointKind::ring);
+  t.ccp = positions_of(topology, CriticalPointKind::cage);
+
+  TextColumn elem1, elem2, joined;
+  NumberColumn lap, rho;
+  for (const auto& p : topology.points) {
+    if (p.kind != CriticalPointKind::bond) continue;
+    elem1.push_back(atom_label(volume, p.bonded_atoms[0]));
+    elem2.push_back(atom_label(volume, p.bonded_atoms[1]));
+    joined.push_back(bcp_elem(elem1.back(), elem2.back()));
+    lap.push_back(p.laplacian);
+    rho.push_back(p.rho);
+    t.list_i_elem.push_back(in_angstrom(p.path_ends[0]));
+    t.list_j_elem.push_back(in_angstrom(p.path_ends[1]));
+  }
+  t.properties = Table(labels_to(elem1.size()));
+  t.properties.add_column("ELEM1", std::move(elem1));
+  t.properties.add_column("ELEM2", std::move(elem2));
+  t.properties.add_column("BCP_ELEM", std::move(joined));
+  t.properties.add_column("LAP", std::move(lap));
+  t.properties.add_column("RHO", std::move(rho));
+
+  TextColumn type;
+  NumberColumn x, y, z, l1, l2, l3, ellipticity;
+  for (const auto& p : topology.points) {
+    type.emplace_back(signature_of(p.kind));
+    const Point3 a = in_angstrom(p.position);
+    x.push_back(a.x);
+    y.push_back(a.y);
+    z.push_back(a.z);
+    l1.push_back(p.eigenvalues[0]);
+    l2.push_back(p.eigenvalues[1]);
+    l3.push_back(p.eigenvalues[2]);
+    ellipticity.push_back(p.ellipticity);
+  }
+  if (!type.empty()) {
+    result.eigenvalues = Table(labels_to(type.size()));
+    result.eigenvalues.add_column("TYPE", std::move(type));
+    result.eigenvalues.add_column("x_ANGSTROM", std::move(x));
+    result.eigenvalues.add_column("y_ANGSTROM", std::move(y));
+    result.eigenvalues.add_column("z_ANGSTROM", std::move(z));
+    result.eigenvalues.add_column("LAMBDA1", std::move(l1));
+    result.eigenvalues.add_column("LAMBDA2", std::move(l2));
+    result.eigenvalues.add_column("LAMBDA3", std::move(l3));
+    result.eigenvalues.add_column("ELLIPTICITY", std::move(ellipticity));
+  }
+  return result;
+}
+
+}  // namespace nerovix
