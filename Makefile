@@ -4,13 +4,15 @@ BUILD       ?= build
 BUILD_ASAN  ?= build-asan
 BUILD_FUZZ  ?= build-fuzz
 BUILD_BENCH ?= build-bench
+# A build tree outside the source tree, for the install tests.
+BUILD_OUT_OF_TREE ?= $(or $(TMPDIR),/tmp)/nerovix-viewer-out-of-tree-build
 JOBS        ?= $(shell nproc)
 PREFIX      ?= /usr/local
 FUZZ_SECONDS ?= 30
 
 CMAKE_FLAGS = -G Ninja -Wno-dev
 
-.PHONY: run test deps build build-asan build-fuzz check-layers test-unit test-asan test-fuzz bench install package clean
+.PHONY: run test deps build build-asan build-fuzz check-layers test-unit test-asan test-fuzz test-install-out-of-tree bench install package clean
 
 deps:
 	@scripts/install-deps
@@ -53,7 +55,18 @@ test-asan: build-asan
 test-fuzz: build-fuzz
 	ctest --test-dir $(BUILD_FUZZ) --output-on-failure -j $(JOBS)
 
-test: check-layers test-unit test-asan test-fuzz
+# The install tests once more with the build tree outside the source tree
+# (cmake -B /tmp/x), where no prefix of the source tree covers the build
+# tree: nothing installed may name either.
+test-install-out-of-tree: deps
+	cmake -S . -B $(BUILD_OUT_OF_TREE) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD_OUT_OF_TREE) -j $(JOBS) --target nerovix-viewer properties
+	for suite in installed_tree installed_windows debian_package; do \
+	  NEROVIX_SOURCE_DIR=$(CURDIR) NEROVIX_BINARY_DIR=$(BUILD_OUT_OF_TREE) \
+	    /usr/bin/python3 tests/install/$${suite}_test.py || exit 1; \
+	done
+
+test: check-layers test-unit test-asan test-fuzz test-install-out-of-tree
 
 bench: deps
 	cmake -S . -B $(BUILD_BENCH) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Release -DNEROVIX_BENCH=ON
@@ -63,6 +76,7 @@ bench: deps
 	scripts/bench-meshes $(BUILD_BENCH)
 	scripts/bench-picture $(BUILD_BENCH)
 	scripts/bench-exports $(BUILD_BENCH)
+	scripts/bench-explore $(BUILD_BENCH)
 
 clean:
-	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_FUZZ) $(BUILD_BENCH)
+	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_FUZZ) $(BUILD_BENCH) $(BUILD_OUT_OF_TREE)

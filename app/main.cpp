@@ -101,6 +101,8 @@ int main(int argc, char** argv) {
       ViewingServices services{browser};
       services.show = line.show;
       services.meshes = line.meshes;
+      services.explore = line.explore;
+      services.explore_request = {line.more_fields, line.section};
       services.advice = &std::cerr;
       services.cube_file = line.cube_file;
       services.png_file = line.png_file;
@@ -110,6 +112,9 @@ int main(int argc, char** argv) {
       services.xsf_file = line.xsf_file;
       services.vti_file = line.vti_file;
       services.glb_file = line.glb_file;
+      services.subtract = line.subtract;
+      services.signed_colours = line.signed_colours;
+      services.profile_file = line.profile_file;
       services.slurm = &commands;
       return run_viewing_stages_reporting(settings, services, std::cerr);
     }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "base/text_lines.h"
+
 namespace nerovix {
 
 struct CommandResult {
@@ -13,6 +15,14 @@ struct CommandResult {
   std::string output;   // standard output
   std::string errors;   // standard error
 };
+
+// What a command that failed said, for a message: all of its standard
+// error, or its output when it wrote nothing there, without the white space
+// at the ends; "no message" when it printed nothing.
+inline std::string what_it_said(const CommandResult& result) {
+  const std::string_view said = trimmed(trimmed(result.errors).empty() ? result.output : result.errors);
+  return said.empty() ? "no message" : std::string(said);
+}
 
 class CommandRunner {
  public:

@@ -10,14 +10,6 @@ namespace nerovix {
 
 namespace {
 
-std::string_view trim(std::string_view text) {
-  constexpr std::string_view blanks = " \t\n\v\f\r";
-  const auto first = text.find_first_not_of(blanks);
-  if (first == std::string_view::npos) return {};
-  const auto last = text.find_last_not_of(blanks);
-  return text.substr(first, last - first + 1);
-}
-
 [[noreturn]] void fail(std::string_view text, std::string_view field, std::string_view kind) {
   throw Failure("the setting `" + std::string(field) + "` holds \"" + std::string(text) +
                 "\", which is not " + std::string(kind));
@@ -26,13 +18,13 @@ std::string_view trim(std::string_view text) {
 }  // namespace
 
 long long whole_number_of(std::string_view text, std::string_view field) {
-  const auto value = parse_integer(trim(text));
+  const auto value = parse_integer(trimmed(text));
   if (!value) fail(text, field, "a whole number");
   return *value;
 }
 
 double decimal_of(std::string_view text, std::string_view field) {
-  const auto value = parse_number(trim(text));
+  const auto value = parse_number(trimmed(text));
   if (!value) fail(text, field, "a decimal number");
   // A decimal too large for a double reads as infinite; nothing after the
   // conversion could use it.

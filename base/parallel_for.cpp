@@ -1,7 +1,5 @@
 #include "base/parallel_for.h"
 
-#include <sched.h>
-
 #include <algorithm>
 #include <atomic>
 #include <exception>
@@ -11,20 +9,10 @@
 
 namespace nerovix {
 
-unsigned usable_cpus() {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
-  return std::max(1u, std::thread::hardware_concurrency());
-}
-
-unsigned worker_count(std::size_t items, unsigned threads) {
-  const unsigned asked = threads > 0 ? threads : std::max(1u, std::thread::hardware_concurrency());
-  return static_cast<unsigned>(std::max<std::size_t>(1, std::min<std::size_t>(asked, items)));
-}
-
 void parallel_for(std::size_t count, unsigned threads, const std::function<void(std::size_t)>& work) {
-  const unsigned workers = worker_count(count, threads);
+  const unsigned workers =
+      threads > 0 ? static_cast<unsigned>(std::max<std::size_t>(1, std::min<std::size_t>(threads, count)))
+                  : worker_count(count);
   if (workers == 1) {
     for (std::size_t n = 0; n < count; ++n) work(n);
     return;

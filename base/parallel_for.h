@@ -6,18 +6,15 @@
 #include <cstddef>
 #include <functional>
 
+#include "base/worker_count.h"
+
 namespace nerovix {
 
-// The CPUs this process may run on (its affinity), at least one.
-unsigned usable_cpus();
-
-// The threads to use for `items` items when `threads` are asked: 0 asks for
-// one per hardware thread; never more than the items, never fewer than one.
-unsigned worker_count(std::size_t items, unsigned threads);
-
-// Calls work(n) once for every n in [0, count), on worker_count(count,
-// threads) threads, and returns when all calls have returned. When calls
-// throw, the first exception is rethrown after every thread has stopped.
+// Calls work(n) once for every n in [0, count) and returns when all calls
+// have returned: on worker_count(count) threads when `threads` is 0, else on
+// `threads` (never more than the items), for callers and tests that need a
+// given count. When calls throw, the first exception is rethrown after every
+// thread has stopped.
 void parallel_for(std::size_t count, unsigned threads, const std::function<void(std::size_t)>& work);
 
 }  // namespace nerovix

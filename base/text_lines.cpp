@@ -153,4 +153,19 @@ std::string read_text_file(const std::string& path) {
   return content;
 }
 
+std::string_view trimmed(std::string_view text) {
+  while (!text.empty() && is_field_space(text.front())) text.remove_prefix(1);
+  while (!text.empty() && is_field_space(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+void refuse_line_ends(std::string_view text, std::string_view context, std::string_view what,
+                      std::string_view reason) {
+  if (text.find_first_of("\n\r") == std::string_view::npos) return;
+  std::string shown;
+  for (char c : text) shown += c == '\n' ? "\\n" : c == '\r' ? "\\r" : std::string(1, c);
+  throw Failure(std::string(context) + ": " + std::string(what) + " \"" + shown +
+                "\" holds a line end (line feed or carriage return), which " + std::string(reason));
+}
+
 }  // namespace nerovix

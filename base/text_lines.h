@@ -38,6 +38,16 @@ inline bool is_field_space(char c) {
 }
 std::vector<std::string_view> split_fields(std::string_view line);
 
+// `text` without the white space (as is_field_space) at both ends.
+std::string_view trimmed(std::string_view text);
+
+// Refuses a text that holds a line end (line feed or carriage return) where a
+// line end would split a line of a file the program writes: throws the
+// Failure "CONTEXT: WHAT "TEXT" holds a line end (line feed or carriage
+// return), which REASON", the line ends shown as \n and \r.
+void refuse_line_ends(std::string_view text, std::string_view context, std::string_view what,
+                      std::string_view reason);
+
 // True when `marker` stands anywhere in `line`, blanks included.
 inline bool contains(std::string_view line, std::string_view marker) {
   return line.find(marker) != std::string_view::npos;

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/worker_count.h"
 #include "figures/base64.h"
 
 namespace nerovix {
@@ -118,11 +119,8 @@ class BlockPipeline {
   std::vector<std::thread> workers_;
 };
 
-std::size_t worker_count(std::size_t block_count) {
-  // The machine is shared: at most 8 encoders, and never more than blocks.
-  const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
-  return std::min({cores, std::size_t{8}, block_count});
-}
+// The machine is shared: at most 8 encoders.
+constexpr unsigned max_encoders = 8;
 
 }  // namespace
 
@@ -140,7 +138,7 @@ void write_base64_in_blocks(const ByteSource& source, TextOutput& out, std::size
     return;
   }
   const std::size_t block_count = (size + block_bytes - 1) / block_bytes;
-  BlockPipeline pipeline(source, block_bytes, block_count, worker_count(block_count));
+  BlockPipeline pipeline(source, block_bytes, block_count, worker_count(block_count, max_encoders));
   pipeline.write_to(out);
 }
 

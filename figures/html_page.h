@@ -16,7 +16,7 @@ namespace nerovix {
 std::string html_page(const PlotlyFigure& figure, std::string_view page_title);
 
 // Writes the same page as each of `files` (replacing them), straight to
-// their temporary files as it is made, then plotly.min.js into each one's
+// their temporary files as it is made, and plotly.min.js into each one's
 // directory when no file of that name is there. The files take their names
 // only once the whole page and the scripts are written; a failure on the way
 // leaves them as they were and throws a Failure naming the file that could

@@ -5,11 +5,11 @@
 namespace nerovix {
 
 std::vector<double> isosurface_levels(double isomin, double isomax, long long count) {
-  // The script takes a count below one as its default, two.
+  // plotly.js takes a count below one as its default, two.
   if (count < 1) count = 2;
   std::vector<double> levels;
   for (long long q = 0; q < count; ++q) {
-    // The script's own arithmetic, so the levels agree to the last bit.
+    // plotly.js's own arithmetic, so the levels agree to the last bit.
     const double ratio = count == 1 ? 0.5 : static_cast<double>(q) / static_cast<double>(count - 1);
     levels.push_back((1 - ratio) * isomin + ratio * isomax);
   }

@@ -18,7 +18,7 @@ enum class LevelSide { above, below };
 
 // Fails when the volume's counts do not match its values or the mesh would
 // need more vertices than 32-bit indices reach. `threads` 0: one per
-// hardware thread.
+// CPU we may use (base/worker_count.h).
 TriangleMesh isosurface_mesh(const VolumeGrid& volume, double level, LevelSide samples_at_level,
                              unsigned threads = 0);
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "figures/mesh_surfaces.h"
+#include "figures/signed_colours.h"
 #include "figures/surface_colours.h"
 #include "figures/typed_array.h"
 #include "base/failure.h"
@@ -33,6 +34,16 @@ json isosurface_trace(const VolumeGrid& volume, const SceneSettings& s) {
           {"caps", {{"x", {{"show", false}}}, {"y", {{"show", false}}}}},
           {"colorscale", surface_colour_scale},
           {"colorbar", surface_colour_bar(s.qtd)}};
+}
+
+json signed_isosurface_trace(const VolumeGrid& volume, const SceneSettings& s) {
+  json trace = isosurface_trace(volume, s);
+  const double limit = signed_colour_limit(s.min_iso, s.max_iso);
+  trace["colorscale"] = signed_colour_scale();
+  trace["cmin"] = -limit;
+  trace["cmax"] = limit;
+  trace["colorbar"] = signed_colour_bar(limit);
+  return trace;
 }
 
 json scene_axis(const char* title, double upper, const char* back_plane) {
@@ -65,7 +76,9 @@ Point3 scene_aspect_ratio(const PlotWindow& w) {
 }
 
 std::string scene_title(const SceneSettings& s) {
-  return s.title_name + ", " + std::to_string(s.n_planos) + " slices, " + std::to_string(s.qtd) + " isosurfaces, " +
+  std::string minus;
+  for (const std::string& name : s.subtracted) minus += " \u2212 " + name;
+  return s.title_name + minus + ", " + std::to_string(s.n_planos) + " slices, " + std::to_string(s.qtd) + " isosurfaces, " +
          s.surf + ", Min=" + number_text(s.min_iso) + " a.u." + ", Max=" + number_text(s.max_iso) + " a.u.";
 }
 
@@ -78,9 +91,9 @@ PlotlyFigure isosurface_scene(const VolumeGrid& volume, const SceneSettings& s, 
   }
   PlotlyFigure scene;
   if (surfaces == SurfaceTraces::meshes) {
-    add_mesh_surfaces(scene, volume, {s.qtd, s.opac, s.min_iso, s.max_iso});
+    add_mesh_surfaces(scene, volume, {s.qtd, s.opac, s.min_iso, s.max_iso, s.signed_field});
   } else {
-    scene.add_trace(isosurface_trace(volume, s));
+    scene.add_trace(s.signed_field ? signed_isosurface_trace(volume, s) : isosurface_trace(volume, s));
   }
 
   const Point3 aspect = scene_aspect_ratio(window);

@@ -5,6 +5,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "figures/plotly_figure.h"
 #include "figures/scene_overlays.h"
@@ -24,6 +25,10 @@ struct SceneSettings {
   double max_iso = 0;
   bool bcg_color = false;
   OverlaySwitches overlays;
+  // Two-coloured surfaces centred at zero, for fields with both signs.
+  bool signed_field = false;
+  // The run names of the projects whose fields were subtracted, in order.
+  std::vector<std::string> subtracted;
   std::optional<std::array<double, 3>> camera_eye;  // none: from the side, along y
 };
 

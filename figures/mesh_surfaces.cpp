@@ -1,12 +1,9 @@
 #include "figures/mesh_surfaces.h"
 
-#include <algorithm>
-
 #include "base/number_text.h"
-#include "figures/cap_mesh.h"
-#include "figures/isosurface_levels.h"
-#include "figures/isosurface_mesh.h"
+#include "figures/signed_colours.h"
 #include "figures/surface_colours.h"
+#include "figures/surface_stack.h"
 #include "figures/typed_array.h"
 
 namespace nerovix {
@@ -35,27 +32,20 @@ json mesh_trace(const TriangleMesh& mesh, const std::string& name, double opacit
 
 }  // namespace
 
-SurfaceMeshes surface_meshes(const VolumeGrid& volume, const SurfaceStack& stack, unsigned threads) {
-  check_volume_grid(volume, "mesh surfaces");
-  const auto [lowest, highest] = std::minmax_element(volume.values.begin(), volume.values.end());
-  SurfaceMeshes meshes;
-  meshes.levels = isosurface_levels(stack.isomin, stack.isomax, stack.count);
-  for (const double level : meshes.levels) {
-    meshes.surfaces.push_back(isosurface_mesh(volume, level, level_side(level, *lowest, *highest), threads));
-  }
-  // A sample at a bound is inside the caps just when the surface there counts
-  // it inside the band, so the caps meet the surfaces.
-  meshes.caps = cap_mesh(volume, stack.isomin, stack.isomax, level_side(stack.isomin, *lowest, *highest),
-                         level_side(stack.isomax, *lowest, *highest));
-  return meshes;
-}
-
 void add_mesh_surfaces(PlotlyFigure& scene, const VolumeGrid& volume, const SurfaceStack& stack, unsigned threads) {
-  const SurfaceMeshes meshes = surface_meshes(volume, stack, threads);
+  const SurfaceStackMeshes meshes = surface_stack_meshes(volume, stack.isomin, stack.isomax, stack.count, true, threads);
   for (std::size_t n = 0; n < meshes.levels.size(); ++n) {
     scene.add_trace(mesh_trace(meshes.surfaces[n], number_text(meshes.levels[n]), stack.opacity));
   }
   scene.add_trace(mesh_trace(meshes.caps, "caps", stack.opacity));
+  if (stack.signed_field) {
+    const double limit = signed_colour_limit(stack.isomin, stack.isomax);
+    scene.layout["coloraxis"] = {{"colorscale", signed_colour_scale()},
+                                 {"cmin", -limit},
+                                 {"cmax", limit},
+                                 {"colorbar", signed_colour_bar(limit)}};
+    return;
+  }
   // The isosurface trace's colours run from isomin to isomax; the figure
   // script widens an empty range by a half on either side.
   const double widening = stack.isomin == stack.isomax ? 0.5 : 0.0;

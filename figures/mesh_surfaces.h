@@ -3,10 +3,7 @@
 // the levels, colours, opacity and caps the isosurface trace would draw, so
 // the picture is the same, but the browser only has to show triangles.
 
-#include <vector>
-
 #include "figures/plotly_figure.h"
-#include "figures/triangle_mesh.h"
 #include "figures/volume_grid.h"
 
 namespace nerovix {
@@ -16,23 +13,15 @@ struct SurfaceStack {
   double opacity = 0;   // `opac`
   double isomin = 0;    // `min_iso`
   double isomax = 0;    // `max_iso`
+  bool signed_field = false;  // the diverging colours centred at zero
 };
-
-// The surfaces of a stack as triangles: one mesh per level, lowest first,
-// and the caps on the first and last layer, cut so that they meet the
-// surfaces. Every file or picture of the scene draws these.
-struct SurfaceMeshes {
-  std::vector<double> levels;
-  std::vector<TriangleMesh> surfaces;  // one per level
-  TriangleMesh caps;
-};
-SurfaceMeshes surface_meshes(const VolumeGrid& volume, const SurfaceStack& stack, unsigned threads = 0);
 
 // Adds one mesh trace per level, lowest first, named by its value, then one
 // of the caps on the first and last layer (none on the other faces). They
 // share one colour axis, Viridis from isomin to isomax (widened as the
 // figure script widens an empty range), with the colour bar of the
-// isosurface trace. No legend entries. `threads` 0: one per hardware thread.
+// isosurface trace; a signed field takes the signed colours instead. No
+// legend entries. `threads` 0: one per CPU we may use (base/worker_count.h).
 void add_mesh_surfaces(PlotlyFigure& scene, const VolumeGrid& volume, const SurfaceStack& stack, unsigned threads = 0);
 
 }  // namespace nerovix

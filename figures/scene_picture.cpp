@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "base/failure.h"
-#include "base/parallel_for.h"
+#include "base/number_text.h"
+#include "base/worker_count.h"
 #include "figures/colour_bar_ticks.h"
 #include "figures/element_style.h"
-#include "figures/mesh_surfaces.h"
+#include "figures/signed_colours.h"
+#include "figures/surface_stack.h"
 #include "figures/picture_canvas.h"
 #include "figures/ray_tracer.h"
 #include "figures/scene_overlays.h"
@@ -38,11 +40,48 @@ RgbColour text_colour(bool dark) { return dark ? rgb_of_hex(0xe6e6e6) : rgb_of_h
 
 long long most_ticks(long long qtd) { return qtd > std::numeric_limits<long long>::max() - 2 ? qtd : qtd + 2; }
 
-// The colours run from min_iso to max_iso; an empty range is widened by a
-// half on either side, as the figure script widens it on the page.
-std::pair<double, double> colour_range(const SceneSettings& s) {
+// The colours of the values, the range of the colour bar and its ticks, as
+// the page has them: Viridis from min_iso to max_iso (an empty range widened
+// by a half on either side, as the figure script widens it) with the
+// script's ticks, or for a signed field the diverging scale over a range
+// symmetric about zero with its five ticks.
+struct PictureColours {
+  double cmin = 0, cmax = 1;
+  std::vector<std::pair<double, RgbColour>> stops;  // empty: Viridis
+  std::vector<ColourBarTick> ticks;
+
+  RgbColour of(double value) const {
+    if (stops.empty()) return surface_colour(value, cmin, cmax);
+    double at = (value - cmin) / (cmax - cmin);
+    if (!(at > 0)) at = 0;
+    if (at > 1) at = 1;
+    std::size_t upper = 1;
+    while (upper + 1 < stops.size() && stops[upper].first < at) ++upper;
+    const auto& [a_at, a] = stops[upper - 1];
+    const auto& [b_at, b] = stops[upper];
+    const double t = (at - a_at) / (b_at - a_at);
+    return {a.red + t * (b.red - a.red), a.green + t * (b.green - a.green), a.blue + t * (b.blue - a.blue)};
+  }
+};
+
+PictureColours picture_colours(const SceneSettings& s) {
+  PictureColours colours;
+  if (s.signed_field) {
+    const double limit = signed_colour_limit(s.min_iso, s.max_iso);
+    colours.cmin = -limit;
+    colours.cmax = limit;
+    for (const auto& stop : signed_colour_scale()) {
+      const std::string hex = stop[1].get<std::string>();
+      colours.stops.emplace_back(stop[0].get<double>(), rgb_of_hex(static_cast<std::uint32_t>(std::stoul(hex.substr(1), nullptr, 16))));
+    }
+    for (const double v : {-limit, -limit / 2, 0.0, limit / 2, limit}) colours.ticks.push_back({v, number_text(v)});
+    return colours;
+  }
   const double widening = s.min_iso == s.max_iso ? 0.5 : 0.0;
-  return {s.min_iso - widening, s.max_iso + widening};
+  colours.cmin = s.min_iso - widening;
+  colours.cmax = s.max_iso + widening;
+  colours.ticks = colour_bar_ticks(colours.cmin, colours.cmax, most_ticks(s.qtd));
+  return colours;
 }
 
 double opacity_of(double opac) { return std::isnan(opac) ? 1.0 : std::clamp(opac, 0.0, 1.0); }
@@ -121,13 +160,12 @@ void add_surface(RayTracer& tracer, const TriangleMesh& mesh, const ScenePicture
 }
 
 void add_caps(RayTracer& tracer, const TriangleMesh& mesh, const ScenePictureLayout& layout,
-              const RayTracer::Material& material, double isomin, double isomax) {
+              const RayTracer::Material& material, const PictureColours& colours) {
   const ViewMesh view = view_mesh(mesh, layout);
   for (std::size_t t = 0; t < mesh.triangle_count(); ++t) {
     const FacingTriangle f = facing_viewer(mesh, view, t);
     tracer.triangle(material, f.vertices, f.normals,
-                    {surface_colour(mesh.value[f.a], isomin, isomax), surface_colour(mesh.value[f.b], isomin, isomax),
-                     surface_colour(mesh.value[f.c], isomin, isomax)});
+                    {colours.of(mesh.value[f.a]), colours.of(mesh.value[f.b]), colours.of(mesh.value[f.c])});
   }
 }
 
@@ -194,16 +232,17 @@ void add_overlays(RayTracer& tracer, const std::vector<DrawnMarker>& markers,
 void draw_colour_bar(PictureCanvas& canvas, const ScenePictureLayout& layout, const SceneSettings& s) {
   const PixelBox& bar = layout.colour_bar;
   const double k = layout.page_scale;
-  const auto [cmin, cmax] = colour_range(s);
+  const PictureColours colours = picture_colours(s);
+  const double cmin = colours.cmin, cmax = colours.cmax;
   canvas.vertical_scale(bar.left, bar.top, bar.width(), bar.height(),
-                        [&](double at) { return surface_colour(cmin + at * (cmax - cmin), cmin, cmax); });
+                        [&](double at) { return colours.of(cmin + at * (cmax - cmin)); });
   const RgbColour ink = text_colour(s.bcg_color);
   const double w = std::max(1.0, k);
   canvas.line(bar.left, bar.top, bar.right, bar.top, w, ink);
   canvas.line(bar.right, bar.top, bar.right, bar.bottom, w, ink);
   canvas.line(bar.right, bar.bottom, bar.left, bar.bottom, w, ink);
   canvas.line(bar.left, bar.bottom, bar.left, bar.top, w, ink);
-  for (const ColourBarTick& tick : colour_bar_ticks(cmin, cmax, most_ticks(s.qtd))) {
+  for (const ColourBarTick& tick : colours.ticks) {
     const double y = bar.bottom - (tick.value - cmin) / (cmax - cmin) * bar.height();
     canvas.line(bar.right, y, bar.right + tick_length * k, y, w, ink);
     canvas.text(tick.text, bar.right + (tick_length + tick_gap) * k, y, tick_font_size * k, TextAnchor::left, ink);
@@ -229,8 +268,7 @@ ScenePictureLayout scene_picture_layout(const VolumeGrid& volume, const SceneSet
   layout.plot_area = {margin_left * k, margin_top * k, width - margin_right * k, height - margin_bottom * k};
 
   double widest_label = 0;
-  const auto [cmin, cmax] = colour_range(s);
-  for (const ColourBarTick& tick : colour_bar_ticks(cmin, cmax, most_ticks(s.qtd))) {
+  for (const ColourBarTick& tick : picture_colours(s).ticks) {
     widest_label = std::max(widest_label, text_width(tick.text, tick_font_size * k));
   }
   PixelBox& bar = layout.colour_bar;
@@ -293,13 +331,13 @@ void write_scene_picture(const VolumeGrid& volume, const SceneSettings& s, const
                       .background = s.bcg_color ? RgbColour{0, 0, 0} : RgbColour{1, 1, 1}});
     // Nested shells would each darken all the others' ambient light.
     constexpr auto surfaces_occlude = RayTracer::Occlusion::passes;
-    const auto [cmin, cmax] = colour_range(s);
-    const SurfaceMeshes meshes = surface_meshes(volume, {s.qtd, s.opac, s.min_iso, s.max_iso}, threads);
+    const PictureColours colours = picture_colours(s);
+    const SurfaceStackMeshes meshes = surface_stack_meshes(volume, s.min_iso, s.max_iso, s.qtd, true, threads);
     for (std::size_t n = 0; n < meshes.levels.size(); ++n) {
-      const RgbColour colour = surface_colour(meshes.levels[n], cmin, cmax);
+      const RgbColour colour = colours.of(meshes.levels[n]);
       add_surface(tracer, meshes.surfaces[n], layout, tracer.material(colour, opacity, surfaces_occlude));
     }
-    add_caps(tracer, meshes.caps, layout, tracer.material({1, 1, 1}, opacity, surfaces_occlude), cmin, cmax);
+    add_caps(tracer, meshes.caps, layout, tracer.material({1, 1, 1}, opacity, surfaces_occlude), colours);
     add_overlays(tracer, markers, paths, layout, s.bcg_color);
     pixels = tracer.render();
   }

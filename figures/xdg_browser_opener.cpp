@@ -16,7 +16,9 @@ void XdgBrowserOpener::open_page(const std::string& html_file) {
                   search_path_ + ")");
   }
   start.arguments = {page};
-  if (!launcher_.start_detached(start)) {
+  if (last_) launcher_.wait_for_end(*last_, opener_turn);
+  last_ = launcher_.start_detached(start);
+  if (!last_) {
     throw Failure("cannot show " + page + ": the browser opener " + start.executable + " could not be started");
   }
 }

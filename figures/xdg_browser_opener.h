@@ -1,14 +1,21 @@
 #pragma once
 // The product's browser opener: `xdg-open <page>`, found on the search path
 // as a shell finds it, started directly (no shell) and left running, so the
-// user's default browser shows the page.
+// user's default browser shows the page. Pages reach the browser in the
+// order they are opened: each opener starts once the one before has ended
+// (it has handed its page over) or has run for 2 s (it may stay with a
+// browser it started).
 
+#include <chrono>
+#include <optional>
 #include <string>
 
 #include "figures/browser_opener.h"
 #include "base/process_launcher.h"
 
 namespace nerovix {
+
+inline constexpr std::chrono::milliseconds opener_turn{2000};
 
 class XdgBrowserOpener : public BrowserOpener {
  public:
@@ -24,6 +31,7 @@ class XdgBrowserOpener : public BrowserOpener {
  private:
   ProcessLauncher& launcher_;
   std::string search_path_;
+  std::optional<StartedProcess> last_;
 };
 
 }  // namespace nerovix

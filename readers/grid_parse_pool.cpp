@@ -1,17 +1,26 @@
 #include "readers/grid_parse_pool.h"
 
 #include <algorithm>
+#include <limits>
+
+#include "base/worker_count.h"
 
 #include "readers/slice_volume.h"
 
 namespace nerovix {
 
+namespace {
+
+// The machine is shared: at most 8 parsers beside the reading thread.
+constexpr unsigned max_parsers = 8;
+
+}  // namespace
+
 GridParsePool::GridParsePool(std::size_t values_per_layer, std::vector<double>& volume)
     : values_per_layer_(values_per_layer), volume_(volume) {
-  const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
-  const std::size_t worker_count = std::min<std::size_t>(cores, 8);
-  queue_limit_ = worker_count;
-  for (std::size_t i = 0; i < worker_count; ++i) workers_.emplace_back([this] { work(); });
+  const std::size_t workers = worker_count(std::numeric_limits<std::size_t>::max(), max_parsers);
+  queue_limit_ = workers;
+  for (std::size_t i = 0; i < workers; ++i) workers_.emplace_back([this] { work(); });
 }
 
 GridParsePool::~GridParsePool() { stop_workers(); }

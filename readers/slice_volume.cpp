@@ -114,6 +114,17 @@ std::string gigabytes(std::size_t values) {
 
 }  // namespace
 
+void check_grid_values(std::string_view text, std::string_view file, GridSize size) {
+  unsigned long long count = 0;
+  if (size.nptx < 0 || size.npty < 0 ||
+      __builtin_mul_overflow(static_cast<unsigned long long>(size.nptx), static_cast<unsigned long long>(size.npty),
+                             &count)) {
+    throw InputFailure(file, 2, "its grid size " + std::to_string(size.nptx) + " x " + std::to_string(size.npty) +
+                                    " is beyond any count of values");
+  }
+  scan_grid_values(text, file, static_cast<std::size_t>(count), [](std::size_t, double) {});
+}
+
 void read_grid_values(std::string_view text, std::string_view file, std::span<double> values) {
   scan_grid_values(text, file, values.size(), [&](std::size_t n, double value) { values[n] = value; });
 }

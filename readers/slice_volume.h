@@ -43,6 +43,11 @@ struct GridSize {
 };
 GridSize read_grid_size(std::string_view text, std::string_view file);
 
+// Counts the values after the first five lines of a grid file, keeping
+// none: fails unless there are exactly the nptx x npty of `size`, whatever
+// that size claims.
+void check_grid_values(std::string_view text, std::string_view file, GridSize size);
+
 // Reads the values after the first five lines of a grid file into `values`;
 // fails unless there are exactly values.size() of them.
 void read_grid_values(std::string_view text, std::string_view file, std::span<double> values);

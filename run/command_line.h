@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/installation.h"
+#include "figures/section_plane.h"
 #include "run/run_settings.h"
 #include "setup/slurm_map_runs.h"
 
@@ -29,6 +30,14 @@ struct CommandLine {
   std::string xsf_file;   // --xsf FILE
   std::string vti_file;   // --vti FILE
   std::string glb_file;   // --glb FILE
+  std::vector<std::string> subtract;  // --subtract PROJECT ..., as absolute directories, in order
+  bool signed_colours = false;        // --signed
+  std::string profile_file;           // --profile FILE.csv
+  // --explore: the page of controls (implies --meshes), with the fields
+  // after the first of --field and the section plane it opens with.
+  bool explore = false;
+  std::vector<std::string> more_fields;
+  std::optional<SectionPlane> section;
   // setup: where the map runs go, and Slurm's options.
   Scheduler scheduler = Scheduler::local;
   SlurmOptions slurm;

@@ -11,6 +11,8 @@
 #include "figures/isosurface_scene.h"
 #include "figures/scene_picture.h"
 #include "run/map_keywords.h"
+#include "setup/slice_plan.h"
+#include "setup/workspace_files.h"
 
 namespace nerovix {
 
@@ -31,8 +33,74 @@ void isosurface_field(std::string_view option, const std::string& keyword) {
   }
 }
 
+// --field: one isosurface keyword, or with --explore several joined by
+// commas, each checked.
+void isosurface_fields(std::string_view option, const std::string& list) {
+  std::size_t begin = 0;
+  while (begin <= list.size()) {
+    const std::size_t comma = std::min(list.find(',', begin), list.size());
+    isosurface_field(option, list.substr(begin, comma - begin));
+    begin = comma + 1;
+  }
+}
+
+void store_fields(const OptionValues& list, CommandTarget& t) {
+  const std::string& text = list[0];
+  const std::size_t comma = text.find(',');
+  t.settings.typiso = text.substr(0, comma);
+  t.line.more_fields.clear();
+  for (std::size_t begin = comma; begin != std::string::npos;) {
+    const std::size_t next = text.find(',', begin + 1);
+    t.line.more_fields.push_back(text.substr(begin + 1, next == std::string::npos ? std::string::npos : next - begin - 1));
+    begin = next;
+  }
+}
+
+// --section AXIS:INDEX, an axis x, y or z and a grid index from 0.
+SectionPlane section_plane(std::string_view option, const std::string& text) {
+  const bool digits = text.size() > 2 && text.find_first_not_of("0123456789", 2) == std::string::npos;
+  if (!digits || text[1] != ':' || (text[0] != 'x' && text[0] != 'y' && text[0] != 'z') || text.size() > 12) {
+    throw UsageError(std::string(option) + " takes x, y or z, a colon and a grid index (z:12), not \"" + text + "\"");
+  }
+  return {text[0], std::stoll(text.substr(2))};
+}
+
+// Several fields and a section plane are for the explore page alone.
+void explore_options_need_explore(CommandTarget& t, std::span<const std::string_view> given) {
+  if (t.line.explore) {
+    t.line.meshes = true;
+    return;
+  }
+  if (!t.line.more_fields.empty()) throw UsageError("--field takes one keyword; several, joined by commas, need --explore");
+  if (std::find(given.begin(), given.end(), "--section") != given.end()) {
+    throw UsageError("--section is an option of the explore page: it needs --explore");
+  }
+}
+
 void viewer_slice_count(std::string_view option, const std::string& count) {
   if (count != "20" && count != "50" && count != "100") throw UsageError(std::string(option) + " takes 20, 50 or 100");
+}
+
+// A whole number the set-up cannot cut the z range into is refused here,
+// before anything is written; text that is no whole number is left to the
+// set-up, which names the setting.
+void setup_slice_count(std::string_view option, const std::string& count) {
+  long long slices = 0;
+  try {
+    slices = whole_number_of(count, "n_slices");
+  } catch (const Failure&) {
+    return;
+  }
+  if (!is_usable_slice_count(slices)) {
+    throw UsageError(std::string(option) + " takes " + usable_slice_counts_text() + " (a count that divides 100), not " +
+                     count);
+  }
+}
+
+void project_name(std::string_view option, const std::string& name) {
+  if (!is_plain_entry_name(name)) {
+    throw UsageError(std::string(option) + " takes a name without \"/\", other than \".\" and \"..\", not " + name);
+  }
 }
 
 void chart_number(std::string_view option, const std::string& chart) {
@@ -129,7 +197,7 @@ void isosurface_count(std::string_view option, const std::string& text) {
 
 // A range that runs downwards draws no sound picture (with --meshes or
 // without), so the command line refuses it; the windows store it as typed.
-void isosurface_range(CommandTarget& t, std::span<const std::string_view>) {
+void isosurface_range(CommandTarget& t) {
   const auto decimal = [](const Setting<std::string>& text, std::string_view field) -> std::optional<double> {
     if (!text.is_set()) return std::nullopt;
     try {
@@ -144,6 +212,12 @@ void isosurface_range(CommandTarget& t, std::span<const std::string_view>) {
     throw UsageError("--min " + t.settings.mindin.get("command line") + " is above --max " +
                      t.settings.maxdin.get("command line"));
   }
+}
+
+void view_option_rules(CommandTarget& t, std::span<const std::string_view> given) {
+  isosurface_range(t);
+  explore_options_need_explore(t, given);
+  size_needs_png(t, given);
 }
 
 // As "Go" stores them: every switch written, the named ones true.
@@ -205,10 +279,7 @@ const std::vector<CommandRow>& command_table() {
        .name = "view",
        .operand = "PROJECT_DIR",
        .store_operand = [](const std::string& dir, CommandTarget& t) { t.settings.local = chosen_directory(dir); },
-       .after_options = [](CommandTarget& t, std::span<const std::string_view> given) {
-         isosurface_range(t, given);
-         size_needs_png(t, given);
-       },
+       .after_options = view_option_rules,
        .summary = "Shows the isosurfaces of one field of a finished project in the browser.",
        .details = [] { return "      KEYWORD is one of\n" + keyword_lines(true, 6); }},
       {.command = Command::setup,
@@ -241,7 +312,9 @@ const std::vector<OptionRow>& option_table() {
   static const std::vector<OptionRow> rows = {
       // view
       {.command = Command::view, .name = "--field", .values = "KEYWORD", .count = 1, .required = true,
-       .texts = {&R::typiso}, .check = isosurface_field, .help = "the field whose isosurfaces are shown"},
+       .texts = {&R::typiso}, .check = isosurface_fields, .store = store_fields,
+       .help = "the field whose isosurfaces are shown; with --explore, several joined by commas "
+               "(KEYWORD,KEYWORD,...), among which the page switches"},
       {.command = Command::view, .name = "--slices", .values = "20|50|100", .count = 1, .required = true,
        .texts = {&R::numpl}, .check = viewer_slice_count, .help = "the slice count of the project"},
       {.command = Command::view, .name = "--isosurfaces", .values = "N", .count = 1, .required = true,
@@ -294,9 +367,30 @@ const std::vector<OptionRow>& option_table() {
        .store = [](const OptionValues& file, CommandTarget& t) { t.line.glb_file = file[0]; },
        .help = "also writes the scene as binary glTF (Å): the surfaces and what is drawn with them, for Blender, "
                "ParaView and web pages"},
+      {.command = Command::view, .name = "--subtract", .values = "PROJECT_DIR ...", .count = one_or_more,
+       .store =
+           [](const OptionValues& projects, CommandTarget& t) {
+             for (const std::string& project : projects) t.line.subtract.push_back(chosen_directory(project));
+           },
+       .help = "shows the field of PROJECT_DIR minus the same field of these projects, value by value; they must "
+               "have the same plot window, grid and slice heights"},
+      {.command = Command::view, .name = "--signed",
+       .store = [](const OptionValues&, CommandTarget& t) { t.line.signed_colours = true; },
+       .help = "two-coloured surfaces for fields with both signs: loss blue, gain red, zero mid-bar"},
+      {.command = Command::view, .name = "--profile", .values = "FILE.csv", .count = 1, .check = file_name,
+       .store = [](const OptionValues& file, CommandTarget& t) { t.line.profile_file = file[0]; },
+       .help = "writes the plane average along z, its integral over the window and the cumulative integral as "
+               "CSV; its chart follows the scene"},
       {.command = Command::view, .name = "--camera", .values = "EYE_X,EYE_Y,EYE_Z", .count = 1,
        .store = [](const OptionValues& eye, CommandTarget& t) { t.settings.camera_eye = eye_position("--camera", eye[0]); },
        .help = "where the camera of the scene looks from (default 0,20,0: from the side, along y)"},
+      {.command = Command::view, .name = "--explore",
+       .store = [](const OptionValues&, CommandTarget& t) { t.line.explore = true; },
+       .help = "writes the scene as a page of controls (levels, opacity, caps, section planes, overlays, fields), "
+               "which re-cuts the surfaces itself with this program's own code; implies --meshes"},
+      {.command = Command::view, .name = "--section", .values = "AXIS:INDEX", .count = 1,
+       .store = [](const OptionValues& plane, CommandTarget& t) { t.line.section = section_plane("--section", plane[0]); },
+       .help = "with --explore: the section plane the page opens with, a z layer, x column or y row (z:12)"},
       {.command = Command::view, .name = "--png", .values = "FILE", .count = 1, .check = file_name,
        .store = [](const OptionValues& file, CommandTarget& t) { t.line.png_file = file[0]; },
        .help = "writes the scene as a PNG picture, ray traced here with no display, and opens no browser"},
@@ -316,7 +410,7 @@ const std::vector<OptionRow>& option_table() {
        .store = [](const OptionValues& dir, CommandTarget& t) { t.settings.path_properties = chosen_directory(dir[0]); },
        .help = "the directory of the properties program"},
       {.command = Command::setup, .name = "--slices", .values = "N", .count = 1, .required = true,
-       .texts = {&R::n_slices}, .help = "how many slices"},
+       .texts = {&R::n_slices}, .check = setup_slice_count, .help = "how many slices (1, 2, 4, 5, 10, 20, 25, 50 or 100)"},
       {.command = Command::setup, .name = "--x", .values = "MIN MAX INC", .count = 3, .required = true,
        .texts = {&R::x_min, &R::x_max, &R::x_inc}, .help = "the range and step of the maps along x (Å)"},
       {.command = Command::setup, .name = "--y", .values = "MIN MAX INC", .count = 3, .required = true,
@@ -327,7 +421,7 @@ const std::vector<OptionRow>& option_table() {
        .store = [](const OptionValues& list, CommandTarget& t) { set_maps(list[0], t.settings); },
        .help = "the maps each slice computes (default: none)"},
       {.command = Command::setup, .name = "--name", .values = "NAME", .count = 1, .texts = {&R::proj_name},
-       .help = "the name of the project"},
+       .check = project_name, .help = "the name of the project"},
       {.command = Command::setup, .name = "--scheduler", .values = "local|slurm", .count = 1,
        .store =
            [](const OptionValues& scheduler, CommandTarget& t) {

@@ -4,6 +4,7 @@
 // per slice and writes the run record (PROJECT/.map-runs). Failures pass to
 // the caller as exceptions.
 
+#include <iostream>
 #include <ostream>
 
 #include "base/process_launcher.h"
@@ -17,9 +18,11 @@ class File_Management {
  public:
   // The topology run goes through `launcher`, the map runs through
   // `map_runs` (null: locally through `launcher`); a `terminal` (or null)
-  // shows the waits for another set-up and for the topology run.
+  // shows the waits for another set-up and for the topology run; warnings
+  // and notes of the set-up go to `notes`.
   File_Management(RunSettings& settings, SliceForm& form, ProcessLauncher& launcher,
-                  MapRunLauncher* map_runs = nullptr, std::ostream* terminal = nullptr);
+                  MapRunLauncher* map_runs = nullptr, std::ostream* terminal = nullptr,
+                  std::ostream& notes = std::cerr);
 };
 
 }  // namespace nerovix

@@ -6,7 +6,7 @@
 #include "base/atom_symbol.h"
 #include "base/number_text.h"
 #include "figures/element_style.h"
-#include "figures/mesh_surfaces.h"
+#include "figures/surface_stack.h"
 #include "figures/scene_overlays.h"
 #include "figures/volume_grid.h"
 
@@ -67,8 +67,7 @@ void write_scene_glb(const RunSettings& settings, const PlotWindow& window, cons
   const GridPlacement placement = grid_placement(window, settings.n_planos.get(stage));
 
   // The meshes of --meshes: every level, then the caps.
-  const SurfaceMeshes meshes =
-      surface_meshes(grid, {settings.qtd.get(stage), opacity, isomin, isomax});
+  const SurfaceStackMeshes meshes = surface_stack_meshes(grid, isomin, isomax, settings.qtd.get(stage), true);
   GlbScene scene;
   scene.generator = "nerovix-viewer " NEROVIX_VERSION;
   scene.placement = placement;

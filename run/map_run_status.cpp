@@ -14,6 +14,7 @@
 #include "run/map_keywords.h"
 #include "setup/map_run_launcher.h"
 #include "setup/map_run_phases.h"
+#include "setup/slice_plan.h"
 #include "setup/slurm_map_runs.h"
 
 namespace nerovix {
@@ -52,6 +53,49 @@ std::vector<std::string> grid_maps_found(const std::string& project, const std::
   return ordered;
 }
 
+// The slices a set-up made for a project named pl2d_<count>_..., by that
+// count; nothing when the name says no count the set-up makes.
+std::optional<std::vector<std::string>> slices_named_by(const std::string& project) {
+  const std::string name = fs::path(project).filename().string();
+  if (!name.starts_with("pl2d_")) return std::nullopt;
+  const std::string count = name.substr(5, name.find('_', 5) - 5);
+  if (count.empty() || count.size() > 3 || count.find_first_not_of("0123456789") != std::string::npos) {
+    return std::nullopt;
+  }
+  const long long slices = std::stoll(count);
+  if (!is_usable_slice_count(slices)) return std::nullopt;
+  std::vector<std::string> names;
+  for (long long number : setup_slice_numbers(slices)) names.push_back(slice_directory_name(number));
+  return names;
+}
+
+// The grid maps the map input of a slice asks for (line 15: twelve switches
+// joined by commas); nothing when no slice holds a map input of that form.
+std::optional<std::vector<std::string>> grid_maps_asked(const std::string& project,
+                                                        const std::vector<std::string>& slices) {
+  for (const auto& slice : slices) {
+    std::string text;
+    try {
+      text = read_text_file(project + "/" + slice + "/" + std::string(map_input_name));
+    } catch (const Failure&) {
+      continue;
+    }
+    const auto lines = split_lines(text);
+    if (lines.size() < 15) continue;
+    const std::string_view switches = lines[14];
+    if (switches.size() != 2 * map_keywords.size() - 1) continue;
+    std::vector<std::string> maps;
+    bool well_formed = true;
+    for (std::size_t i = 0; i < map_keywords.size(); ++i) {
+      const char on = switches[2 * i];
+      well_formed = well_formed && (on == '0' || on == '1') && (i == 0 || switches[2 * i - 1] == ',');
+      if (on == '1' && map_keywords[i].is_isosurface_field()) maps.emplace_back(map_keywords[i].keyword);
+    }
+    if (well_formed) return maps;
+  }
+  return std::nullopt;
+}
+
 bool is_regular_file(const std::string& path) {
   std::error_code error;
   return fs::is_regular_file(path, error);
@@ -61,23 +105,20 @@ bool is_regular_file(const std::string& path) {
 std::optional<std::string> grid_file_problem(const std::string& path, const std::string& name) {
   if (!is_regular_file(path)) return name + " is missing";
   try {
+    // The values are counted, never stored: a header may claim any size.
     const std::string text = read_text_file(path);
-    const GridSize size = read_grid_size(text, name);
-    std::vector<double> values(static_cast<std::size_t>(size.nptx * size.npty));
-    read_grid_values(text, name, values);
-  } catch (const std::bad_alloc&) {
-    return name + ": its grid size is too large to be read";
+    check_grid_values(text, name, read_grid_size(text, name));
   } catch (const Failure& failure) {
     return std::string(failure.what());
   }
   return std::nullopt;
 }
 
-// Judges `pending` slices on a few threads: the files of a hundred slices
-// are read in a fraction of a second.
+// Judges `pending` slices on the CPUs we may use: the files of a hundred
+// slices are read in a fraction of a second.
 void judge_in_parallel(std::vector<SliceStatus*>& pending, const std::string& project,
                        const std::vector<std::string>& grid_maps) {
-  parallel_for(pending.size(), 8, [&](std::size_t i) {
+  parallel_for(pending.size(), 0, [&](std::size_t i) {
     pending[i]->problems = slice_file_problems(project, pending[i]->slice, grid_maps);
   });
 }
@@ -109,18 +150,24 @@ std::vector<std::string> slice_file_problems(const std::string& project, const s
 
 std::optional<std::string> runs_still_going_note(const std::string& project, CommandRunner& slurm) {
   std::vector<RunPhase> going;
+  bool first_awaits_set_up = false;
   try {
     const auto record = read_map_run_record(project);
     if (!record) return std::nullopt;
-    for (const auto& phase : map_run_phases(*record, slurm)) {
-      if (phase.phase != RunPhase::Phase::ended) going.push_back(phase);
+    const auto phases = map_run_phases(*record, slurm);
+    for (std::size_t i = 0; i < phases.size(); ++i) {
+      if (phases[i].phase == RunPhase::Phase::ended) continue;
+      if (going.empty()) first_awaits_set_up = record->slices[i].kind == SliceLaunch::Kind::starting;
+      going.push_back(phases[i]);
     }
   } catch (const Failure&) {
     return std::nullopt;
   }
   if (going.empty()) return std::nullopt;
-  std::string note = "the map run of " + going.front().slice + " is still " +
-                     (going.front().phase == RunPhase::Phase::waiting ? "waiting in Slurm's queue" : "running");
+  const char* state = first_awaits_set_up                                     ? "to be started by its set-up"
+                      : going.front().phase == RunPhase::Phase::waiting ? "waiting in Slurm's queue"
+                                                                             : "running";
+  std::string note = "the map run of " + going.front().slice + " is still " + state;
   if (going.size() > 1) note += " (and " + std::to_string(going.size() - 1) + " more have not ended)";
   return note + "; see `nerovix-viewer status`";
 }
@@ -154,12 +201,23 @@ ProjectRuns::ProjectRuns(std::string project, CommandRunner& slurm) : project_(s
   } else {
     names = slice_directories(project_);
     if (names.empty()) throw Failure(project_ + ": holds no slice directory (sliceNNN) and no run record");
-    grid_maps_ = grid_maps_found(project_, names);
+    if (auto named = slices_named_by(project_)) names = std::move(*named);
+    auto asked = grid_maps_asked(project_, names);
+    grid_maps_ = asked ? std::move(*asked) : grid_maps_found(project_, names);
   }
   for (const auto& name : names) slices_.push_back(SliceStatus{name, SliceState::running, "", {}, {}});
 }
 
 void ProjectRuns::update() {
+  // A set-up still at work rewrites the record as it starts each run.
+  if (record_ && std::any_of(record_->slices.begin(), record_->slices.end(), [](const SliceLaunch& launch) {
+        return launch.kind == SliceLaunch::Kind::starting;
+      })) {
+    record_ = read_map_run_record(project_);
+    if (!record_ || record_->slices.size() != slices_.size()) {
+      throw Failure(project_ + "/" + std::string(map_run_record_name) + ": changed its slices while being read");
+    }
+  }
   std::vector<RunPhase> phases;
   if (record_) phases = map_run_phases(*record_, slurm_);
   std::vector<std::size_t> ended;
@@ -182,6 +240,10 @@ void ProjectRuns::update() {
     if (status.state != SliceState::failed) continue;
     const std::string output = status.slice + "/" + std::string(map_output_name);
     status.tails.emplace_back(output, last_lines_of(project_ + "/" + output, 5));
+    const std::string errors = status.slice + "/" + std::string(map_errors_name);
+    if (const std::string tail = last_lines_of(project_ + "/" + errors, 5); !tail.empty()) {
+      status.tails.emplace_back(errors, tail);
+    }
     if (record_ && record_->slices[i].kind == SliceLaunch::Kind::slurm) {
       const std::string log =
           std::string(slurm_log_directory) + "/task-" + std::to_string(record_->slices[i].task) + ".log";

@@ -4,8 +4,10 @@
 // every asked grid file holds the full count of values its header promises
 // (the project's readers decide). Failed: it ended and something is missing
 // or short. With a run record, the record says which slices and maps were
-// asked and how each run was started; without one, every slice directory
-// is judged by its files alone, against the grid files found in any slice.
+// asked and how each run was started; without one, the project's name says
+// which slices there are (pl2d_20_... has 21; slice directories found stand
+// in when the name says no count) and the slices' map inputs which grids
+// each holds (the grid files found in any slice, when no input says).
 
 #include <optional>
 #include <string>
@@ -24,7 +26,8 @@ struct SliceStatus {
   SliceState state = SliceState::running;
   std::string how;                    // how its run was started; empty without a record
   std::vector<std::string> problems;  // failed: what is missing or short
-  // failed: the last lines of its pl2d.out (and of a Slurm task log), by file.
+  // failed: the last lines of its pl2d.out (and of its pl2d.err or Slurm
+  // task log, when they hold any), by file.
   std::vector<std::pair<std::string, std::string>> tails;
 };
 

@@ -9,7 +9,9 @@ namespace nerovix {
 void write_scene_picture_file(const RunSettings& settings, const Dimensoes& dimensoes, const SliceVolume& volume,
                               const CriticalPointTables& tables, const PictureRequest& request) {
   check_picture_size(request.width, request.height);
-  const SceneSettings scene = scene_settings_of(settings);
+  SceneSettings scene = scene_settings_of(settings);
+  scene.signed_field = request.signed_colours;
+  scene.subtracted = request.subtracted;
   PictureSettings picture;
   picture.width = request.width;
   picture.height = request.height;

@@ -4,6 +4,7 @@
 // stays whole until the new one is complete).
 
 #include <string>
+#include <vector>
 
 #include "readers/critical_point_tables.h"
 #include "readers/plot_window.h"
@@ -17,6 +18,8 @@ struct PictureRequest {
   int width = 2400;
   int height = 1800;
   int antialiasing_samples = 4;
+  bool signed_colours = false;            // diverging colours centred at zero, as the page
+  std::vector<std::string> subtracted{};  // run names, for the title
 };
 
 // Fails, before anything is drawn, on a bad size or a file that cannot be

@@ -48,7 +48,9 @@ std::string saved_page_file(const std::string& path, const Setting<std::string>&
 
 void show_isosurface_scene(const RunSettings& settings, const Dimensoes& dimensoes, const SliceVolume& volume,
                            const CriticalPointTables& tables, FigureDisplay& display, const SceneDrawing& drawing) {
-  const SceneSettings scene_settings = scene_settings_of(settings);
+  SceneSettings scene_settings = scene_settings_of(settings);
+  scene_settings.signed_field = drawing.signed_colours;
+  scene_settings.subtracted = drawing.subtracted;
   const PlotlyFigure scene = isosurface_scene(volume_grid_of(volume), scene_settings, dimensoes, tables,
                                               drawing.meshes ? SurfaceTraces::meshes : SurfaceTraces::isosurface);
   std::vector<std::string> files;

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "figures/figure_display.h"
 #include "figures/isosurface_scene.h"
@@ -27,6 +28,8 @@ SceneSettings scene_settings_of(const RunSettings& settings);
 struct SceneDrawing {
   bool meshes = false;             // mesh traces cut here, not an isosurface trace
   std::ostream* advice = nullptr;  // where the hint for big volumes goes
+  bool signed_colours = false;     // diverging colours centred at zero
+  std::vector<std::string> subtracted{};  // run names, for the title
 };
 
 // Above this many samples the browser takes long to cut the isosurface trace

@@ -12,6 +12,8 @@
 #include "run/picture_stage.h"
 #include "run/vti_stage.h"
 #include "run/xsf_stage.h"
+#include "run/profile_stage.h"
+#include "run/subtraction_stage.h"
 
 namespace nerovix {
 
@@ -21,15 +23,22 @@ void run_viewing_stages(RunSettings& settings, ViewingServices& services) {
 
   convert_viewer_settings(settings);
 
+  const SubtractedProjects subtracted(settings, dimensoes, services.subtract);
   const CriticalPoints critical_points(settings, dimensoes, open_shell.open_shell);
 
   constexpr std::string_view volume_stage = "slice volume reader";
-  const SliceVolume volume(settings.path.get(volume_stage), settings.surf.get(volume_stage),
-                           settings.n_planos.get(volume_stage));
+  SliceVolume volume(settings.path.get(volume_stage), settings.surf.get(volume_stage),
+                     settings.n_planos.get(volume_stage));
+  subtract_projects(volume, subtracted);
+  const bool profiled = !services.profile_file.empty();
+  const DensityProfile profile = profiled ? volume_profile(settings, dimensoes, volume) : DensityProfile{};
+  const std::string subject = profiled ? profile_subject(settings, subtracted.run_names) : "";
+  if (profiled) write_profile_csv(services.profile_file, profile, dimensoes, subject);
   if (!services.cube_file.empty()) write_volume_cube(settings, dimensoes, volume, critical_points, services.cube_file);
   if (!services.png_file.empty()) {
     write_scene_picture_file(settings, dimensoes, volume, critical_points.tables,
-                             {services.png_file, services.png_width, services.png_height, services.png_samples});
+                             {services.png_file, services.png_width, services.png_height, services.png_samples,
+                              services.signed_colours, subtracted.run_names});
   }
   if (!services.xsf_file.empty()) write_volume_xsf(settings, dimensoes, volume, critical_points, services.xsf_file);
   if (!services.vti_file.empty()) write_volume_vti(settings, dimensoes, volume, services.advice, services.vti_file);
@@ -38,10 +47,29 @@ void run_viewing_stages(RunSettings& settings, ViewingServices& services) {
     write_scene_glb(settings, dimensoes, volume, critical_points.tables, services.glb_file);
   }
 
+  // Each more field's volume is read before any figure is shown, so a field
+  // missing in the project fails as the first one would.
+  std::vector<SliceVolume> more_volumes;
+  std::vector<MoreField> more_fields;
+  if (services.explore) {
+    for (const std::string& keyword : services.explore_request.more_fields) {
+      more_volumes.emplace_back(settings.path.get(volume_stage), keyword, settings.n_planos.get(volume_stage));
+    }
+    for (std::size_t n = 0; n < more_volumes.size(); ++n) {
+      more_fields.push_back({services.explore_request.more_fields[n], &more_volumes[n]});
+    }
+  }
+
   FigureDisplay display(services.browser, services.show);
   show_bcp_charts(settings, critical_points.tables.properties, services.assets_directory, display);
+  if (services.explore) {
+    show_explore_page(settings, dimensoes, volume, more_fields, critical_points.tables,
+                      services.explore_request.section, display);
+    return;
+  }
   show_isosurface_scene(settings, dimensoes, volume, critical_points.tables, display,
-                        {services.meshes, services.advice});
+                        {services.meshes, services.advice, services.signed_colours, subtracted.run_names});
+  if (profiled) show_profile_chart(profile, subject, display);
 }
 
 }  // namespace nerovix

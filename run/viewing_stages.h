@@ -1,15 +1,18 @@
 #pragma once
-// The viewing stages of a run (plot window, open-shell scan, conversion,
-// critical points, volume, the cube file when asked, charts, scene): from the
-// project directory and the viewer's texts to the report, the charts and the
-// scene. Every failure is an exception; the caller reports it and ends the
-// run with a non-zero status.
+// The viewing stages of a run (plot window, open-shell scan, conversion, the
+// projects to subtract when asked, critical points, volume less those
+// projects', the profile and the cube file when asked, charts, scene, the
+// profile chart): from the project directory and the viewer's texts to the
+// report, the charts and the scene. Every failure is an exception; the
+// caller reports it and ends the run with a non-zero status.
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "base/command_runner.h"
 #include "figures/browser_opener.h"
+#include "run/explore_stage.h"
 #include "run/run_settings.h"
 
 namespace nerovix {
@@ -36,12 +39,23 @@ struct ViewingServices {
   // True: the scene's surfaces are cut here into mesh traces, rather than
   // by the browser from an isosurface trace.
   bool meshes = false;
+  // True: the scene is the explore page, of `surf` and of these more fields.
+  bool explore = false;
+  ExploreRequest explore_request{};
   // Where advice on the run goes (a line on standard error for the command
   // line); none when null.
   std::ostream* advice = nullptr;
   // When a run fails: asks Slurm about the project's recorded map runs, so
   // the failure can say that a run still goes. Null: no such note.
   CommandRunner* slurm = nullptr;
+  // The projects whose field is subtracted from the shown project's, in
+  // order; overlays, charts and the report still come from the shown one.
+  std::vector<std::string> subtract{};
+  // Diverging colours centred at zero for the surfaces.
+  bool signed_colours = false;
+  // Not empty: the profile of the volume along z is written there as CSV,
+  // and its chart follows the scene when figures are shown.
+  std::string profile_file{};
 };
 
 void run_viewing_stages(RunSettings& settings, ViewingServices& services);

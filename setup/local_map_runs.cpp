@@ -2,12 +2,13 @@
 
 namespace nerovix {
 
-void LocalMapRuns::start(const MapRun& run) {
+SliceLaunch LocalMapRuns::start(const MapRun& run) {
   ProcessStart start;
   start.executable = run.executable;
   start.working_directory = run.directory;
   start.input_file = run.directory + "/" + std::string(map_input_name);
   start.output_file = run.directory + "/" + std::string(map_output_name);
+  start.error_file = run.directory + "/" + std::string(map_errors_name);
   SliceLaunch launch;
   launch.slice = run.slice;
   if (const auto started = launcher_.start_detached(start)) {
@@ -16,6 +17,7 @@ void LocalMapRuns::start(const MapRun& run) {
     launch.start_ticks = started->start_ticks;
   }
   launches_.push_back(launch);
+  return launch;
 }
 
 std::vector<SliceLaunch> LocalMapRuns::finish(const std::string&) { return launches_; }

@@ -52,6 +52,19 @@ std::vector<RunPhase> map_run_phases(const MapRunRecord& record, CommandRunner& 
       case SliceLaunch::Kind::not_started:
         phase.how = "never started";
         break;
+      case SliceLaunch::Kind::starting:
+        // The set-up that writes the record starts it next, unless it has
+        // died on the way.
+        if (same_boot && is_process_running(record.setup_pid, record.setup_start_ticks)) {
+          phase.how = "not started yet: the set-up (pid " + std::to_string(record.setup_pid) + ") is at it";
+          phase.phase = RunPhase::Phase::waiting;
+        } else {
+          phase.how = "never started: the set-up (pid " + std::to_string(record.setup_pid) + ") ended before it";
+        }
+        break;
+      case SliceLaunch::Kind::slurm_unknown:
+        phase.how = "handed to Slurm, but its job id is unknown";
+        break;
     }
     phases.push_back(phase);
   }

@@ -1,6 +1,6 @@
 #pragma once
-// Where the recorded map runs of a project stand: waiting in Slurm's queue,
-// running, or ended. Local runs are asked of /proc (pid, start time and
+// Where the recorded map runs of a project stand: waiting in Slurm's queue
+// or for the set-up that is starting them, running, or ended. Local runs are asked of /proc (pid, start time and
 // boot must all match), Slurm tasks of squeue and sacct; an ended run is
 // then judged by its files, which this does not read.
 

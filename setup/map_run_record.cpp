@@ -1,6 +1,7 @@
 #include "setup/map_run_record.h"
 
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "base/failure.h"
@@ -11,7 +12,8 @@ namespace nerovix {
 
 namespace {
 
-constexpr std::string_view signature = "nerovix-viewer map runs 1";
+constexpr std::string_view first_signature = "nerovix-viewer map runs 1";
+constexpr std::string_view signature = "nerovix-viewer map runs 2";
 
 bool is_map_keyword_form(std::string_view word) {
   if (word.empty()) return false;
@@ -52,15 +54,23 @@ class RecordLine {
   std::vector<std::string_view> fields_;
 };
 
+// A line that may come once only.
+void mark_seen(const RecordLine& line, std::string_view key, bool& seen) {
+  if (seen) line.fail("a second \"" + std::string(key) + "\" line");
+  seen = true;
+}
+
 }  // namespace
 
 std::string map_run_record_text(const MapRunRecord& record) {
   std::string text = std::string(signature) + "\n";
   text += "started " + std::to_string(record.started) + "\n";
   text += "boot " + (record.boot.empty() ? std::string("unknown") : record.boot) + "\n";
+  text += "setup " + std::to_string(record.setup_pid) + " " + std::to_string(record.setup_start_ticks) + "\n";
   text += "maps";
   for (const auto& map : record.maps) text += " " + map;
   text += "\n";
+  text += "slices " + std::to_string(record.slices.size()) + "\n";
   for (const auto& slice : record.slices) {
     text += slice.slice;
     switch (slice.kind) {
@@ -73,30 +83,50 @@ std::string map_run_record_text(const MapRunRecord& record) {
       case SliceLaunch::Kind::not_started:
         text += " not-started";
         break;
+      case SliceLaunch::Kind::starting:
+        text += " starting";
+        break;
+      case SliceLaunch::Kind::slurm_unknown:
+        text += " slurm-unknown";
+        break;
     }
     text += "\n";
   }
-  return text;
+  return text + "end\n";
 }
 
 MapRunRecord parse_map_run_record(std::string_view text, std::string_view file) {
   LineCursor cursor(text);
   const auto first = cursor.next();
-  if (!first || *first != signature) {
-    throw InputFailure(file, 1, "is not a run record: line 1 is not \"" + std::string(signature) + "\"");
+  if (!first || (*first != signature && *first != first_signature)) {
+    throw InputFailure(file, 1, "is not a run record: line 1 is not \"" + std::string(first_signature) + "\" or \"" +
+                                    std::string(signature) + "\"");
   }
+  const bool second_form = *first == signature;
   MapRunRecord record;
-  bool started = false, boot = false, maps = false;
+  bool started = false, boot = false, maps = false, setup = false, ended = false;
+  std::optional<long long> slice_count;
   while (const auto text_line = cursor.next()) {
     const RecordLine line(file, cursor.line_number(), *text_line);
     const auto& fields = line.fields();
     if (fields.empty()) continue;
     const std::string_view key = fields[0];
-    const auto once = [&](bool& seen) {
-      if (seen) line.fail("a second \"" + std::string(key) + "\" line");
-      seen = true;
-    };
-    if (key == "started") {
+    if (ended) line.fail("a line after the end line");
+    const auto once = [&](bool& seen) { mark_seen(line, key, seen); };
+    if (second_form && key == "end") {
+      line.expect_count(1, "end");
+      ended = true;
+    } else if (second_form && key == "setup") {
+      once(setup);
+      line.expect_count(3, "setup PID START");
+      record.setup_pid = line.whole(1, "pid", true);
+      record.setup_start_ticks = static_cast<unsigned long long>(line.whole(2, "start time", true));
+    } else if (second_form && key == "slices") {
+      bool seen = slice_count.has_value();
+      once(seen);
+      line.expect_count(2, "slices COUNT");
+      slice_count = line.whole(1, "slice count", true);
+    } else if (key == "started") {
       once(started);
       line.expect_count(2, "started SECONDS");
       record.started = line.whole(1, "start time", true);
@@ -131,17 +161,38 @@ MapRunRecord parse_map_run_record(std::string_view text, std::string_view file) 
         launch.task = line.whole(3, "task index", true);
       } else if (fields[1] == "not-started") {
         line.expect_count(2, "SLICE not-started");
+      } else if (second_form && fields[1] == "starting") {
+        line.expect_count(2, "SLICE starting");
+        launch.kind = SliceLaunch::Kind::starting;
+      } else if (second_form && fields[1] == "slurm-unknown") {
+        line.expect_count(2, "SLICE slurm-unknown");
+        launch.kind = SliceLaunch::Kind::slurm_unknown;
       } else {
         line.fail("field 2 (how the run was started) is \"" + std::string(fields[1]) +
-                  "\", not local, slurm or not-started");
+                  (second_form ? "\", not local, slurm, not-started, starting or slurm-unknown"
+                               : "\", not local, slurm or not-started"));
       }
       record.slices.push_back(launch);
     } else {
-      line.fail("field 1 is \"" + std::string(key) + "\", not started, boot, maps or a slice name");
+      line.fail("field 1 is \"" + std::string(key) + "\", not started, boot, " +
+                (second_form ? "setup, maps, slices, a slice name or end" : "maps or a slice name"));
     }
   }
   if (!started || !boot || !maps) {
     throw InputFailure(file, 0, std::string("has no \"") + (!started ? "started" : !boot ? "boot" : "maps") + "\" line");
+  }
+  if (second_form) {
+    if (!setup || !slice_count) {
+      throw InputFailure(file, 0, std::string("is damaged: it has no \"") + (!setup ? "setup" : "slices") + "\" line");
+    }
+    if (!ended) {
+      throw InputFailure(file, 0, "is damaged: it is cut short (no end line, " + std::to_string(record.slices.size()) +
+                                      " of its " + std::to_string(*slice_count) + " slice lines)");
+    }
+    if (static_cast<long long>(record.slices.size()) != *slice_count) {
+      throw InputFailure(file, 0, "is damaged: it names " + std::to_string(record.slices.size()) + " slices, not the " +
+                                      std::to_string(*slice_count) + " of its \"slices\" line");
+    }
   }
   return record;
 }

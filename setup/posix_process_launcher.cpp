@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "setup/process_identity.h"
@@ -23,7 +24,7 @@ namespace {
 // Where a child failed, sent back to the launcher through a pipe.
 // `started` is no failure: the middle process of a detached start sends it
 // with the program's pid in place of the error.
-enum class ChildStep : int { none, fork, session, input, output, directory, exec, started };
+enum class ChildStep : int { none, fork, session, input, output, errors, directory, exec, started };
 
 struct ChildReport {
   ChildStep step = ChildStep::none;
@@ -47,6 +48,7 @@ class PreparedStart {
   ~PreparedStart() {
     if (input_ >= 0) ::close(input_);
     if (output_ >= 0) ::close(output_);
+    if (errors_ >= 0) ::close(errors_);
   }
 
   // Opens the standard streams here, so the output exists (empty) even when
@@ -58,6 +60,10 @@ class PreparedStart {
     const std::string& in = start_.input_file.empty() ? null_device : start_.input_file;
     input_ = above_standard_streams(::open(in.c_str(), O_RDONLY | O_CLOEXEC));
     if (input_ < 0) return {ChildStep::input, errno};
+    if (!start_.error_file.empty()) {
+      errors_ = above_standard_streams(::open(start_.error_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+      if (errors_ < 0) return {ChildStep::errors, errno};
+    }
     return {};
   }
 
@@ -65,6 +71,7 @@ class PreparedStart {
   [[noreturn]] void exec(int report_fd) const {
     if (::dup2(input_, STDIN_FILENO) < 0) report(report_fd, ChildStep::input);
     if (::dup2(output_, STDOUT_FILENO) < 0) report(report_fd, ChildStep::output);
+    if (errors_ >= 0 && ::dup2(errors_, STDERR_FILENO) < 0) report(report_fd, ChildStep::errors);
     if (!start_.working_directory.empty() && ::chdir(start_.working_directory.c_str()) != 0) {
       report(report_fd, ChildStep::directory);
     }
@@ -77,6 +84,7 @@ class PreparedStart {
     ::sigaction(SIGPIPE, &default_action, nullptr);
     ::sigaction(SIGCHLD, &default_action, nullptr);
     ::sigaction(SIGXFSZ, &default_action, nullptr);
+    for (int passed_on : {SIGINT, SIGHUP, SIGTERM}) ::sigaction(passed_on, &default_action, nullptr);
     ::execv(argv_[0], argv_.data());
     report(report_fd, ChildStep::exec);
   }
@@ -103,6 +111,7 @@ class PreparedStart {
   int descriptor_limit_ = 0;
   int input_ = -1;
   int output_ = -1;
+  int errors_ = -1;
 };
 
 std::string step_text(ChildStep step, const ProcessStart& start) {
@@ -112,6 +121,7 @@ std::string step_text(ChildStep step, const ProcessStart& start) {
     case ChildStep::input: return "cannot open its input " + (start.input_file.empty() ? "/dev/null" : start.input_file);
     case ChildStep::output:
       return "cannot create its output " + (start.output_file.empty() ? "/dev/null" : start.output_file);
+    case ChildStep::errors: return "cannot create its error output " + start.error_file;
     case ChildStep::directory: return "cannot change into its working directory " + start.working_directory;
     case ChildStep::exec: return "cannot run it";
     case ChildStep::none:
@@ -120,10 +130,22 @@ std::string step_text(ChildStep step, const ProcessStart& start) {
   return "";
 }
 
+std::string failure_text(const ProcessStart& start, const ChildReport& failure) {
+  return "cannot start " + start.executable + ": " + step_text(failure.step, start) + " (" +
+         std::strerror(failure.error) + ")";
+}
+
 void report_failure(std::ostream& errors, const ProcessStart& start, const ChildReport& failure) {
-  errors << "cannot start " << start.executable << ": " << step_text(failure.step, start) << " ("
-         << std::strerror(failure.error) << ")\n";
+  errors << failure_text(start, failure) << "\n";
   errors.flush();
+}
+
+ProcessEnd not_started(std::ostream& errors, const ProcessStart& start, const ChildReport& failure) {
+  report_failure(errors, start, failure);
+  ProcessEnd end;
+  end.kind = ProcessEnd::Kind::not_started;
+  end.start_failure = failure_text(start, failure);
+  return end;
 }
 
 // The report a child sent before exec, or none when the pipe closed on exec.
@@ -140,11 +162,54 @@ ChildReport read_report(int fd) {
   return got == sizeof report ? report : ChildReport{};
 }
 
-void wait_for(pid_t pid) {
+int wait_for(pid_t pid) {
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
+  return status;
 }
+
+// While we wait for a program, an interrupt, hang-up or termination signal
+// is passed on to it, so that it ends with us and we see how it ended.
+constexpr int passed_on_signals[] = {SIGINT, SIGHUP, SIGTERM};
+volatile sig_atomic_t waited_child = 0;
+volatile sig_atomic_t received_signal = 0;
+
+extern "C" void pass_on_signal(int signal) {
+  received_signal = signal;
+  if (waited_child > 0) ::kill(static_cast<pid_t>(waited_child), signal);
+}
+
+class SignalsPassedOn {
+ public:
+  SignalsPassedOn() {
+    received_signal = 0;
+    struct sigaction action {};
+    action.sa_handler = pass_on_signal;
+    ::sigemptyset(&action.sa_mask);
+    for (std::size_t i = 0; i < std::size(passed_on_signals); ++i) {
+      ::sigaction(passed_on_signals[i], &action, &previous_[i]);
+    }
+  }
+  ~SignalsPassedOn() {
+    waited_child = 0;
+    for (std::size_t i = 0; i < std::size(passed_on_signals); ++i) {
+      ::sigaction(passed_on_signals[i], &previous_[i], nullptr);
+    }
+  }
+  SignalsPassedOn(const SignalsPassedOn&) = delete;
+  SignalsPassedOn& operator=(const SignalsPassedOn&) = delete;
+
+  // Once the child exists: a signal that came before it did is passed on now.
+  void watch(pid_t child) {
+    waited_child = child;
+    if (received_signal != 0) ::kill(child, received_signal);
+  }
+  int received() const { return received_signal; }
+
+ private:
+  struct sigaction previous_[std::size(passed_on_signals)] {};
+};
 
 class ReportPipe {
  public:
@@ -183,20 +248,31 @@ class ReportPipe {
 
 PosixProcessLauncher::PosixProcessLauncher(std::ostream& errors) : errors_(errors) {}
 
-void PosixProcessLauncher::run_and_wait(const ProcessStart& start) {
+ProcessEnd PosixProcessLauncher::run_and_wait(const ProcessStart& start) {
   PreparedStart prepared(start);
   if (const auto failure = prepared.open_streams(); failure.step != ChildStep::none) {
-    return report_failure(errors_, start, failure);
+    return not_started(errors_, start, failure);
   }
   ReportPipe pipe;
-  if (!pipe.ok()) return report_failure(errors_, start, {ChildStep::fork, errno});
+  if (!pipe.ok()) return not_started(errors_, start, {ChildStep::fork, errno});
+  SignalsPassedOn signals;
   const pid_t child = ::fork();
-  if (child < 0) return report_failure(errors_, start, {ChildStep::fork, errno});
+  if (child < 0) return not_started(errors_, start, {ChildStep::fork, errno});
   if (child == 0) prepared.exec(pipe.write_end());
+  signals.watch(child);
   pipe.close_write();
   const ChildReport report = read_report(pipe.read_end());
-  wait_for(child);
-  if (report.step != ChildStep::none) report_failure(errors_, start, report);
+  const int status = wait_for(child);
+  if (report.step != ChildStep::none) return not_started(errors_, start, report);
+  ProcessEnd end;
+  if (WIFSIGNALED(status)) {
+    end.kind = ProcessEnd::Kind::signalled;
+    end.code = WTERMSIG(status);
+  } else {
+    end.code = WEXITSTATUS(status);
+  }
+  end.interrupted_by = signals.received();
+  return end;
 }
 
 std::optional<StartedProcess> PosixProcessLauncher::start_detached(const ProcessStart& start) {
@@ -245,6 +321,15 @@ std::optional<StartedProcess> PosixProcessLauncher::start_detached(const Process
   }
   if (program <= 0) return std::nullopt;
   return StartedProcess{program, process_start_ticks(program).value_or(0)};
+}
+
+bool PosixProcessLauncher::wait_for_end(const StartedProcess& started, std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (is_process_running(started.pid, started.start_ticks)) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
 }
 
 }  // namespace nerovix

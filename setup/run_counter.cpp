@@ -11,12 +11,6 @@ namespace nerovix {
 
 namespace {
 
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && is_field_space(text.front())) text.remove_prefix(1);
-  while (!text.empty() && is_field_space(text.back())) text.remove_suffix(1);
-  return text;
-}
-
 }  // namespace
 
 long long advance_run_counter(const std::string& local) {

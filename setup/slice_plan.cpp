@@ -1,23 +1,34 @@
 #include "setup/slice_plan.h"
 
-#include <string>
+#include <algorithm>
 
 #include "base/failure.h"
 
 namespace nerovix {
 
-long long slice_number_step(long long nslices) {
-  if (nslices == 0) throw Failure("the slice count `n_slices` is 0; the z range cannot be cut into 0 slices");
-  return static_cast<long long>(100.0 / static_cast<double>(nslices));
+std::string usable_slice_counts_text() {
+  std::string text;
+  for (std::size_t i = 0; i < usable_slice_counts.size(); ++i) {
+    if (i > 0) text += i + 1 == usable_slice_counts.size() ? " or " : ", ";
+    text += std::to_string(usable_slice_counts[i]);
+  }
+  return text;
 }
 
-std::vector<long long> setup_slice_numbers(long long inc) {
-  if (inc == 0) {
-    throw Failure("the slice count `n_slices` is above 100 or below -100, which gives a step of 0 between slice numbers");
-  }
+std::string slice_count_refusal(long long nslices) {
+  return "the slice count `n_slices` is " + std::to_string(nslices) +
+         ", which does not cut slices 000 to 100 into equal steps; the set-up makes " + usable_slice_counts_text() +
+         " slices";
+}
+
+bool is_usable_slice_count(long long nslices) {
+  return std::find(usable_slice_counts.begin(), usable_slice_counts.end(), nslices) != usable_slice_counts.end();
+}
+
+std::vector<long long> setup_slice_numbers(long long nslices) {
+  if (!is_usable_slice_count(nslices)) throw Failure(slice_count_refusal(nslices));
   std::vector<long long> numbers;
-  if (inc < 0) return numbers;
-  for (long long number = 0; number <= 100; number += inc) numbers.push_back(number);
+  for (long long number = 0; number <= 100; number += 100 / nslices) numbers.push_back(number);
   return numbers;
 }
 

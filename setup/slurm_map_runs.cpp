@@ -1,26 +1,20 @@
 #include "setup/slurm_map_runs.h"
 
+#include <algorithm>
 #include <charconv>
+#include <optional>
 
 #include "base/failure.h"
+#include "base/text_lines.h"
 #include "setup/workspace_files.h"
 
 namespace nerovix {
 
 namespace {
 
-std::string trimmed(std::string_view text) {
-  const auto begin = text.find_first_not_of(" \t\r\n");
-  if (begin == std::string_view::npos) return "";
-  const auto end = text.find_last_not_of(" \t\r\n");
-  return std::string(text.substr(begin, end - begin + 1));
-}
-
+// The list of map runs holds one path a line.
 void require_one_line(const std::string& path, std::string_view what) {
-  if (path.find_first_of("\n\r") != std::string::npos) {
-    throw Failure("cannot list the " + std::string(what) + " " + path +
-                  " for Slurm: its path holds a line break, which the list of map runs cannot hold");
-  }
+  refuse_line_ends(path, "cannot list the map runs for Slurm", what, "the list of map runs cannot hold");
 }
 
 }  // namespace
@@ -64,25 +58,53 @@ std::vector<std::string> sbatch_arguments(const SlurmOptions& options, std::size
   return arguments;
 }
 
-long long parse_sbatch_job_id(std::string_view output) {
-  const std::string line = trimmed(output.substr(0, output.find('\n')));
+namespace {
+
+// "1234" or "1234;cluster": the job id; nothing for any other line.
+std::optional<long long> job_id_of_line(std::string_view text) {
+  const std::string line(trimmed(text));
   const std::string_view id = std::string_view(line).substr(0, line.find(';'));
   long long job = 0;
   const auto [end, error] = std::from_chars(id.data(), id.data() + id.size(), job);
-  if (id.empty() || error != std::errc() || end != id.data() + id.size() || job <= 0) {
-    throw Failure("sbatch printed no job id but \"" + trimmed(output) + "\"");
+  if (id.empty() || error != std::errc() || end != id.data() + id.size() || job <= 0 || id.front() == '+') {
+    return std::nullopt;
   }
   return job;
 }
 
-void SlurmMapRuns::start(const MapRun& run) {
-  require_one_line(run.directory, "slice directory");
-  require_one_line(run.executable, "program");
+}  // namespace
+
+long long parse_sbatch_job_id(std::string_view output) {
+  // The id is the last line that holds one: notices such as "Job charged
+  // to account chem" may come first.
+  std::optional<long long> job;
+  std::size_t begin = 0;
+  while (begin < output.size()) {
+    const std::size_t end = std::min(output.find('\n', begin), output.size());
+    if (const auto id = job_id_of_line(output.substr(begin, end - begin))) job = id;
+    begin = end + 1;
+  }
+  if (!job) throw Failure("sbatch printed no job id but \"" + std::string(trimmed(output)) + "\"");
+  return *job;
+}
+
+SliceLaunch SlurmMapRuns::start(const MapRun& run) {
+  require_one_line(run.directory, "the slice directory");
+  require_one_line(run.executable, "the program");
   runs_.push_back(run);
+  SliceLaunch launch;
+  launch.slice = run.slice;
+  launch.kind = SliceLaunch::Kind::starting;
+  return launch;
 }
 
 std::vector<SliceLaunch> SlurmMapRuns::finish(const std::string& project) {
   if (runs_.empty()) return {};
+  const auto every_slice = [&](SliceLaunch::Kind kind) {
+    std::vector<SliceLaunch> launches;
+    for (const auto& run : runs_) launches.push_back({run.slice, kind, 0, 0, 0, 0});
+    return launches;
+  };
   std::string list;
   for (const auto& run : runs_) list += run.directory + "\n" + run.executable + "\n";
   write_text_file(project + "/" + std::string(slurm_script_name), slurm_array_script());
@@ -93,14 +115,22 @@ std::vector<SliceLaunch> SlurmMapRuns::finish(const std::string& project) {
   try {
     result = commands_.run("sbatch", sbatch_arguments(options_, runs_.size(), project), project);
   } catch (const Failure& failure) {
-    throw Failure(std::string("cannot submit the map runs to Slurm: ") + failure.what());
+    throw LaunchFailure(std::string("cannot submit the map runs to Slurm: ") + failure.what(),
+                        every_slice(SliceLaunch::Kind::not_started));
   }
   if (result.exit_status != 0) {
-    const std::string message = trimmed(result.errors.empty() ? result.output : result.errors);
-    throw Failure("cannot submit the map runs to Slurm (sbatch ended with status " +
-                  std::to_string(result.exit_status) + "): " + message);
+    throw LaunchFailure("cannot submit the map runs to Slurm (sbatch ended with status " +
+                            std::to_string(result.exit_status) + "): " + what_it_said(result),
+                        every_slice(SliceLaunch::Kind::not_started));
   }
-  const long long job = parse_sbatch_job_id(result.output);
+  long long job = 0;
+  try {
+    job = parse_sbatch_job_id(result.output);
+  } catch (const Failure& failure) {
+    // sbatch said it submitted: the array may well be queued. The record says
+    // its state is unknown, so that nobody submits it again unknowingly.
+    throw LaunchFailure(failure.what(), every_slice(SliceLaunch::Kind::slurm_unknown));
+  }
 
   std::vector<SliceLaunch> launches;
   for (std::size_t task = 0; task < runs_.size(); ++task) {

@@ -37,7 +37,7 @@ class SlurmMapRuns : public MapRunLauncher {
 
   // Remembers the run; a path that the line-based list cannot hold (one
   // with a line break) is a Failure.
-  void start(const MapRun& run) override;
+  SliceLaunch start(const MapRun& run) override;
   // Writes the script and the list, submits them; a submission that fails
   // is a Failure with Slurm's own message. No runs: nothing is submitted.
   std::vector<SliceLaunch> finish(const std::string& project) override;
@@ -55,7 +55,8 @@ std::string slurm_array_script();
 std::vector<std::string> sbatch_arguments(const SlurmOptions& options, std::size_t task_count,
                                           const std::string& project);
 
-// The job id that `sbatch --parsable` printed ("1234" or "1234;cluster").
+// The job id that `sbatch --parsable` printed ("1234" or "1234;cluster"),
+// from the last line that holds one; a Failure when none does.
 long long parse_sbatch_job_id(std::string_view output);
 
 }  // namespace nerovix

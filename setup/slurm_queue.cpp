@@ -1,5 +1,6 @@
 #include "setup/slurm_queue.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <optional>
@@ -24,12 +25,6 @@ std::string state_word(std::string_view text) {
   return fields.empty() ? std::string() : std::string(fields[0]);
 }
 
-std::string first_line_of(const CommandResult& result) {
-  const std::string& text = result.errors.empty() ? result.output : result.errors;
-  const auto lines = split_lines(text);
-  return lines.empty() ? "no message" : std::string(lines.front());
-}
-
 }  // namespace
 
 SlurmTaskState::Phase slurm_phase_of(std::string_view state) {
@@ -47,12 +42,36 @@ SlurmTaskState::Phase slurm_phase_of(std::string_view state) {
   return SlurmTaskState::Phase::running;
 }
 
+std::optional<std::vector<long long>> expand_task_range(std::string_view text) {
+  if (text.size() >= 2 && text.front() == '[' && text.back() == ']') text = text.substr(1, text.size() - 2);
+  if (const auto limit = text.find('%'); limit != std::string_view::npos) {
+    if (!index_of(text.substr(limit + 1))) return std::nullopt;
+    text = text.substr(0, limit);
+  }
+  std::vector<long long> tasks;
+  std::size_t begin = 0;
+  while (begin <= text.size()) {
+    const std::size_t comma = std::min(text.find(',', begin), text.size());
+    const std::string_view item = text.substr(begin, comma - begin);
+    const std::size_t dash = item.find('-');
+    const auto first = index_of(item.substr(0, dash));
+    const auto last = dash == std::string_view::npos ? first : index_of(item.substr(dash + 1));
+    if (!first || !last || *last < *first || *last - *first + tasks.size() >= max_expanded_tasks) return std::nullopt;
+    for (long long task = *first; task <= *last; ++task) tasks.push_back(task);
+    begin = comma + 1;
+  }
+  return tasks;
+}
+
 std::map<long long, std::string> parse_squeue_tasks(std::string_view output) {
   std::map<long long, std::string> tasks;
   for (auto line : split_lines(output)) {
     const auto bar = line.find('|');
     if (bar == std::string_view::npos) continue;
-    if (const auto task = index_of(line.substr(0, bar))) tasks[*task] = state_word(line.substr(bar + 1));
+    const auto range = expand_task_range(line.substr(0, bar));
+    if (!range) continue;
+    const std::string state = state_word(line.substr(bar + 1));
+    for (long long task : *range) tasks[task] = state;
   }
   return tasks;
 }
@@ -80,7 +99,7 @@ std::map<long long, SlurmTaskState> query_slurm_tasks(CommandRunner& commands, l
     known = parse_squeue_tasks(queue.output);
   } else if (queue.errors.find("Invalid job id") == std::string::npos) {
     throw Failure("cannot ask Slurm about job " + std::to_string(job) + ": squeue ended with status " +
-                  std::to_string(queue.exit_status) + ": " + first_line_of(queue));
+                  std::to_string(queue.exit_status) + ": " + what_it_said(queue));
   }
 
   bool all_known = true;

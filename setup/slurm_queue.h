@@ -5,6 +5,7 @@
 // neither knows has left Slurm's view; its files then tell how it ended.
 
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,8 +32,17 @@ std::map<long long, SlurmTaskState> query_slurm_tasks(CommandRunner& commands, l
 // later counts as running, so that no run is judged before it has ended.
 SlurmTaskState::Phase slurm_phase_of(std::string_view state);
 
-// Lines "TASK|STATE" of `squeue --format=%K|%T`.
+// Lines "TASK|STATE" of `squeue --format=%K|%T`; a pending array shows its
+// tasks as one range, such as "[4-9%2]" or "[1,3,5-7]", each task of which
+// has that state.
 std::map<long long, std::string> parse_squeue_tasks(std::string_view output);
+
+// No range names more tasks than this (Slurm's own array limit is far below).
+inline constexpr std::size_t max_expanded_tasks = 100000;
+
+// The tasks of "7", "4-9", "[4-9%2]" or "[1,3,5-7]"; nothing for any other
+// text or a range of more than `max_expanded_tasks`.
+std::optional<std::vector<long long>> expand_task_range(std::string_view text);
 
 // Lines "JOB_TASK|STATE" of `sacct --parsable2 --format=JobID,State` for
 // `job`; lines of other jobs and of task ranges ("1234_[2-5]") are skipped.

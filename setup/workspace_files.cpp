@@ -65,6 +65,10 @@ void copy_tree(const std::string& from, const std::string& to) {
 
 void write_text_file(const std::string& path, std::string_view content) { replace_file(path, content); }
 
+bool is_plain_entry_name(const std::string& name) {
+  return name.find('/') == std::string::npos && name != "." && name != "..";
+}
+
 std::string last_component(const std::string& path) {
   const auto slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);

@@ -24,6 +24,10 @@ void copy_tree(const std::string& from, const std::string& to);
 // leaves a half-written file behind.
 void write_text_file(const std::string& path, std::string_view content);
 
+// Whether `name` names an entry inside a directory: no "/", and not "." or
+// "..". Empty counts as inside (it names nothing of its own).
+bool is_plain_entry_name(const std::string& name);
+
 // The part of `path` after its last "/" (all of it when it has none).
 std::string last_component(const std::string& path);
 

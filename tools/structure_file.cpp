@@ -10,12 +10,6 @@ namespace nerovix::standin {
 
 namespace {
 
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && is_field_space(text.front())) text.remove_prefix(1);
-  while (!text.empty() && is_field_space(text.back())) text.remove_suffix(1);
-  return text;
-}
-
 class StructureReader {
  public:
   StructureReader(std::string_view text, std::string_view file) : cursor_(text), file_(file) {}

@@ -1,5 +1,6 @@
 // The nerovix-viewer program as a user runs it from a terminal.
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <chrono>
@@ -479,4 +480,115 @@ TEST(Program, FilesForOtherToolsAreWrittenOrTheRunFailsNamingThem) {
     EXPECT_NE(failed.err.find(target + ": cannot be written"), std::string::npos) << failed.err;
   }
   EXPECT_EQ(names_in(out.path()), (std::vector<std::string>{"all.vti", "rho.xsf", "scene.glb"}));
+}
+
+namespace {
+
+std::string first_allowed_cpu() {
+  cpu_set_t mask;
+  CPU_ZERO(&mask);
+  sched_getaffinity(0, sizeof mask, &mask);
+  int cpu = 0;
+  while (cpu < CPU_SETSIZE - 1 && !CPU_ISSET(cpu, &mask)) ++cpu;
+  return std::to_string(cpu);
+}
+
+}  // namespace
+
+// The grid parsers, the page's encoders and the mesh cutting follow the CPUs
+// the program may use; on one allowed core the pages are the same bytes.
+TEST(Program, OneAllowedCoreWritesTheSamePages) {
+  TempDir project;
+  write_viewable_project(project);
+  std::string grid = "DSAA\n120 120\n0 1\n0 1\n0 9\n";
+  for (int i = 0; i < 120; ++i) {
+    for (int j = 0; j < 120; ++j) grid += std::to_string((i * j) % 11) + (j + 1 < 120 ? " " : "\n");
+  }
+  for (long long s = 0; s <= 100; s += 5) project.write(nerovix::slice_directory_name(s) + "/SURFRHOO.DAT", grid);
+  const std::string page = project.path() + "/ MgO_SURFRHOO.html";
+  for (const bool meshes : {false, true}) {
+    std::vector<std::string> arguments = view_of(project.path());
+    arguments.push_back("--html");
+    if (meshes) arguments.push_back("--meshes");
+    const auto all = run_program(viewer_program(), arguments);
+    ASSERT_EQ(all.exit_status, 0) << all.err;
+    const std::string everywhere = read_file(page);
+    std::filesystem::remove(page);
+    arguments.insert(arguments.begin(), {"-c", first_allowed_cpu(), viewer_program()});
+    const auto one = run_program("/usr/bin/taskset", arguments);
+    ASSERT_EQ(one.exit_status, 0) << one.err;
+    EXPECT_TRUE(read_file(page) == everywhere) << (meshes ? "meshes" : "isosurface trace");
+  }
+}
+
+// Grid files of 40 bytes whose headers claim 20000 x 20000 values: status
+// counts what they hold and says they are short, within a memory limit far
+// below the 3.2 GB each header claims.
+TEST(Program, StatusReadsGridHeadersWithoutSizingAnythingByThem) {
+  TempDir dir;
+  const std::string project = dir.path() + "/pl2d_10_1_big";
+  const std::string input = "TOPO\nPL2D\n0\n0 0 0\n0\n1 0 0\n0\n0 1 0\n3\n0\n30,15.0\n1\n-1 1 1\n-1 1 1\n"
+                            "1,0,0,0,0,0,0,0,0,0,0,0\nMgO\n1\n2.,0.0,0\n2.2,1,1,1\n36,0\nEND\n";
+  const std::string grid = "DSAA\n20000 20000\n0 1\n0 1\n0 1\n0.5 0.125\n\n";
+  ASSERT_EQ(grid.size(), 40u);
+  const std::string output = read_file(NEROVIX_SOURCE_DIR "/tests/fixtures/pl2d_slice000.out");
+  for (long long s = 0; s <= 100; s += 10) {
+    const std::string slice = "pl2d_10_1_big/" + nerovix::slice_directory_name(s);
+    dir.write(slice + "/pl2d.inp", input);
+    dir.write(slice + "/pl2d.out", output);
+    dir.write(slice + "/SURFRHOO.DAT", grid);
+  }
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitizer reserves more address space than any useful limit.
+  const auto judged = run_program(viewer_program(), {"status", project});
+#else
+  const auto judged = run_program("/usr/bin/prlimit", {"--as=1000000000", viewer_program(), "status", project});
+#endif
+  EXPECT_EQ(judged.exit_status, 1) << judged.err;
+  EXPECT_NE(judged.out.find("slice050 failed:\n  slice050/SURFRHOO.DAT: holds 2 grid values, the grid size asks for "
+                            "400000000\n"),
+            std::string::npos)
+      << judged.out;
+  EXPECT_TRUE(judged.out.ends_with("11 slices: 0 done, 11 failed, 0 running, 0 waiting\n")) << judged.out;
+}
+
+// view --explore writes its page, reading every field it is given; a field
+// the project lacks fails naming its grid file, and one without isosurfaces
+// is refused as a wrong command line.
+TEST(Program, ExploreReadsEachFieldAndRefusesTheWrongOnes) {
+  TempDir project;
+  write_viewable_project(project);
+  for (long long s = 0; s <= 100; s += 5) {
+    project.write(nerovix::slice_directory_name(s) + "/SURFLAPP.DAT", "DSAA\n2 2\n0 1\n0 1\n0 1\n-1 -2\n-3 -4.5\n");
+  }
+  const auto explore = [&](const std::string& fields) {
+    std::vector<std::string> arguments = view_of(project.path());
+    arguments[3] = fields;  // the value of --field
+    arguments.insert(arguments.end(), {"--explore", "--html"});
+    return run_program(viewer_program(), arguments);
+  };
+  const std::string page_file = project.path() + "/ MgO_SURFRHOO.html";
+
+  const auto missing = explore("SURFRHOO,SURFELFB");
+  EXPECT_EQ(missing.exit_status, 1);
+  EXPECT_NE(missing.err.find(project.path() + "/slice000/SURFELFB.DAT: cannot be opened"), std::string::npos)
+      << missing.err;
+  EXPECT_FALSE(std::filesystem::exists(page_file)) << "no page before every field is read";
+
+  for (const std::string wrong : {"SURFRHOO,TRAJGRAD", "SURFRHOO,SURFNONE"}) {
+    const auto refused = explore(wrong);
+    EXPECT_EQ(refused.exit_status, 2) << wrong;
+    EXPECT_NE(refused.err.find("--field takes an isosurface keyword, not " + wrong.substr(9)), std::string::npos)
+        << refused.err;
+  }
+
+  const auto written = explore("SURFRHOO,SURFLAPP");
+  ASSERT_EQ(written.exit_status, 0) << written.err;
+  const std::string page = read_file(page_file);
+  for (const std::string& element : {"explore-json", "volume-0", "volume-1", "surface-cuts-wasm", "surface-worker"}) {
+    EXPECT_NE(page.find("id=\"" + element + "\""), std::string::npos) << element;
+  }
+  EXPECT_NE(page.find("\"keyword\":\"SURFLAPP\",\"max\":-1.0,\"min\":-4.5"), std::string::npos);
+  EXPECT_NE(page.find("\"start\":[\"nerovix-viewer\",\"view\",\"" + project.path() + "\",\"--slices\",\"20\"]"),
+            std::string::npos);
 }

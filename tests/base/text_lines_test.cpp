@@ -10,7 +10,42 @@
 #include <random>
 #include <string>
 
+#include "base/failure.h"
+
 using namespace nerovix;
+
+TEST(Trimmed, WhiteSpaceGoesAtBothEndsOnly) {
+  const struct {
+    std::string_view text, expected;
+  } cases[] = {
+      {"  7 ", "7"},       {"\t\r\n\v\f x y \f\v\n\r\t", "x y"}, {"", ""}, {" \t\n", ""},
+      {"a", "a"},          {"a\nb", "a\nb"},                   {"\x01a\x01", "\x01a\x01"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(trimmed(c.text), c.expected) << '"' << c.text << '"';
+}
+
+TEST(RefuseLineEnds, EitherLineEndIsRefusedAndShown) {
+  const struct {
+    std::string_view text;
+    std::string message;  // empty: accepted
+  } cases[] = {
+      {"/calc/MgO", ""},
+      {"/calc/Mg O\t", ""},
+      {"/calc/Mg\nO", "stage: the directory \"/calc/Mg\\nO\" holds a line end (line feed or carriage return), which "
+                      "a list cannot hold"},
+      {"x\r", "stage: the directory \"x\\r\" holds a line end (line feed or carriage return), which a list cannot "
+              "hold"},
+  };
+  for (const auto& c : cases) {
+    std::string message;
+    try {
+      refuse_line_ends(c.text, "stage", "the directory", "a list cannot hold");
+    } catch (const Failure& failure) {
+      message = failure.what();
+    }
+    EXPECT_EQ(message, c.message) << c.text;
+  }
+}
 
 TEST(SplitLines, EveryLineEndKindEndsALine) {
   const auto lines = split_lines("a\nb\r\nc\rd\n\ne");

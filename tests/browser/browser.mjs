@@ -1,7 +1,9 @@
 // Shared pieces of the browser tests, which open the pages that
-// write_browser_pages wrote into NEROVIX_BROWSER_OUTPUT: Chromium launched
-// as design.md asks, pages opened with their script errors collected, and
-// counting drawn (or differing) pixels in screenshots.
+// write_browser_pages wrote into NEROVIX_BROWSER_OUTPUT: Debian's Chromium
+// launched headless with software WebGL (SwiftShader), pages opened with
+// their script errors collected and checked when they close, and counting
+// drawn (or differing) pixels in screenshots.
+import assert from 'node:assert/strict';
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
@@ -33,6 +35,7 @@ export async function launchBrowser() {
     args,
     viewport: { width: 1200, height: 800 },
   });
+  await context.addInitScript(countAfterplots);
   return {
     context,
     async close() {
@@ -42,8 +45,38 @@ export async function launchBrowser() {
   };
 }
 
-// Opens a written page and waits until the figure is drawn. Returns the page
-// and the script errors seen while it loaded.
+// Runs in every page before its scripts: when plotly.js defines `Plotly`,
+// each figure it then makes counts its plotly_afterplot events in
+// window.nerovixAfterplots. The page's own call of Plotly.newPlot is not
+// changed.
+function countAfterplots() {
+  window.nerovixAfterplots = 0;
+  let plotly;
+  Object.defineProperty(window, 'Plotly', {
+    configurable: true,
+    get: () => plotly,
+    set: (library) => {
+      plotly = library;
+      const newPlot = library.newPlot;
+      library.newPlot = function (element, ...rest) {
+        const done = newPlot.call(this, element, ...rest);
+        const figure = typeof element === 'string' ? document.getElementById(element) : element;
+        figure.on('plotly_afterplot', () => { window.nerovixAfterplots += 1; });
+        return done;
+      };
+    },
+  });
+}
+
+// WebGL scenes draw in animation frames: two frames after Plotly is done the
+// picture is on the screen.
+export async function framesDrawn(page) {
+  await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+}
+
+// Opens a written page and waits until its figure is plotted (Plotly's
+// plotly_afterplot) and drawn. Returns the page and the script errors seen
+// so far and later; closeFigure checks them.
 export async function openFigure(context, name, viewport) {
   const page = await context.newPage();
   if (viewport) await page.setViewportSize(viewport);
@@ -53,14 +86,15 @@ export async function openFigure(context, name, viewport) {
     if (message.type() === 'error') errors.push(`console error: ${message.text()}`);
   });
   await page.goto(pathToFileURL(join(outputDir, name)).href);
-  await page.waitForFunction(() => {
-    const figure = document.getElementById('figure');
-    return figure && figure._fullLayout && figure.querySelector('.main-svg');
-  }, null, { timeout: 60000 });
-  // WebGL scenes finish drawing a few frames after the plot promise.
-  await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
-  await page.waitForTimeout(500);
-  return { page, errors };
+  await page.waitForFunction(() => window.nerovixAfterplots > 0, null, { timeout: 60000 });
+  await framesDrawn(page);
+  return { page, errors, name };
+}
+
+// Closes a page opened by openFigure; fails on any script error it met.
+export async function closeFigure({ page, errors, name }) {
+  await page.close();
+  assert.deepEqual(errors, [], `script errors in ${name}`);
 }
 
 // Pixels of `png` (a screenshot) inside `box` whose colour is saturated:

@@ -2,7 +2,9 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 
-import { countColouredPixels, launchBrowser, openFigure, saveScreenshot, textsOf } from './browser.mjs';
+import {
+  closeFigure, countColouredPixels, framesDrawn, launchBrowser, openFigure, saveScreenshot, textsOf,
+} from './browser.mjs';
 
 const nabla = '\u{1D6FB}';
 const rho = '\u{1D70C}';
@@ -21,7 +23,8 @@ describe('bond critical point charts', () => {
   after(async () => browser && browser.close());
 
   test('chart 1: three titled panels of the three pairings', async () => {
-    const { page, errors } = await openFigure(browser.context, 'chart1.html', { width: 1850, height: 650 });
+    const figure = await openFigure(browser.context, 'chart1.html', { width: 1850, height: 650 });
+    const { page, errors } = figure;
     assert.deepEqual(errors, []);
     assert.deepEqual(await textsOf(page, '.gtitle'), ['BCPs evaluation set:']);
     assert.deepEqual(await textsOf(page, '.legend .legendtext'), pairTitles);
@@ -49,7 +52,7 @@ describe('bond critical point charts', () => {
     const points = await page.$$eval('.scatterlayer .point', (nodes) => nodes.length);
     assert.equal(points, 9, 'three points in each panel');
     saveScreenshot('chart1.png', await page.screenshot());
-    await page.close();
+    await closeFigure(figure);
   });
 
   for (const [chart, xTitle, yTitle, title] of [
@@ -58,7 +61,8 @@ describe('bond critical point charts', () => {
     [4, 'ADIM_RATIO', 'LAP', pairTitles[0]],
   ]) {
     test(`chart ${chart}: groups with marginal boxes and the key picture`, async () => {
-      const { page, errors } = await openFigure(browser.context, `chart${chart}.html`);
+      const figure = await openFigure(browser.context, `chart${chart}.html`);
+      const { page, errors } = figure;
       assert.deepEqual(errors, []);
       assert.deepEqual(await textsOf(page, '.gtitle'), [title]);
       assert.deepEqual(await textsOf(page, '.legend .legendtext'), ['C-C', 'C-H']);
@@ -94,9 +98,10 @@ describe('bond critical point charts', () => {
       const shown = await countColouredPixels(browser.context, shot, region);
       assert.ok(shown.coloured > shown.total * 0.05, `the key picture shows ${shown.coloured} coloured pixels`);
       await page.evaluate(() => Plotly.relayout('figure', { images: [] }));
+      await framesDrawn(page);
       const without = await countColouredPixels(browser.context, await page.screenshot(), region);
       assert.ok(without.coloured < shown.coloured / 2, `${without.coloured} of ${shown.coloured} stay without the picture`);
-      await page.close();
+      await closeFigure(figure);
     });
   }
 });

@@ -2,7 +2,9 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 
-import { countColouredPixels, launchBrowser, openFigure, saveScreenshot, textsOf } from './browser.mjs';
+import {
+  closeFigure, countColouredPixels, framesDrawn, launchBrowser, openFigure, saveScreenshot, textsOf,
+} from './browser.mjs';
 
 const expectedLegend = ['C12', 'C13', 'H14', 'H15', 'BCP1', 'BCP2', 'BCP3', 'RCP1', 'CCP1'];
 const expectedTitle = 'browser fixture, 20 slices, 4 isosurfaces, SURFRHOO, Min=0.3 a.u., Max=0.9 a.u.';
@@ -16,7 +18,8 @@ describe('isosurface scene', () => {
 
   for (const [file, backPlane] of [['scene.html', '#e5ecf6'], ['scene_dark.html', 'black']]) {
     test(`${file}: traces, legend, title, axes and drawn surfaces`, async () => {
-      const { page, errors } = await openFigure(browser.context, file);
+      const figure = await openFigure(browser.context, file);
+      const { page, errors } = figure;
       assert.deepEqual(errors, []);
 
       const traces = await page.evaluate(() => document.getElementById('figure')._fullData.map((t) => ({
@@ -67,20 +70,21 @@ describe('isosurface scene', () => {
       assert.ok(drawn.coloured > drawn.total * 0.05, `only ${drawn.coloured} of ${drawn.total} pixels drawn`);
 
       await page.evaluate(() => Plotly.restyle('figure', { visible: false }, [0]));
-      await page.waitForTimeout(500);
+      await framesDrawn(page);
       const hidden = await countColouredPixels(browser.context, await page.screenshot(), box);
       assert.ok(hidden.coloured < drawn.coloured / 2,
         `hiding the isosurface left ${hidden.coloured} of ${drawn.coloured} coloured pixels`);
-      await page.close();
+      await closeFigure(figure);
     });
   }
 
   test('scene_one_rcp.html: one named marker still has its legend', async () => {
-    const { page, errors } = await openFigure(browser.context, 'scene_one_rcp.html');
+    const figure = await openFigure(browser.context, 'scene_one_rcp.html');
+    const { page, errors } = figure;
     assert.deepEqual(errors, []);
     const traces = await page.evaluate(() => document.getElementById('figure')._fullData.map((t) => t.type));
     assert.deepEqual(traces, ['isosurface', 'scatter3d']);
     assert.deepEqual(await textsOf(page, '.legend .legendtext'), ['RCP1']);
-    await page.close();
+    await closeFigure(figure);
   });
 });

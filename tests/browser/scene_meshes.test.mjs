@@ -4,7 +4,8 @@ import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 
 import {
-  countColouredPixels, countDifferingPixels, launchBrowser, openFigure, saveScreenshot, textsOf,
+  closeFigure, countColouredPixels, countDifferingPixels, framesDrawn, launchBrowser, openFigure, saveScreenshot,
+  textsOf,
 } from './browser.mjs';
 
 const expectedLegend = ['C12', 'C13', 'H14', 'H15', 'BCP1', 'BCP2', 'BCP3', 'RCP1', 'CCP1'];
@@ -67,8 +68,8 @@ describe('isosurface scene from meshes', () => {
     }
     assert.deepEqual(layout, reference);
     assert.deepEqual(await colourBarTicks(meshes.page), await colourBarTicks(isosurface.page));
-    await isosurface.page.close();
-    await meshes.page.close();
+    await closeFigure(isosurface);
+    await closeFigure(meshes);
   });
 
   test('scene_flat_meshes.html: equal bounds on a flat field draw its caps, as the isosurface page does', async () => {
@@ -110,16 +111,16 @@ describe('isosurface scene from meshes', () => {
 
     const isosurface = await openFigure(browser.context, 'scene.html');
     const reference = await isosurface.page.screenshot();
-    await isosurface.page.close();
+    await closeFigure(isosurface);
     const differing = await countDifferingPixels(browser.context, shot, reference, box);
     assert.ok(differing.differing < differing.total * 0.01,
       `${differing.differing} of ${differing.total} pixels differ from the isosurface page`);
 
     await meshes.page.evaluate(() => Plotly.restyle('figure', { visible: false }, [0, 1, 2, 3, 4]));
-    await meshes.page.waitForTimeout(500);
+    await framesDrawn(meshes.page);
     const hidden = await countColouredPixels(browser.context, await meshes.page.screenshot(), box);
     assert.ok(hidden.coloured < drawn.coloured / 2,
       `hiding the meshes left ${hidden.coloured} of ${drawn.coloured} coloured pixels`);
-    await meshes.page.close();
+    await closeFigure(meshes);
   });
 });

@@ -1,20 +1,30 @@
 // Writes the pages the browser tests open: the scene with every overlay (on
 // the light and the dark back planes, and once more with the surfaces as
-// meshes), the scene with one ring point only, a flat field whose bounds are
+// meshes), the scene with one ring point only, the explore pages with
+// the program's own meshes beside them, a flat field whose bounds are
 // both its value (with and without meshes), and the four charts, from
-// fixture tables and a volume of nested shells on a grid that is not square.
+// fixture tables and a volume of nested shells on a grid that is not square;
+// a field with both signs in the signed colours, and a profile chart.
 //
 //   write_browser_pages OUTPUT_DIR ASSETS_DIR
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <functional>
+#include <random>
 #include <string>
 
+#include "base/file_replacement.h"
 #include "figures/bcp_charts.h"
 #include "figures/chart_texts.h"
+#include "figures/density_profile.h"
+#include "figures/explore_page.h"
+#include "figures/figure_json.h"
 #include "figures/html_page.h"
 #include "figures/isosurface_scene.h"
+#include "figures/mesh_surfaces.h"
 #include "support/figure_fixtures.h"
 
 using namespace nerovix;
@@ -61,6 +71,152 @@ void write_flat_scene(const std::string& file, SurfaceTraces surfaces) {
   write_html_page({file}, scene, scene_title(s));
 }
 
+// A field with both signs: a gain to one side of the middle of the box and a
+// loss to the other, as a displaced atom leaves; drawn with the signed
+// colours between -0.6 and 0.6.
+void write_signed_scene(const std::string& file, SurfaceTraces surfaces) {
+  const testing::FixtureWindow w;
+  SceneSettings s;
+  s.title_name = "signed fixture";
+  s.subtracted = {"A", "B"};
+  s.surf = "SURFRHOO";
+  s.n_planos = w.n_planos;
+  s.qtd = 4;
+  s.opac = 0.6;
+  s.min_iso = -0.6;
+  s.max_iso = 0.6;
+  s.signed_field = true;
+  const long long nptx = 101, npty = 81, layers = s.n_planos + 1;
+  std::vector<double> values;
+  for (long long k = 0; k < layers; ++k) {
+    for (long long i = 0; i < npty; ++i) {
+      for (long long j = 0; j < nptx; ++j) {
+        const auto lobe = [&](double centre) {
+          const double dx = (static_cast<double>(j) - centre) / 12, dy = (static_cast<double>(i) - 40) / 12,
+                       dz = (static_cast<double>(k) - 10) / 4;
+          return std::exp(-(dx * dx + dy * dy + dz * dz));
+        };
+        values.push_back(lobe(65) - lobe(35));
+      }
+    }
+  }
+  write_html_page({file}, isosurface_scene({nptx, npty, layers, values}, s, w.window, {}, surfaces), scene_title(s));
+}
+
+// The profile chart of a field whose mean along z changes sign.
+void write_profile_chart(const std::string& file) {
+  const long long layers = 21;
+  std::vector<double> values, z;
+  for (long long k = 0; k < layers; ++k) {
+    z.push_back(-3.779 + 0.3779 * static_cast<double>(k));
+    values.insert(values.end(), 4, std::sin(z.back()) * std::exp(-z.back() * z.back() / 4));
+  }
+  const testing::FixtureWindow w;
+  const DensityProfile profile = density_profile({2, 2, layers, values}, z, w.window);
+  write_html_page({file}, profile_chart(profile, "SURFRHOO of AB minus A"), "profile fixture");
+}
+
+// The volumes of the explore pages, whose surfaces the page's WebAssembly
+// must cut exactly as the program does.
+struct ExploreVolume {
+  std::string name;
+  long long nptx, npty, layers;
+  std::vector<double> values;
+  SurfaceStack opening;               // the levels the page opens with
+  std::vector<SurfaceStack> retries;  // levels the browser test sets by hand
+  bool overlays = false;
+  std::vector<double> second_field{};  // SURFLAPP beside SURFRHOO, when not empty
+};
+
+std::vector<double> sampled(long long nptx, long long npty, long long layers,
+                            const std::function<double(double, double, double)>& f) {
+  std::vector<double> values;
+  for (long long k = 0; k < layers; ++k) {
+    for (long long i = 0; i < npty; ++i) {
+      for (long long j = 0; j < nptx; ++j) values.push_back(f(static_cast<double>(j), static_cast<double>(i), static_cast<double>(k)));
+    }
+  }
+  return values;
+}
+
+std::vector<ExploreVolume> explore_volumes() {
+  std::vector<ExploreVolume> volumes;
+  // The distance from the middle of the box: spheres, cut by the box's faces.
+  volumes.push_back({"sphere", 21, 21, 21,
+                     sampled(21, 21, 21, [](double x, double y, double z) {
+                       return std::sqrt((x - 10) * (x - 10) + (y - 10) * (y - 10) + (z - 10) * (z - 10));
+                     }),
+                     {4, 0.5, 3, 12},
+                     {{3, 0.5, 5.5, 14.5}, {1, 0.5, 7, 7}}});
+  volumes.push_back({"saddle", 17, 17, 13,
+                     sampled(17, 17, 13, [](double x, double y, double z) {
+                       return (x - 8) * (x - 8) - (y - 8) * (y - 8) + 0.5 * (z - 6);
+                     }),
+                     {3, 0.5, -20, 20},
+                     {{5, 0.5, -40, 40}}});
+  // Small whole numbers, so levels fall exactly on many samples.
+  std::mt19937 random(20261218);
+  std::uniform_int_distribution<int> digit(0, 4);
+  std::vector<double> ties(12 * 10 * 9);
+  for (double& v : ties) v = digit(random);
+  volumes.push_back({"ties", 12, 10, 9, ties, {3, 0.5, 1, 3}, {{5, 0.5, 0, 4}, {2, 0.5, 2, 2.5}}});
+  // A count below one: the figure script's two levels, here and in the page.
+  volumes.push_back({"two_by_default", 5, 4, 3,
+                     sampled(5, 4, 3, [](double x, double y, double z) { return x + 2 * y + 3 * z; }),
+                     {0, 0.5, 2, 9},
+                     {{2, 0.5, 3, 8}}});
+  // The grid of the fixture window, not square, with every overlay and a
+  // second field.
+  std::vector<double> shells = testing::shell_volume(101, 81, 21);
+  std::vector<double> second(shells.size());
+  for (std::size_t n = 0; n < shells.size(); ++n) second[n] = 2 * shells[n] * shells[n] - 1;
+  volumes.push_back({"shells", 101, 81, 21, shells, {4, 0.6, 0.3, 0.9}, {{2, 0.6, 0.5, 0.95}}, true, second});
+  return volumes;
+}
+
+// explore_<name>.html, and explore_<name>.native.json: the program's own
+// meshes for each retry, {"retries": [{count, isomin, isomax, data}]}.
+void write_explore_pages(const std::string& out) {
+  const testing::FixtureWindow w;
+  const CriticalPointTables tables = testing::fixture_tables(w);
+  for (const ExploreVolume& v : explore_volumes()) {
+    ExplorePage page;
+    SceneSettings& s = page.settings;
+    s.title_name = "explore " + v.name;
+    s.surf = "SURFRHOO";
+    s.n_planos = v.layers - 1;
+    s.qtd = v.opening.count;
+    s.opac = v.opening.opacity;
+    s.min_iso = v.opening.isomin;
+    s.max_iso = v.opening.isomax;
+    if (v.overlays) s.overlays = {true, true, true, true, true};
+    const VolumeGrid grid{v.nptx, v.npty, v.layers, v.values};
+    page.fields.push_back({"SURFRHOO", grid, v.opening.isomin, v.opening.isomax});
+    if (!v.second_field.empty()) {
+      page.fields.push_back(field_over_its_range("SURFLAPP", {v.nptx, v.npty, v.layers, v.second_field}));
+    }
+    page.command_start = {"nerovix-viewer", "view", "/projects/" + v.name, "--slices", "20"};
+    write_explore_page({out + "/explore_" + v.name + ".html"}, page, w.window, tables);
+
+    nlohmann::json retries = nlohmann::json::array();
+    for (const SurfaceStack& stack : v.retries) {
+      PlotlyFigure meshes;
+      add_mesh_surfaces(meshes, grid, stack);
+      retries.push_back({{"field", 0}, {"count", stack.count}, {"isomin", stack.isomin}, {"isomax", stack.isomax},
+                         {"data", meshes.data}});
+    }
+    if (page.fields.size() > 1) {
+      // The second field opens with its own range and the run's count.
+      const ExploreField& other = page.fields[1];
+      PlotlyFigure meshes;
+      add_mesh_surfaces(meshes, other.volume, {s.qtd, s.opac, other.isomin, other.isomax});
+      retries.push_back({{"field", 1}, {"count", s.qtd}, {"isomin", other.isomin}, {"isomax", other.isomax},
+                         {"data", meshes.data}});
+    }
+    replace_file(out + "/explore_" + v.name + ".native.json", figure_json_text({{"retries", retries}}));
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -75,10 +231,14 @@ int main(int argc, char** argv) {
     write_scene(out + "/scene.html", false);
     write_scene(out + "/scene_dark.html", true);
     write_scene(out + "/scene_meshes.html", false, SurfaceTraces::meshes);
+    write_explore_pages(out);
     write_flat_scene(out + "/scene_flat.html", SurfaceTraces::isosurface);
     write_flat_scene(out + "/scene_flat_meshes.html", SurfaceTraces::meshes);
     // Benzene with only "RCPs" ticked: one named marker.
     write_scene(out + "/scene_one_rcp.html", false, SurfaceTraces::isosurface, {false, false, false, true, false});
+    write_signed_scene(out + "/scene_signed.html", SurfaceTraces::isosurface);
+    write_signed_scene(out + "/scene_signed_meshes.html", SurfaceTraces::meshes);
+    write_profile_chart(out + "/profile.html");
     const Table properties = testing::fixture_tables(testing::FixtureWindow{}).properties;
     write_html_page({out + "/chart1.html"}, evaluation_set_chart(properties), chart_texts::evaluation_set_title);
     for (int chart = 2; chart <= 4; ++chart) {

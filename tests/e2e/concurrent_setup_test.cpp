@@ -174,7 +174,7 @@ class TerminalRun {
   }
 
  private:
-  // Until the last writer closes the terminal (the map runs share it) or
+  // Until the last writer closes the terminal or
   // the test is done.
   void read_screen() {
     char buffer[4096];

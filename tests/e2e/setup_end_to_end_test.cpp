@@ -83,7 +83,8 @@ TEST(SetupEndToEnd, BenzeneProjectIsReadByTheReaders) {
   EXPECT_EQ(names_in(project).size(), 23u);  // 21 slices, trho and the run record
   EXPECT_TRUE(fs::is_regular_file(project + "/.map-runs"));
   EXPECT_EQ(names_in(project + "/slice035"),
-            (std::vector<std::string>{"SURFLAPP.DAT", "SURFRHOO.DAT", "fort.9", "pl2d.inp", "pl2d.out"}));
+            (std::vector<std::string>{"SURFLAPP.DAT", "SURFRHOO.DAT", "fort.9", "pl2d.err", "pl2d.inp", "pl2d.out"}));
+  EXPECT_EQ(read_file(project + "/slice035/pl2d.err"), "");  // the stand-in had nothing to say
   EXPECT_EQ(split_lines(read_file(project + "/slice035/pl2d.inp")).at(15), "benzene copy");
 
   const Dimensoes window(project);
@@ -270,10 +271,8 @@ TEST(SetupEndToEnd, AFailedSetUpExitsWithStatusOneAndSaysWhy) {
     std::vector<std::string> left;
   };
   const Case cases[] = {
-      {{"--slices", "0", "--properties", stand_in_directory}, "`n_slices` is 0", {"fort.9"}},
+      {{"--slices", "twenty", "--properties", stand_in_directory}, "`n_slices` holds \"twenty\"", {"fort.9"}},
       {{"--slices", "20"}, "`path_properties` is unset", {".nerovix.lock", "fort.9", "trho"}},
-      {{"--slices", "101", "--properties", stand_in_directory}, "step of 0",
-       {".cont.txt", ".nerovix.lock", "fort.9", "pl2d_101_1_", "trho"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
@@ -285,5 +284,33 @@ TEST(SetupEndToEnd, AFailedSetUpExitsWithStatusOneAndSaysWhy) {
     EXPECT_EQ(result.err.rfind("nerovix-viewer: ", 0), 0u) << result.err;
     EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
     EXPECT_EQ(names_in(local), c.left);
+  }
+}
+
+// Refused at the command line: nothing is written, inside the calculation
+// directory or beside it.
+TEST(SetupEndToEnd, SliceCountsAndNamesTheSetUpCannotHonourAreUsageErrors) {
+  TempDir dir;
+  const std::string local = copy_example(dir, "water", "water");
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"--slices", "-5"}, "--slices takes 1, 2, 4, 5, 10, 20, 25, 50 or 100 (a count that divides 100), not -5"},
+      {{"--slices", "30"}, "--slices takes 1, 2, 4, 5, 10, 20, 25, 50 or 100 (a count that divides 100), not 30"},
+      {{"--slices", "101"}, "--slices takes 1, 2, 4, 5, 10, 20, 25, 50 or 100 (a count that divides 100), not 101"},
+      {{"--slices", "20", "--name", "x/../../e"}, "--name takes a name without \"/\", other than \".\" and \"..\", not x/../../e"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    std::vector<std::string> arguments = {"setup", local, "--properties", stand_in_directory, "--x", "-1", "1", "0.5",
+                                          "--y", "-1", "1", "0.5", "--z", "-1", "1"};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    const auto result = run_program(viewer_program(), arguments);
+    EXPECT_EQ(result.exit_status, 2);
+    EXPECT_EQ(result.err.rfind("nerovix-viewer: " + c.message + "\n", 0), 0u) << result.err;
+    EXPECT_EQ(names_in(local), std::vector<std::string>{"fort.9"});
+    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"water"});
   }
 }

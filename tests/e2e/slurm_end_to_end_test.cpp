@@ -92,16 +92,19 @@ TEST(SlurmEndToEnd, AJobArrayComputesEverySliceAndStatusFollowsItToTheEnd) {
   // One array of 21 tasks, task N for the N-th slice; the set-up started no
   // map run of its own.
   const auto lines = record_lines(project);
-  ASSERT_EQ(lines.size(), 4u + 21u);
-  EXPECT_EQ(lines[0], "nerovix-viewer map runs 1");
-  EXPECT_EQ(lines[3], "maps SURFRHOO SURFLAPP");
-  const auto first = split_fields(lines[4]);
+  ASSERT_EQ(lines.size(), 6u + 21u + 1u);
+  EXPECT_EQ(lines[0], "nerovix-viewer map runs 2");
+  EXPECT_TRUE(lines[3].starts_with("setup ")) << lines[3];
+  EXPECT_EQ(lines[4], "maps SURFRHOO SURFLAPP");
+  EXPECT_EQ(lines[5], "slices 21");
+  const auto first = split_fields(lines[6]);
   ASSERT_EQ(first.size(), 4u);
   const std::string job(first[2]);
   for (std::size_t task = 0; task < 21; ++task) {
-    EXPECT_EQ(lines[4 + task], slice_directory_name(static_cast<long long>(task) * 5) + " slurm " + job + " " +
+    EXPECT_EQ(lines[6 + task], slice_directory_name(static_cast<long long>(task) * 5) + " slurm " + job + " " +
                                    std::to_string(task));
   }
+  EXPECT_EQ(lines.back(), "end");
   EXPECT_TRUE(fs::is_regular_file(project + "/map-runs.sbatch"));
   // Task 7 (slice035): its directory on line 15, the program on line 16.
   const std::string list = read_file(project + "/map-runs.list");
@@ -191,9 +194,14 @@ TEST(SlurmEndToEnd, ARejectedSubmissionFailsTheSetUpWithSlurmsOwnMessage) {
             std::string::npos)
       << setup.err;
   EXPECT_NE(setup.err.find("invalid partition"), std::string::npos) << setup.err;
-  // What was written stays, as for the other late failures; no run record.
+  // What was written stays, as for the other late failures; the run record
+  // says nothing was submitted.
   const std::string project = local + "/pl2d_20_1_on slurm";
   EXPECT_TRUE(fs::is_regular_file(project + "/slice100/pl2d.inp"));
   EXPECT_TRUE(fs::is_regular_file(project + "/map-runs.sbatch"));
-  EXPECT_FALSE(fs::exists(project + "/.map-runs"));
+  const auto lines = record_lines(project);
+  ASSERT_EQ(lines.size(), 6u + 21u + 1u);
+  for (std::size_t slice = 0; slice < 21; ++slice) {
+    EXPECT_EQ(lines[6 + slice], slice_directory_name(static_cast<long long>(slice) * 5) + " not-started");
+  }
 }

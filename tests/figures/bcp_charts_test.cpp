@@ -140,17 +140,24 @@ TEST(GroupedChart, GroupsByPairKindInOrderOfFirstAppearance) {
   EXPECT_EQ(layout["yaxis3"]["matches"], "y");
   EXPECT_GT(layout["yaxis2"]["domain"][0].get<double>(), layout["yaxis"]["domain"][1].get<double>());
   EXPECT_GT(layout["xaxis3"]["domain"][0].get<double>(), layout["xaxis"]["domain"][1].get<double>());
-  EXPECT_EQ(layout["images"], json::array({{{"source", "data:image/png;base64,AAAA"},
-                                            {"xref", "paper"},
-                                            {"yref", "paper"},
-                                            {"x", 0.81},
-                                            {"y", 1.02},
-                                            {"sizex", 0.25},
-                                            {"sizey", 0.25},
-                                            {"xanchor", "left"},
-                                            {"yanchor", "top"},
-                                            {"sizing", "contain"},
-                                            {"layer", "above"}}}));
+  // The key picture: the one given, placed on the page (not on the data
+  // axes) in the free upper right corner, drawn over the plot. The browser
+  // tests check where it lands in pixels.
+  ASSERT_EQ(layout["images"].size(), 1u);
+  const json& image = layout["images"][0];
+  EXPECT_EQ(image["source"], "data:image/png;base64,AAAA");
+  EXPECT_EQ(image["xref"], "paper");
+  EXPECT_EQ(image["yref"], "paper");
+  EXPECT_EQ(image["layer"], "above");
+  EXPECT_EQ(image["xanchor"], "left");
+  EXPECT_EQ(image["yanchor"], "top");
+  for (const char* size : {"sizex", "sizey"}) {
+    EXPECT_GT(image[size].get<double>(), 0.1) << size;
+    EXPECT_LE(image[size].get<double>(), 0.5) << size << ": a corner, not the plot";
+  }
+  EXPECT_GT(image["x"].get<double>(), 0.5) << "on the right";
+  EXPECT_LT(image["x"].get<double>(), 1.0);
+  EXPECT_GE(image["y"].get<double>(), 1.0) << "from the top edge of the plotting area";
 }
 
 TEST(GroupedChart, EachChartPairsItsColumnsWithItsPicture) {

@@ -29,13 +29,22 @@ class RecordingBrowser : public BrowserOpener {
 
 class RecordingLauncher : public ProcessLauncher {
  public:
-  void run_and_wait(const ProcessStart&) override { ADD_FAILURE() << "a browser is never waited for"; }
+  ProcessEnd run_and_wait(const ProcessStart&) override {
+    ADD_FAILURE() << "a browser is never waited for";
+    return {};
+  }
   std::optional<StartedProcess> start_detached(const ProcessStart& start) override {
     starts.push_back(start);
+    events.push_back("start " + start.arguments.at(0));
     if (!starts_succeed) return std::nullopt;
-    return StartedProcess{4242, 1};
+    return StartedProcess{4242 + static_cast<long long>(starts.size()), 1};
+  }
+  bool wait_for_end(const StartedProcess& started, std::chrono::milliseconds limit) override {
+    events.push_back("wait for " + std::to_string(started.pid) + " at most " + std::to_string(limit.count()) + " ms");
+    return true;
   }
   std::vector<ProcessStart> starts;
+  std::vector<std::string> events;
   bool starts_succeed = true;
 };
 
@@ -208,3 +217,17 @@ TEST(FigureDisplay, RemovesOnlyOurOwnFigureFoldersOlderThanADay) {
     EXPECT_TRUE(fs::exists(tmp.path() + "/nerovix-figures-them12/scene.html"));
   }
 }
+
+// Charts 1 to 4 and the scene reach the browser in their order: each opener
+// starts only once the one before has ended or has had its 2 s.
+TEST(XdgBrowserOpener, EachOpenerWaitsForTheOneBefore) {
+  nerovix::testing::TempDir dir;
+  executable(dir, "bin/xdg-open");
+  RecordingLauncher launcher;
+  XdgBrowserOpener opener(launcher, dir.path() + "/bin");
+  for (const char* page : {"/p/chart1.html", "/p/chart2.html", "/p/scene.html"}) opener.open_page(page);
+  EXPECT_EQ(launcher.events, (std::vector<std::string>{"start /p/chart1.html", "wait for 4243 at most 2000 ms",
+                                                       "start /p/chart2.html", "wait for 4244 at most 2000 ms",
+                                                       "start /p/scene.html"}));
+}
+

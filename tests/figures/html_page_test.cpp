@@ -120,15 +120,40 @@ TEST(HtmlPage, AFileThatCannotBeWrittenFailsNamingIt) {
   EXPECT_EQ(file_count(dir.path()), 1u) << "nothing is left behind";
 }
 
+// A file-size limit stops the write for root as for anyone (a read-only
+// directory would not stop root): a large page, or the script beside a small
+// one, cannot be written, and the old page stays.
 TEST(HtmlPage, AFailedWriteLeavesTheOldPage) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only directories";
-  TempDir dir;
-  const std::string locked = dir.path() + "/locked";
-  std::filesystem::create_directory(locked);
-  dir.write("locked/page.html", "old page");
-  std::filesystem::permissions(locked, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-  EXPECT_THROW(write_html_page({locked + "/page.html"}, figure_with_title("new"), "new"), Failure);
-  EXPECT_EQ(read_file(locked + "/page.html"), "old page");
+  const std::vector<double> values = nerovix::testing::shell_volume(40, 30, 200);  // 2.5 MB of text
+  PlotlyFigure large = figure_with_title("large");
+  large.add_trace({{"type", "isosurface"}, {"value", float64_array(values)}});
+  const struct {
+    const char* what;
+    const PlotlyFigure* figure;
+    bool script_there;      // plotly.min.js already beside the page
+    const char* failing;    // the file the message names
+  } cases[] = {
+      {"a large page", &large, true, "page.html"},
+      {"a small page whose script is missing", nullptr, false, "plotly.min.js"},
+  };
+  const PlotlyFigure small = figure_with_title("new");
+  for (const auto& c : cases) {
+    TempDir dir;
+    const std::string page = dir.write("page.html", "old page");
+    if (c.script_there) dir.write("plotly.min.js", "old script");
+    std::string message;
+    {
+      const nerovix::testing::FileSizeLimit limit(64 * 1024);
+      try {
+        write_html_page({page}, c.figure ? *c.figure : small, "new");
+      } catch (const Failure& failure) {
+        message = failure.what();
+      }
+    }
+    EXPECT_EQ(message.rfind(dir.path() + "/" + c.failing + ": cannot be written: ", 0), 0u) << c.what << ": " << message;
+    EXPECT_EQ(read_file(page), "old page") << c.what;
+    EXPECT_EQ(file_count(dir.path()), c.script_there ? 2u : 1u) << c.what << ": no temporary file";
+  }
 }
 
 // A disk that fills up while the script is written: the page keeps its old

@@ -1,6 +1,12 @@
 // The pages written for small projects, byte for byte against pages kept in
-// tests/fixtures: any change to the page writer that moves a byte shows here.
-// A page that differs is written to the build tree, for a diff.
+// tests/fixtures/pages. Those pages are this writer's own output, checked by
+// eye and in the browser tests when they were kept: this test is a change
+// detector, not a proof that a page is right. Any change to the page writer
+// that moves a byte shows here; a page that differs is written to
+// build/tests/pages-that-differ. When the change is meant, look at the new
+// pages (and run the browser tests), then regenerate the kept ones with
+//   cp build/tests/pages-that-differ/*.html tests/fixtures/pages/
+// and say in the commit why they changed.
 #include <gtest/gtest.h>
 
 #include <filesystem>

@@ -309,3 +309,28 @@ TEST(ScenePicture, RefusesSizesBeyondItsRange) {
   const OpenShells shells;
   EXPECT_THROW(scene_picture_png(shells.volume.grid, shells.settings, shells.window, {}, quick(0, 100)), Failure);
 }
+
+// A signed field takes the page's diverging colours over a range symmetric
+// about zero, white in the middle, with its five ticks.
+TEST(ScenePicture, ASignedFieldDrawsTheDivergingColourBar) {
+  const OpenShells shells;
+  SceneSettings s = shells.settings;
+  s.signed_field = true;
+  s.min_iso = -0.2;
+  s.max_iso = 0.1;
+  const PictureSettings picture = quick(600, 450);
+  const PngPixels png = decode_png(scene_picture_png(shells.volume.grid, s, shells.window, {}, picture));
+  const PixelBox bar = scene_picture_layout(shells.volume.grid, s, shells.window, picture).colour_bar;
+  const auto x = static_cast<unsigned>((bar.left + bar.right) / 2);
+  for (const auto& [at, hex] : {std::pair{0.01, 0x2166acu}, std::pair{0.5, 0xf7f7f7u}, std::pair{0.99, 0xb2182bu}}) {
+    const auto y = static_cast<unsigned>(bar.bottom - at * bar.height());
+    EXPECT_TRUE(near(png.at(x, y), rgb_of_hex(hex), 8)) << "at " << at << " of the bar";
+  }
+  int ticks = 0;
+  for (unsigned y = static_cast<unsigned>(bar.top) - 1; y <= static_cast<unsigned>(bar.bottom) + 1; ++y) {
+    const bool tick = !(png.at(static_cast<unsigned>(bar.right) + 1, y) == Rgb{255, 255, 255});
+    const bool above = !(png.at(static_cast<unsigned>(bar.right) + 1, y - 1) == Rgb{255, 255, 255});
+    if (tick && !above) ++ticks;
+  }
+  EXPECT_EQ(ticks, 5) << "-0.2, -0.1, 0, 0.1 and 0.2";
+}

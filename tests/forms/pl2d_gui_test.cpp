@@ -3,9 +3,13 @@
 #include <QLabel>
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "base/failure.h"
 #include "forms/pl2d_gui.h"
 #include "forms/qt_slice_form.h"
+#include "run/file_management.h"
+#include "setup/posix_process_launcher.h"
 #include "support/temp_dir.h"
 #include "support/forms/window_driver.h"
 
@@ -336,4 +340,55 @@ TEST(Pl2dGui, LooksAsDesigned) {
   });
   PL2D_GUI form(settings, chooser, question, picture);
   EXPECT_TRUE(script.finished());
+}
+
+// A person types a slice count or a project name the set-up cannot honour
+// and presses "Go": the set-up fails at once, listing what works, before the
+// topology run, the counter or any directory.
+TEST(Pl2dGui, GoWithACountOrNameTheSetUpCannotHonourFailsItBeforeAnythingIsWritten) {
+  struct Case {
+    const char* slices;
+    const char* name;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"30", "p", "set-up of the calculation: the slice count `n_slices` is 30, which does not cut slices 000 to 100 "
+                  "into equal steps; the set-up makes 1, 2, 4, 5, 10, 20, 25, 50 or 100 slices"},
+      {"-5", "p", "the slice count `n_slices` is -5, which does not cut"},
+      {"101", "p", "the slice count `n_slices` is 101, which does not cut"},
+      {"20", "x/../../e", "the project name \"x/../../e\" is not a plain name"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.slices + std::string(" ") + c.name);
+    TempDir dir;
+    dir.write("calc/fort.9", "wavefunction\n");
+    RunSettings settings;
+    set_defaults(settings);
+    settings.path_properties = dir.path() + "/bin";
+    FakeChooser chooser({dir.path() + "/calc"});
+    FakeQuestion question({Answer::ok});
+    QtSliceForm slice_form(chooser, question, picture);
+    WindowScript script;
+    script.when_shown(title, [&](QWidget& window) {
+      click(button(window, QStringLiteral("  fort.9 path:  ")));
+      type_into(child<QLineEdit>(window, "proj_name_dinamic"), QString::fromUtf8(c.name));
+      type_into(child<QLineEdit>(window, "z_min_dinamic"), QStringLiteral("-1"));
+      type_into(child<QLineEdit>(window, "z_max_dinamic"), QStringLiteral("1"));
+      type_into(child<QLineEdit>(window, "n_slices_dinamic"), QString::fromUtf8(c.slices));
+      click(button(window, QStringLiteral("Go")));
+    });
+    std::ostringstream errors;
+    PosixProcessLauncher launcher(errors);
+    std::string message = "no failure";
+    try {
+      File_Management set_up(settings, slice_form, launcher);
+    } catch (const Failure& failure) {
+      message = failure.what();
+    }
+    EXPECT_TRUE(script.finished());
+    EXPECT_NE(message.find(c.message), std::string::npos) << message;
+    EXPECT_EQ(names_in(dir.path() + "/calc"), std::vector<std::string>{"fort.9"});
+    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"calc"});
+    EXPECT_EQ(errors.str(), "");
+  }
 }

@@ -379,3 +379,134 @@ TEST(CommandLine, TheFilesForOtherToolsAreTakenAsTyped) {
     EXPECT_NE(usage_text().find("[" + option + " FILE]"), std::string::npos);
   }
 }
+
+TEST(CommandLine, SubtractSignedAndProfileOfView) {
+  CommandLine line;
+  parsed({"view", "/data/ab", "--subtract", "/data/a", "rel/b/", "--signed", "--subtract", "/data/c",
+          "--profile", "out/p.csv"},
+         &line);
+  EXPECT_EQ(line.subtract, (std::vector<std::string>{"/data/a", (std::filesystem::current_path() / "rel/b").string(),
+                                                     "/data/c"}))
+      << "in order, as absolute directories like the project's";
+  EXPECT_TRUE(line.signed_colours);
+  EXPECT_EQ(line.profile_file, "out/p.csv");
+
+  parsed({"view", "/p"}, &line);
+  EXPECT_EQ(line.subtract, std::vector<std::string>{});
+  EXPECT_FALSE(line.signed_colours);
+  EXPECT_EQ(line.profile_file, "");
+
+  for (const std::vector<std::string>& wrong : std::vector<std::vector<std::string>>{
+           {"view", "/p", "--subtract"}, {"view", "/p", "--subtract", "--signed"}, {"view", "/p", "--profile"},
+           {"view", "/p", "--profile", ""}, {"view", "/p", "--signed", "x"}, {"setup", "/c", "--subtract", "/a"}}) {
+    EXPECT_THROW(parsed(wrong), UsageError) << wrong.back();
+  }
+}
+
+TEST(CommandLine, SetupRefusesSliceCountsAndNamesTheSetUpCannotHonour) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string message;  // empty: accepted
+  };
+  const std::string counts = "--slices takes 1, 2, 4, 5, 10, 20, 25, 50 or 100 (a count that divides 100), not ";
+  const std::string names = "--name takes a name without \"/\", other than \".\" and \"..\", not ";
+  const Case cases[] = {
+      {{"--slices", "-5"}, counts + "-5"},
+      {{"--slices", "0"}, counts + "0"},
+      {{"--slices", "30"}, counts + "30"},
+      {{"--slices", "101"}, counts + "101"},
+      {{"--slices", "-100"}, counts + "-100"},
+      {{"--slices", "020"}, ""},
+      {{"--slices", "+25"}, ""},
+      {{"--slices", " 1 "}, ""},
+      {{"--slices", "twenty"}, ""},  // no whole number: the set-up names the setting
+      {{"--name", "x/../../e"}, names + "x/../../e"},
+      {{"--name", ".."}, names + ".."},
+      {{"--name", "."}, names + "."},
+      {{"--name", "/tmp/p"}, names + "/tmp/p"},
+      {{"--name", ""}, ""},
+      {{"--name", "..a"}, ""},
+      {{"--name", "a b"}, ""},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> arguments = {"setup", "/calc"};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    SCOPED_TRACE(c.arguments[1]);
+    std::string message;
+    try {
+      parsed(arguments);
+    } catch (const UsageError& error) {
+      message = error.what();
+    }
+    EXPECT_EQ(message, c.message);
+  }
+}
+
+TEST(CommandLine, ExploreImpliesMeshesAndTakesSeveralFieldsAndASection) {
+  struct Case {
+    std::vector<std::string> options;
+    std::string first;
+    std::vector<std::string> more;
+    std::optional<std::pair<char, long long>> section;
+  };
+  const Case cases[] = {
+      {{"--explore", "--field", "SURFRHOO"}, "SURFRHOO", {}, {}},
+      {{"--field", "SURFRHOO,SURFLAPP,SURFELFB", "--explore"}, "SURFRHOO", {"SURFLAPP", "SURFELFB"}, {}},
+      {{"--explore", "--field", "SURFLAPP", "--section", "z:12"}, "SURFLAPP", {}, std::pair{'z', 12LL}},
+      {{"--explore", "--field", "SURFLAPP", "--section", "x:0"}, "SURFLAPP", {}, std::pair{'x', 0LL}},
+      {{"--explore", "--field", "SURFLAPP", "--section", "y:200"}, "SURFLAPP", {}, std::pair{'y', 200LL}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> arguments = {"view", "/p"};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    CommandLine line;
+    const RunSettings s = parsed(arguments, &line);
+    SCOPED_TRACE(c.options[1] + " " + c.options.back());
+    EXPECT_TRUE(line.explore);
+    EXPECT_TRUE(line.meshes) << "the page opens with the surfaces cut here";
+    EXPECT_EQ(s.typiso.get("t"), c.first);
+    EXPECT_EQ(line.more_fields, c.more);
+    ASSERT_EQ(line.section.has_value(), c.section.has_value());
+    if (c.section) {
+      EXPECT_EQ(line.section->axis, c.section->first);
+      EXPECT_EQ(line.section->index, c.section->second);
+    }
+  }
+  CommandLine line;
+  parsed({"view", "/p", "--field", "SURFRHOO"}, &line);
+  EXPECT_FALSE(line.explore);
+  EXPECT_FALSE(line.meshes);
+  EXPECT_NE(usage_text().find("[--explore]"), std::string::npos);
+  EXPECT_NE(usage_text().find("[--section AXIS:INDEX]"), std::string::npos);
+}
+
+TEST(CommandLine, ExploreRefusesFieldsWithoutIsosurfacesNamingThem) {
+  struct Case {
+    std::vector<std::string> options;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"--explore", "--field", "SURFRHOO,TRAJGRAD"}, "--field takes an isosurface keyword, not TRAJGRAD"},
+      {{"--explore", "--field", "SURFNOPE,SURFRHOO"}, "--field takes an isosurface keyword, not SURFNOPE"},
+      {{"--explore", "--field", "SURFRHOO,"}, "--field takes an isosurface keyword, not "},
+      {{"--field", "SURFRHOO,SURFLAPP"}, "several, joined by commas, need --explore"},
+      {{"--field", "SURFRHOO", "--section", "z:1"}, "--section is an option of the explore page: it needs --explore"},
+      {{"--explore", "--section", "w:1"}, "--section takes x, y or z, a colon and a grid index (z:12), not \"w:1\""},
+      {{"--explore", "--section", "z:-1"}, "not \"z:-1\""},
+      {{"--explore", "--section", "z"}, "not \"z\""},
+      {{"--explore", "--section", "z:1.5"}, "not \"z:1.5\""},
+      {{"--explore", "--section", "z:99999999999999"}, "not \"z:99999999999999\""},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> arguments = {"view", "/p"};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    RunSettings settings;
+    set_defaults(settings);
+    try {
+      parse_command_line(arguments, settings);
+      ADD_FAILURE() << c.message << ": accepted";
+    } catch (const UsageError& error) {
+      EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
+    }
+  }
+}

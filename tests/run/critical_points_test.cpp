@@ -100,8 +100,10 @@ TEST(CriticalPoints, OpenShellChangesTheBlockLayout) {
   const CriticalPoints stage(viewer_settings(project.path(), false), fixture_window(), true);
   EXPECT_EQ(stage.str_type, "Molecule");
   EXPECT_EQ(stage.tables.properties.numbers("ADIM_RATIO")[0], 1.5);
-  EXPECT_NE(failure_of([&] { CriticalPoints(viewer_settings(project.path(), false), fixture_window(), false); }),
-            "no failure");
+  // Read as closed shell, the spin lines stand where the kinetic energy line is looked for.
+  EXPECT_EQ(failure_of([&] { CriticalPoints(viewer_settings(project.path(), false), fixture_window(), false); }),
+            project.path() + "/trho/trho.out, line 24: the 6th field (a value of the kinetic energy line) is \":\", "
+                              "not a number");
 }
 
 TEST(CriticalPoints, AFailureNamesTheTopologyOutput) {

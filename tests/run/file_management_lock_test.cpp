@@ -28,13 +28,17 @@ bool is_locked(const std::string& local) {
 class LockProbingLauncher : public ProcessLauncher {
  public:
   explicit LockProbingLauncher(std::string local) : local_(std::move(local)) {}
-  void run_and_wait(const ProcessStart& start) override {
+  ProcessEnd run_and_wait(const ProcessStart& start) override {
     topology_run_locked.push_back(is_locked(local_));
-    recording.run_and_wait(start);
+    return recording.run_and_wait(start);
   }
   std::optional<StartedProcess> start_detached(const ProcessStart&) override {
     map_run_locked.push_back(is_locked(local_));
     return std::nullopt;
+  }
+  bool wait_for_end(const StartedProcess&, std::chrono::milliseconds) override {
+    ADD_FAILURE() << "the set-up waits for no detached program";
+    return true;
   }
   std::vector<bool> topology_run_locked;
   std::vector<bool> map_run_locked;
@@ -50,7 +54,10 @@ TEST(FileManagementLock, HeldDuringTheTopologyRunAndReleasedBeforeTheMapRuns) {
   SetupFixture f;
   LockProbingLauncher launcher(f.local);
   FillingSliceForm form([&](RunSettings& s) { fill_worked_example(s, f.local, f.properties); });
-  File_Management run(f.settings, form, launcher);
+  // No map run starts with this launcher, which fails the set-up at the end.
+  EXPECT_EQ(failure_of([&] { File_Management(f.settings, form, launcher); }),
+            "set-up of the calculation: none of the 21 map runs could start (see the messages above); the run record " +
+                f.local + "/pl2d_20_1_test/.map-runs keeps them as not started");
   EXPECT_EQ(launcher.topology_run_locked, std::vector<bool>{true});
   EXPECT_EQ(launcher.map_run_locked, std::vector<bool>(21, false));
   EXPECT_FALSE(is_locked(f.local));
@@ -64,22 +71,29 @@ TEST(FileManagementLock, AFailedSetUpLetsGoOfTheDirectory) {
     std::function<void(SetupFixture&)> prepare;
     std::function<void(RunSettings&)> change;
     bool lock_file_made;
+    std::string message;  // a part of the failure's message
   };
   const Case cases[] = {
-      {"slice count 0, before the lock", {}, [](RunSettings& s) { s.n_slices = std::string("0"); }, false},
-      {"trho cannot be created", [](SetupFixture& f) { f.dir.write("MgO/trho", "a file"); }, {}, true},
+      {"slice count 0, before the lock", {}, [](RunSettings& s) { s.n_slices = std::string("0"); }, false,
+       "`n_slices` is 0"},
+      {"trho cannot be created", [](SetupFixture& f) { f.dir.write("MgO/trho", "a file"); }, {}, true,
+       "cannot create the directory"},
       {"properties unset when the topology run is due", {},
-       [](RunSettings& s) { s.path_properties = Setting<std::string>("path_properties"); }, true},
-      {"counter not a whole number", [](SetupFixture& f) { f.dir.write("MgO/.cont.txt", "x1"); }, {}, true},
+       [](RunSettings& s) { s.path_properties = Setting<std::string>("path_properties"); }, true,
+       "`path_properties` is unset"},
+      {"counter not a whole number", [](SetupFixture& f) { f.dir.write("MgO/.cont.txt", "x1"); }, {}, true,
+       "the run counter \"x1\" is not a whole number"},
       {"project directory exists", [](SetupFixture& f) { fs::create_directories(f.local + "/pl2d_20_1_test"); }, {},
-       true},
-      {"slice count 101, after the lock", {}, [](RunSettings& s) { s.n_slices = std::string("101"); }, true},
+       true, "/pl2d_20_1_test: File exists"},
+      {"slice count 101, before the lock", {}, [](RunSettings& s) { s.n_slices = std::string("101"); }, false,
+       "`n_slices` is 101, which does not cut"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     SetupFixture f;
     if (c.prepare) c.prepare(f);
-    EXPECT_NE(failure_of([&] { f.set_up(c.change); }), "no failure");
+    const std::string message = failure_of([&] { f.set_up(c.change); });
+    EXPECT_NE(message.find(c.message), std::string::npos) << message;
     EXPECT_EQ(fs::exists(set_up_lock_file(f.local)), c.lock_file_made);
     EXPECT_FALSE(is_locked(f.local));
   }

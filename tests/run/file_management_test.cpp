@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <sstream>
@@ -166,7 +169,7 @@ TEST(FileManagement, ASecondSetUpReusesTheTopologyAndNumbersTheProject) {
   for (const char* file : {"fort.9", "trho.inp", "trho.out"}) {
     EXPECT_EQ(read_file(f.local + "/pl2d_20_1_p/trho/" + file), read_file(f.local + "/pl2d_20_2_p/trho/" + file));
   }
-  EXPECT_EQ(read_file(f.local + "/pl2d_20_2_p/trho/trho.out"), "topology output\n");
+  EXPECT_EQ(read_file(f.local + "/pl2d_20_2_p/trho/trho.out"), small_molecule().text());
 }
 
 TEST(FileManagement, ProjectDirectoryNames) {
@@ -194,42 +197,19 @@ TEST(FileManagement, ProjectDirectoryNames) {
   }
 }
 
-TEST(FileManagement, SliceCountsThatDoNotDivideAHundred) {
-  struct Case {
-    const char* n_slices;
-    std::vector<long long> numbers;
-    double last_height;  // as a multiple of (z_max - z_min) above z_min
-  };
-  const Case cases[] = {
-      {"3", {0, 33, 66, 99}, 1.0},
-      {"7", every(14), 1.0},
-      {"30", every(3), 1.1},
-      {"40", every(2), 1.25},
-      {"60", every(1), 100.0 / 60.0},
-      {"20", every(5), 1.0},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.n_slices);
+TEST(FileManagement, EverySliceCountThatDividesAHundredEndsAtTheHighestZ) {
+  for (long long count : {1, 2, 4, 5, 10, 20, 25, 50, 100}) {
+    SCOPED_TRACE(count);
     SetupFixture f;
-    f.set_up([&](RunSettings& s) { s.n_slices = std::string(c.n_slices); });
-    const std::string project = "pl2d_" + std::to_string(whole_number_of(c.n_slices, "n")) + "_1_test";
-    EXPECT_EQ(f.tree(),
-              sorted(joined(joined({".cont.txt", ".nerovix.lock", "fort.9"}, complete_trho), finished_project_entries(project, c.numbers))));
-    const std::string last = f.local + "/" + project + "/" + slice_directory_name(c.numbers.back()) + "/pl2d.inp";
-    const std::string line = line_of(read_file(last), 4);
-    const auto fields = split_fields(line);
-    const double height = *parse_number(fields.at(2)) * bohr_to_ang;
-    EXPECT_NEAR(height, -2.0 + 4.0 * c.last_height, 1e-12);
-    EXPECT_EQ(f.launcher.starts.size(), c.numbers.size() + 1);
+    f.set_up([&](RunSettings& s) { s.n_slices = std::to_string(count); });
+    const std::string project = "pl2d_" + std::to_string(count) + "_1_test";
+    EXPECT_EQ(f.tree(), sorted(joined(joined({".cont.txt", ".nerovix.lock", "fort.9"}, complete_trho),
+                                      finished_project_entries(project, every(100 / count)))));
+    const std::string last = f.local + "/" + project + "/slice100/pl2d.inp";
+    const double height = *parse_number(split_fields(line_of(read_file(last), 4)).at(2)) * bohr_to_ang;
+    EXPECT_NEAR(height, 2.0, 1e-12);
+    EXPECT_EQ(f.launcher.starts.size(), static_cast<std::size_t>(count) + 2);
   }
-}
-
-TEST(FileManagement, ANegativeSliceCountMakesAProjectWithoutSlices) {
-  SetupFixture f;
-  f.set_up([](RunSettings& s) { s.n_slices = std::string("-4"); });
-  EXPECT_EQ(f.tree(),
-            sorted(joined(joined({".cont.txt", ".nerovix.lock", "fort.9"}, complete_trho), finished_project_entries("pl2d_-4_1_test", {}))));
-  EXPECT_EQ(f.launcher.starts.size(), 1u);
 }
 
 TEST(FileManagement, NumbersInTheMapInput) {
@@ -293,11 +273,118 @@ TEST(FileManagement, ExistingTopologyFilesAreUsedUnchanged) {
   EXPECT_FALSE(fs::exists(f.local + "/trho/fort.9"));
 
   SetupFixture g;
-  g.dir.write("MgO/trho/trho.out", "");
-  g.set_up();
+  g.dir.write("MgO/trho/trho.out", small_molecule().text());
+  std::ostringstream notes;
+  FillingSliceForm form([&](RunSettings& s) { fill_worked_example(s, g.local, g.properties); });
+  File_Management run(g.settings, form, g.launcher, nullptr, nullptr, notes);
   EXPECT_EQ(g.launcher.starts.size(), 21u);
   EXPECT_FALSE(g.launcher.starts[0].waited);
   EXPECT_EQ(read_file(g.local + "/trho/trho.inp").size(), 38u);
+  EXPECT_EQ(notes.str(), "");
+}
+
+// An earlier output the atom table reader cannot read (an empty one left by
+// a run that never started, one cut short) is moved aside and run again.
+TEST(FileManagement, AnUnreadableEarlierTopologyOutputIsMovedAsideAndRunAgain) {
+  const std::string whole = small_molecule().text();
+  for (const std::string& earlier : {std::string(), whole.substr(0, whole.find("N. OF ATOMS")), std::string("x\n")}) {
+    SCOPED_TRACE(earlier);
+    SetupFixture f;
+    f.dir.write("MgO/trho/trho.out", earlier);
+    std::ostringstream notes;
+    FillingSliceForm form([&](RunSettings& s) { fill_worked_example(s, f.local, f.properties); });
+    File_Management run(f.settings, form, f.launcher, nullptr, nullptr, notes);
+    ASSERT_EQ(f.launcher.starts.size(), 22u);
+    EXPECT_TRUE(f.launcher.starts[0].waited);
+    EXPECT_EQ(read_file(f.local + "/trho/trho.out"), whole);
+    EXPECT_EQ(read_file(f.local + "/trho/trho.out.failed"), earlier);
+    EXPECT_EQ(read_file(f.local + "/pl2d_20_1_test/trho/trho.out"), whole);
+    const std::string note = notes.str();
+    EXPECT_TRUE(note.starts_with("the earlier topology output cannot be read (" + f.local + "/trho/trho.out")) << note;
+    EXPECT_TRUE(note.ends_with("); it is moved to " + f.local +
+                               "/trho/trho.out.failed and the topology runs again\n")) << note;
+    EXPECT_EQ(std::count(note.begin(), note.end(), '\n'), 1);
+  }
+}
+
+// How the topology run ended and what it wrote decide: a failed run leaves
+// its output as trho.out.failed, no trho.out, no counter and no project.
+TEST(FileManagement, ATopologyRunIsJudgedByHowItEndedAndByItsOutput) {
+  const std::string readable = small_molecule().text();
+  const auto ended = [](ProcessEnd::Kind kind, int code, int interrupted_by = 0, std::string why = "") {
+    ProcessEnd end;
+    end.kind = kind;
+    end.code = code;
+    end.interrupted_by = interrupted_by;
+    end.start_failure = std::move(why);
+    return end;
+  };
+  using K = ProcessEnd::Kind;
+  struct Case {
+    const char* name;
+    ProcessEnd end;
+    std::string output;
+    std::string message;  // empty: the set-up goes on
+    std::string note;
+  };
+  const Case cases[] = {
+      {"exit 0, readable", ended(K::exited, 0), readable, "", ""},
+      {"exit 3, readable", ended(K::exited, 3), readable, "",
+       "warning: the topology run in TRHO ended with exit status 3; its output reads well and is used\n"},
+      {"exit 1, a fort.9 it rejects", ended(K::exited, 1), "ERROR: fort.9 is no wavefunction\n",
+       "the topology run in TRHO ended with exit status 1 and left an output that cannot be read: TRHO/trho.out: "
+       "no line holds the atom count (\"N. OF ATOMS PER CELL\"); its output is kept as TRHO/trho.out.failed and no "
+       "project is made; its last lines:\n  | ERROR: fort.9 is no wavefunction",
+       ""},
+      {"exit 0, empty", ended(K::exited, 0), "",
+       "the topology run in TRHO ended with exit status 0 and left an output that cannot be read: TRHO/trho.out: "
+       "no line holds the atom count (\"N. OF ATOMS PER CELL\"); its output is kept as TRHO/trho.out.failed and no "
+       "project is made (it is empty)",
+       ""},
+      {"ended by a signal, readable", ended(K::signalled, 9), readable,
+       "the topology run in TRHO was ended by SIGKILL (Killed); its output is kept as TRHO/trho.out.failed and no "
+       "project is made; its last lines:\n",
+       ""},
+      {"interrupted while waiting", ended(K::signalled, 1, 1), "half\n",
+       "the set-up was interrupted by SIGHUP (Hangup) while it waited for the topology run in TRHO, which it ended; "
+       "its output is kept as TRHO/trho.out.failed and no project is made; its last lines:\n  | half",
+       ""},
+      {"interrupted, the program ended well", ended(K::exited, 0, 2), readable,
+       "the set-up was interrupted by SIGINT (Interrupt) while it waited", ""},
+      {"could not start", ended(K::not_started, 0, 0, "cannot start P: cannot run it (No such file or directory)"), "",
+       "the topology run in TRHO could not start: cannot start P: cannot run it (No such file or directory); its "
+       "output is kept as TRHO/trho.out.failed and no project is made (it is empty)",
+       ""},
+  };
+  const auto placed = [](std::string text, const std::string& trho) {
+    for (auto at = text.find("TRHO"); at != std::string::npos; at = text.find("TRHO", at + trho.size())) {
+      text.replace(at, 4, trho);
+    }
+    return text;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetupFixture f;
+    f.launcher.topology_end = c.end;
+    f.launcher.topology_output = c.output;
+    const std::string trho = f.local + "/trho";
+    std::ostringstream notes;
+    FillingSliceForm form([&](RunSettings& s) { fill_worked_example(s, f.local, f.properties); });
+    const std::string message =
+        failure_of([&] { File_Management(f.settings, form, f.launcher, nullptr, nullptr, notes); });
+    EXPECT_EQ(notes.str(), placed(c.note, trho));
+    if (c.message.empty()) {
+      EXPECT_EQ(message, "no failure");
+      EXPECT_EQ(f.tree(), sorted(joined(joined({".cont.txt", ".nerovix.lock", "fort.9"}, complete_trho),
+                                        finished_project_entries("pl2d_20_1_test", every(5)))));
+      continue;
+    }
+    EXPECT_TRUE(message.starts_with(placed(c.message, trho))) << message;
+    EXPECT_EQ(f.tree(), sorted({".nerovix.lock", "fort.9", "trho/", "trho/fort.9", "trho/trho.inp",
+                                "trho/trho.out.failed"}));
+    EXPECT_EQ(read_file(trho + "/trho.out.failed"), c.output);
+    EXPECT_EQ(f.launcher.starts.size(), 1u);
+  }
 }
 
 // Every row of the failure table: where the set-up stops and what it leaves.
@@ -311,8 +398,8 @@ TEST(FileManagement, FailuresLeaveExactlyWhatTheyReached) {
     std::string message;
     std::vector<std::string> tree;
   };
-  const Case cases[] = {
-      {"local unset", {}, [](RunSettings& s) { unset(s.local); }, "`local` is unset", {}},
+  std::vector<Case> cases = {
+      {"local unset", {}, [](RunSettings& s) { unset(s.local); }, "`local` is unset", nothing_new},
       {"slice count unset", {}, [](RunSettings& s) { unset(s.n_slices); }, "`n_slices` is unset", nothing_new},
       {"slice count 20.0", {}, [](RunSettings& s) { s.n_slices = std::string("20.0"); },
        "`n_slices` holds \"20.0\", which is not a whole number", nothing_new},
@@ -354,22 +441,29 @@ TEST(FileManagement, FailuresLeaveExactlyWhatTheyReached) {
        "/MgO/.cont.txt: the run counter \"x1\" is not a whole number", counted},
       {"project directory exists", [](SetupFixture& f) { fs::create_directories(f.local + "/pl2d_20_1_test"); },
        {}, "cannot create the directory", joined(counted, {"pl2d_20_1_test/"})},
-      {"slice count 101", {}, [](RunSettings& s) { s.n_slices = std::string("101"); }, "step of 0",
-       joined(counted, project_entries("pl2d_101_1_test", {}))},
-      {"slice count -101", {}, [](RunSettings& s) { s.n_slices = std::string("-101"); }, "step of 0",
-       joined(counted, project_entries("pl2d_-101_1_test", {}))},
   };
+  const std::string refused_count =
+      ", which does not cut slices 000 to 100 into equal steps; the set-up makes 1, 2, 4, 5, 10, 20, 25, 50 or 100 "
+      "slices";
+  for (const char* count : {"-5", "-1", "3", "30", "60", "101", "-101", "200"}) {
+    cases.push_back({"slice count", {}, [=](RunSettings& s) { s.n_slices = std::string(count); },
+                     "`n_slices` is " + std::string(count) + refused_count, nothing_new});
+  }
+  const std::string outside_name =
+      "\" is not a plain name (it holds \"/\" or is \".\" or \"..\"); the project must stay inside the calculation "
+      "directory";
+  for (const char* name : {"x/../../escaped", "..", ".", "a/b", "/tmp/x"}) {
+    cases.push_back({"project name", {}, [=](RunSettings& s) { s.proj_name = std::string(name); },
+                     "the project name \"" + std::string(name) + outside_name, nothing_new});
+  }
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
+    SCOPED_TRACE(c.name + std::string(": ") + c.message);
     SetupFixture f;
     if (c.prepare) c.prepare(f);
-    EXPECT_NE(failure_of([&] { f.set_up(c.change); }).find(c.message), std::string::npos)
-        << failure_of([&] { f.set_up(c.change); });
-    if (std::string(c.name) == "local unset") {
-      EXPECT_EQ(f.tree(), std::vector<std::string>{"fort.9"});
-    } else {
-      EXPECT_EQ(f.tree(), sorted(c.tree));
-    }
+    const std::string message = failure_of([&] { f.set_up(c.change); });
+    EXPECT_NE(message.find(c.message), std::string::npos) << message;
+    EXPECT_EQ(f.tree(), sorted(c.tree));
+    EXPECT_EQ(std::distance(fs::directory_iterator(f.dir.path()), fs::directory_iterator()), 1) << "outside MgO";
   }
 }
 
@@ -377,7 +471,7 @@ TEST(FileManagement, FailuresAfterTheProjectDirectory) {
   const auto earlier_topology = [](SetupFixture& f) {
     f.dir.write("MgO/trho/fort.9", "wavefunction\n");
     f.dir.write("MgO/trho/trho.inp", "TOPO\nTRHO\n-1\n1,0,1,0,30,10,10.,5.\nEND\n");
-    f.dir.write("MgO/trho/trho.out", "earlier\n");
+    f.dir.write("MgO/trho/trho.out", small_molecule().text());
   };
   {
     SCOPED_TRACE("fort.9 missing with trho/ from an earlier set-up");
@@ -408,7 +502,7 @@ TEST(FileManagement, FailuresAfterTheProjectDirectory) {
 TEST(FileManagement, AnEmptyTrhoLeftByAFailedCopyIsReusedWithoutFort9) {
   SetupFixture f;
   fs::remove(f.local + "/fort.9");
-  EXPECT_NE(failure_of([&] { f.set_up(); }), "no failure");
+  EXPECT_EQ(failure_of([&] { f.set_up(); }), "cannot copy " + f.local + "/fort.9 to " + f.local + "/trho/fort.9: " + f.local + "/fort.9 is not an existing file");
   f.dir.write("MgO/fort.9", "wavefunction\n");
   f.set_up();
   EXPECT_FALSE(fs::exists(f.local + "/trho/fort.9"));
@@ -419,44 +513,35 @@ TEST(FileManagement, AnEmptyTrhoLeftByAFailedCopyIsReusedWithoutFort9) {
 TEST(FileManagement, TheCounterAdvancesAlsoWhenALaterStepFails) {
   SetupFixture f;
   fs::create_directories(f.local + "/pl2d_20_1_test");
-  EXPECT_NE(failure_of([&] { f.set_up(); }), "no failure");
+  EXPECT_EQ(failure_of([&] { f.set_up(); }), "cannot create the directory " + f.local + "/pl2d_20_1_test: File exists");
   EXPECT_EQ(read_file(f.local + "/.cont.txt"), "1");
   f.set_up();
   EXPECT_EQ(read_file(f.local + "/.cont.txt"), "2");
   EXPECT_TRUE(fs::is_directory(f.local + "/pl2d_20_2_test/slice100"));
 }
 
-TEST(FileManagement, AMissingExecutableIsReportedAndTheSetUpGoesOn) {
+// A wrong properties path: the topology run cannot start, the set-up fails
+// and leaves nothing a later set-up would reuse; the next one runs again.
+TEST(FileManagement, AMissingExecutableFailsTheSetUpAndIsTriedAgainNextTime) {
   SetupFixture f;
   std::ostringstream errors;
   PosixProcessLauncher launcher(errors);
   FillingSliceForm form([&](RunSettings& s) { fill_worked_example(s, f.local, f.properties); });
-  File_Management run(f.settings, form, launcher);
+  const std::string missing = "cannot start " + f.properties + "/properties: cannot run it (No such file or directory)";
+  EXPECT_EQ(failure_of([&] { File_Management(f.settings, form, launcher, nullptr, nullptr, errors); }),
+            "the topology run in " + f.local + "/trho could not start: " + missing + "; its output is kept as " +
+                f.local + "/trho/trho.out.failed and no project is made (it is empty)");
+  EXPECT_EQ(errors.str(), missing + "\n");
+  EXPECT_EQ(f.tree(), sorted({".nerovix.lock", "fort.9", "trho/", "trho/fort.9", "trho/trho.inp",
+                              "trho/trho.out.failed"}));
 
-  EXPECT_EQ(read_file(f.local + "/trho/trho.out"), "");
-  EXPECT_EQ(read_file(f.local + "/pl2d_20_1_test/trho/trho.out"), "");
-  for (long long number : every(5)) {
-    EXPECT_EQ(read_file(f.local + "/pl2d_20_1_test/" + slice_directory_name(number) + "/pl2d.out"), "");
-  }
-  const std::string missing = "cannot start " + f.properties + "/properties: cannot run it (No such file or directory)\n";
-  const auto count = [&](const std::string& report) {
-    std::size_t n = 0;
-    for (auto at = report.find(missing); at != std::string::npos; at = report.find(missing, at + 1)) ++n;
-    return n;
-  };
-  EXPECT_EQ(count(errors.str()), 22u) << errors.str();
-  // No run started: the record says so of every slice.
-  const auto record = read_map_run_record(f.local + "/pl2d_20_1_test");
-  ASSERT_TRUE(record.has_value());
-  ASSERT_EQ(record->slices.size(), 21u);
-  for (const auto& launch : record->slices) EXPECT_EQ(launch.kind, SliceLaunch::Kind::not_started) << launch.slice;
-
-  // The empty topology output suppresses the run next time.
   std::ostringstream again;
   PosixProcessLauncher second(again);
-  File_Management next(f.settings, form, second);
-  EXPECT_EQ(count(again.str()), 21u) << again.str();
-  EXPECT_TRUE(fs::is_directory(f.local + "/pl2d_20_2_test/slice100"));
+  EXPECT_NE(failure_of([&] { File_Management(f.settings, form, second, nullptr, nullptr, again); })
+                .find("could not start"),
+            std::string::npos);
+  EXPECT_EQ(again.str(), missing + "\n");
+  EXPECT_FALSE(fs::exists(f.local + "/.cont.txt"));
 }
 
 TEST(FileManagement, TheRunRecordSaysWhatWasAskedAndHowEachRunStarted) {
@@ -521,9 +606,14 @@ TEST(FileManagement, ARejectedSubmissionFailsTheSetUpAndLeavesWhatWasWritten) {
             "cannot submit the map runs to Slurm (sbatch ended with status 1): sbatch: error: invalid partition "
             "specified: nosuch");
   EXPECT_EQ(f.tree(), sorted(joined(joined({".cont.txt", ".nerovix.lock", "fort.9"}, complete_trho),
-                                    joined(project_entries("pl2d_20_1_test", every(5)),
+                                    joined(finished_project_entries("pl2d_20_1_test", every(5)),
                                            {"pl2d_20_1_test/map-run-logs/", "pl2d_20_1_test/map-runs.list",
                                             "pl2d_20_1_test/map-runs.sbatch"}))));
+  // Nothing was submitted: the record says so of every slice.
+  const auto record = read_map_run_record(f.local + "/pl2d_20_1_test");
+  ASSERT_TRUE(record.has_value());
+  ASSERT_EQ(record->slices.size(), 21u);
+  for (const auto& launch : record->slices) EXPECT_EQ(launch.kind, SliceLaunch::Kind::not_started) << launch.slice;
 }
 
 TEST(FileManagement, ATerminalIsShownTheWaitForTheTopologyRunOnly) {
@@ -543,4 +633,103 @@ TEST(FileManagement, ATerminalIsShownTheWaitForTheTopologyRunOnly) {
   LocalMapRuns more_runs(f.launcher);
   File_Management second(f.settings, form, f.launcher, &more_runs, &again);
   EXPECT_EQ(again.str(), "");
+}
+
+namespace {
+
+// Reads the run record at every map run start, and fails the starts of the
+// slices it is given.
+class RecordProbingLauncher : public RecordingLauncher {
+ public:
+  RecordProbingLauncher(std::string project, std::vector<std::string> failing)
+      : project_(std::move(project)), failing_(std::move(failing)) {}
+  std::optional<StartedProcess> start_detached(const ProcessStart& start) override {
+    records.push_back(read_map_run_record(project_));
+    auto started = RecordingLauncher::start_detached(start);
+    const std::string slice = fs::path(start.working_directory).filename().string();
+    if (std::find(failing_.begin(), failing_.end(), slice) != failing_.end()) return std::nullopt;
+    return started;
+  }
+  std::vector<std::optional<MapRunRecord>> records;
+
+ private:
+  std::string project_;
+  std::vector<std::string> failing_;
+};
+
+}  // namespace
+
+// The record exists before the first run starts, every slice starting and
+// the set-up's own process named, so that `status` meanwhile waits for it.
+TEST(FileManagement, TheRunRecordIsWrittenBeforeTheFirstStart) {
+  SetupFixture f;
+  RecordProbingLauncher launcher(f.local + "/pl2d_20_1_test", {});
+  FillingSliceForm form([&](RunSettings& s) { fill_worked_example(s, f.local, f.properties); });
+  File_Management run(f.settings, form, launcher);
+  ASSERT_EQ(launcher.records.size(), 21u);
+  const auto& first = launcher.records.front();
+  ASSERT_TRUE(first.has_value());
+  EXPECT_EQ(first->setup_pid, ::getpid());
+  EXPECT_EQ(first->setup_start_ticks, *process_start_ticks(::getpid()));
+  EXPECT_EQ(first->boot, current_boot_id());
+  ASSERT_EQ(first->slices.size(), 21u);
+  for (const auto& launch : first->slices) EXPECT_EQ(launch.kind, SliceLaunch::Kind::starting) << launch.slice;
+  // Each later look finds the record whole, with the same slices.
+  for (const auto& record : launcher.records) {
+    ASSERT_TRUE(record.has_value());
+    EXPECT_EQ(record->slices.size(), 21u);
+  }
+  const auto last = read_map_run_record(f.local + "/pl2d_20_1_test");
+  for (const auto& launch : last->slices) EXPECT_EQ(launch.kind, SliceLaunch::Kind::local) << launch.slice;
+}
+
+TEST(FileManagement, MapRunsThatCannotStartFailTheSetUpOnceTheOthersAreStarted) {
+  SetupFixture f;
+  RecordProbingLauncher launcher(f.local + "/pl2d_20_1_test", {"slice005", "slice100"});
+  FillingSliceForm form([&](RunSettings& s) { fill_worked_example(s, f.local, f.properties); });
+  EXPECT_EQ(failure_of([&] { File_Management(f.settings, form, launcher); }),
+            "set-up of the calculation: 2 of the 21 map runs could not start (slice005, slice100); the others were "
+            "started (see the messages above); the run record " +
+                f.local + "/pl2d_20_1_test/.map-runs keeps them as not started");
+  EXPECT_EQ(launcher.starts.size(), 22u);
+  const auto record = read_map_run_record(f.local + "/pl2d_20_1_test");
+  ASSERT_TRUE(record.has_value());
+  ASSERT_EQ(record->slices.size(), 21u);
+  for (const auto& launch : record->slices) {
+    const bool failing = launch.slice == "slice005" || launch.slice == "slice100";
+    EXPECT_EQ(launch.kind, failing ? SliceLaunch::Kind::not_started : SliceLaunch::Kind::local) << launch.slice;
+  }
+}
+
+TEST(FileManagement, WithSlurmTheJobIdIsTakenFromTheLineThatHoldsIt) {
+  struct Case {
+    std::string printed;
+    std::string message;  // empty: submitted
+    SliceLaunch::Kind kind;
+  };
+  const Case cases[] = {
+      {"Job charged to account chem\n31\n", "", SliceLaunch::Kind::slurm},
+      {"Job charged to account chem\n", "sbatch printed no job id but \"Job charged to account chem\"; the runs may "
+       "have been queued all the same, so the run record PROJECT/.map-runs says their state is unknown: look at "
+       "squeue before you submit them again", SliceLaunch::Kind::slurm_unknown},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.printed);
+    SetupFixture f;
+    FakeCommandRunner slurm;
+    slurm.answers["sbatch"] = {0, c.printed, ""};
+    SlurmMapRuns map_runs(slurm, {"", "", "", "", ""});
+    FillingSliceForm form([&](RunSettings& s) { fill_worked_example(s, f.local, f.properties); });
+    const std::string project = f.local + "/pl2d_20_1_test";
+    std::string expected = c.message.empty() ? "no failure" : c.message;
+    if (const auto at = expected.find("PROJECT"); at != std::string::npos) expected.replace(at, 7, project);
+    EXPECT_EQ(failure_of([&] { File_Management(f.settings, form, f.launcher, &map_runs); }), expected);
+    const auto record = read_map_run_record(project);
+    ASSERT_TRUE(record.has_value());
+    ASSERT_EQ(record->slices.size(), 21u);
+    for (const auto& launch : record->slices) EXPECT_EQ(launch.kind, c.kind) << launch.slice;
+    if (c.kind == SliceLaunch::Kind::slurm) {
+      EXPECT_EQ(record->slices[20].job, 31);
+    }
+  }
 }

@@ -106,7 +106,8 @@ TEST(ProjectRuns, WhatAnEndedRunsFilesLack) {
 }
 
 TEST(ProjectRuns, WithoutARecordEverySliceIsJudgedByItsFilesAgainstTheGridsOfAnySlice) {
-  MapRunsProject p;
+  // A name that says no slice count: the slice directories found are the slices.
+  MapRunsProject p("older project");
   p.finished("slice000", {"SURFRHOO"});
   p.finished("slice050", {"SURFRHOO", "SURFELFB"});
   p.finished("slice100", {"SURFELFB", "TRAJGRAD"});
@@ -199,4 +200,70 @@ TEST(ProjectRuns, AViewThatFailsEarlyIsToldWhichRunIsStillGoing) {
   // When Slurm cannot be asked, the failure stays as it was.
   slurm.answers["squeue"] = {1, "", "squeue: error: Unable to contact slurm controller\n"};
   EXPECT_FALSE(runs_still_going_note(p.path, slurm).has_value());
+}
+
+// A set-up still starting its runs: slices it has not reached yet wait for
+// it, and are read again from the record as it goes on; once the set-up has
+// died, those it never reached have failed.
+TEST(ProjectRuns, SlicesOfASetUpStillAtWorkWaitAndThoseOfADeadOneFailed) {
+  MapRunsProject p;
+  p.finished("slice000");
+  const StartedProcess set_up = p.running_process();
+  MapRunRecord record = record_of({local_launch("slice000", {999999998, 5}),
+                                   {"slice005", SliceLaunch::Kind::starting, 0, 0, 0, 0},
+                                   {"slice010", SliceLaunch::Kind::starting, 0, 0, 0, 0}});
+  record.setup_pid = set_up.pid;
+  record.setup_start_ticks = set_up.start_ticks;
+  p.record(record);
+
+  FakeCommandRunner slurm;
+  ProjectRuns runs(p.path, slurm);
+  runs.update();
+  EXPECT_EQ(runs.counts(), (StateCounts{2, 0, 1, 0}));
+  EXPECT_EQ(slice_of(runs, "slice005").how, "not started yet: the set-up (pid " + std::to_string(set_up.pid) +
+                                                ") is at it");
+  EXPECT_EQ(runs_still_going_note(p.path, slurm),
+            "the map run of slice005 is still to be started by its set-up (and 1 more have not ended); see "
+            "`nerovix-viewer status`");
+
+  // The set-up starts slice005 and records it; its run finishes.
+  p.finished("slice005");
+  record.slices[1] = local_launch("slice005", {999999999, 5});
+  p.record(record);
+  runs.update();
+  EXPECT_EQ(slice_of(runs, "slice005").state, SliceState::done);
+  EXPECT_EQ(slice_of(runs, "slice010").state, SliceState::waiting);
+
+  // The set-up dies before slice010.
+  ::kill(static_cast<pid_t>(set_up.pid), SIGKILL);
+  while (is_process_running(set_up.pid, set_up.start_ticks)) ::usleep(1000);
+  runs.update();
+  EXPECT_EQ(runs.counts(), (StateCounts{0, 0, 2, 1}));
+  const SliceStatus& never = slice_of(runs, "slice010");
+  EXPECT_EQ(never.state, SliceState::failed);
+  EXPECT_EQ(never.how, "never started: the set-up (pid " + std::to_string(set_up.pid) + ") ended before it");
+}
+
+// Without a record, the project's name says which slices there must be
+// (pl2d_20_... has 21) and the slices' map inputs which grids each must
+// hold: a missing slice directory or grid file is a failed slice.
+TEST(ProjectRuns, WithoutARecordTheNameGivesTheSlicesAndTheMapInputsTheGrids) {
+  MapRunsProject p("pl2d_4_7_x_y");
+  // SURFRHOO and SURFELFB asked, and TRAJGRAD, which is no grid.
+  const std::string input = "TOPO\nPL2D\n0\n0 0 0\n0\n1 0 0\n0\n0 1 0\n3\n0\n30,15.0\n1\n-1 1 1\n-1 1 1\n"
+                            "1,0,0,0,0,0,0,0,1,1,0,0\nMgO\n1\n2.,0.0,0\n2.2,1,1,1\n36,0\nEND\n";
+  for (const char* slice : {"slice000", "slice025", "slice050", "slice100"}) p.write(std::string(slice) + "/pl2d.inp", input);
+  p.finished("slice000", {"SURFRHOO", "SURFELFB"});
+  p.finished("slice025", {"SURFRHOO"});
+  p.finished("slice050", {"SURFRHOO", "SURFELFB"});
+  FakeCommandRunner slurm;
+  ProjectRuns runs(p.path, slurm);
+  runs.update();
+  ASSERT_EQ(runs.slices().size(), 5u);
+  EXPECT_EQ(runs.counts(), (StateCounts{0, 0, 2, 3}));
+  EXPECT_EQ(slice_of(runs, "slice025").problems, std::vector<std::string>{"slice025/SURFELFB.DAT is missing"});
+  EXPECT_EQ(slice_of(runs, "slice075").problems, std::vector<std::string>{"slice075 (its directory) is missing"});
+  EXPECT_EQ(slice_of(runs, "slice100").problems,
+            (std::vector<std::string>{"slice100/pl2d.out is missing", "slice100/SURFRHOO.DAT is missing",
+                                      "slice100/SURFELFB.DAT is missing"}));
 }

@@ -29,7 +29,10 @@ inline std::string grid_text(int values) {
 
 class MapRunsProject {
  public:
-  MapRunsProject() { std::filesystem::create_directories(path); }
+  explicit MapRunsProject(const std::string& project_name = "pl2d_20_1_test")
+      : name(project_name), path(dir.path() + "/" + project_name) {
+    std::filesystem::create_directories(path);
+  }
   ~MapRunsProject() {
     // Only while it is still ours: a pid may have passed to another program.
     for (const auto& process : started_) {
@@ -49,7 +52,7 @@ class MapRunsProject {
   StartedProcess running_process(const std::string& script = "exec sleep 60") {
     std::ostringstream errors;
     PosixProcessLauncher launcher(errors);
-    auto started = launcher.start_detached({"/bin/sh", {"-c", script}, path, "", ""});
+    auto started = launcher.start_detached({"/bin/sh", {"-c", script}, path, "", "", ""});
     if (!started) throw std::runtime_error("cannot start a stand-in run: " + errors.str());
     started_.push_back(*started);
     return *started;
@@ -58,8 +61,8 @@ class MapRunsProject {
   void record(const MapRunRecord& record) { write(".map-runs", map_run_record_text(record)); }
 
   TempDir dir;
-  std::string name = "pl2d_20_1_test";
-  std::string path = dir.path() + "/" + name;
+  std::string name;
+  std::string path;
 
  private:
   std::vector<StartedProcess> started_;

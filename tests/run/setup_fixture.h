@@ -1,7 +1,10 @@
 #pragma once
 // A calculation directory with its fort.9, the settings of the worked example
 // (x and y -5 5 0.1, z -2 2, 20 slices, SURFRHOO and SURFLAPP), a slice form
-// that stores them, and a launcher that records every start.
+// that stores them, and a launcher that records every start (its topology
+// run writes a readable output and exits 0 unless told otherwise).
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -15,6 +18,7 @@
 #include "run/file_management.h"
 #include "run/slice_form.h"
 #include "support/temp_dir.h"
+#include "support/topology_output.h"
 
 namespace nerovix::testing {
 
@@ -41,13 +45,19 @@ struct RecordedStart {
 
 class RecordingLauncher : public ProcessLauncher {
  public:
-  void run_and_wait(const ProcessStart& start) override;
+  ProcessEnd run_and_wait(const ProcessStart& start) override;
   // Every detached start gets pid 1000 + n and start time 500 + n, n
   // counting them from 0.
   std::optional<StartedProcess> start_detached(const ProcessStart& start) override;
+  bool wait_for_end(const StartedProcess&, std::chrono::milliseconds) override {
+    ADD_FAILURE() << "the set-up waits for no detached program";
+    return true;
+  }
   std::vector<RecordedStart> starts;
   // Written into the output of the topology run, as the program would.
-  std::string topology_output = "topology output\n";
+  std::string topology_output = small_molecule().text();
+  // How the topology run ends.
+  ProcessEnd topology_end;
 };
 
 // The worked example's values, as the slice form stores them.
@@ -81,9 +91,10 @@ inline RecordedStart record_start(const ProcessStart& start, bool waited) {
   return recorded;
 }
 
-inline void RecordingLauncher::run_and_wait(const ProcessStart& start) {
+inline ProcessEnd RecordingLauncher::run_and_wait(const ProcessStart& start) {
   starts.push_back(record_start(start, true));
   std::ofstream(start.output_file, std::ios::binary) << topology_output;
+  return topology_end;
 }
 
 inline std::optional<StartedProcess> RecordingLauncher::start_detached(const ProcessStart& start) {

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "base/failure.h"
+#include "base/slice_numbers.h"
 #include "base/text_lines.h"
 #include "map_runs_fixture.h"
 #include "support/failure_of.h"
@@ -164,5 +165,27 @@ TEST(StatusCommand, WhileWaitingSlurmMayFailNowAndThenButNotForEver) {
   // Without --wait there is no second try.
   FlakySlurm once(100);
   once.calls = 1;
-  EXPECT_NE(failure_of([&] { status_of(p.path, once, false, false); }), "no failure");
+  EXPECT_EQ(failure_of([&] { status_of(p.path, once, false, false); }),
+            "cannot ask Slurm about job 8: squeue ended with status 1: squeue: error: Socket timed out on "
+            "send/recv operation");
+}
+
+// A record cut at a line boundary is never read as one of fewer slices.
+TEST(StatusCommand, ARecordCutShortIsDamagedNotAProjectOfFewerSlices) {
+  MapRunsProject p;
+  std::vector<SliceLaunch> launches;
+  for (long long number = 0; number <= 100; number += 5) {
+    const std::string slice = slice_directory_name(number);
+    p.finished(slice);
+    launches.push_back({slice, SliceLaunch::Kind::local, 999999990, 5, 0, 0});
+  }
+  const std::string whole = map_run_record_text(record_of(launches));
+  const auto lines = split_lines(whole);
+  ASSERT_EQ(lines.size(), 28u);
+  std::string cut;
+  for (std::size_t i = 0; i < 14; ++i) cut += std::string(lines[i]) + "\n";
+  p.write(".map-runs", cut);
+  FakeCommandRunner slurm;
+  EXPECT_EQ(failure_of([&] { status_of(p.path, slurm, false, false); }),
+            p.path + "/.map-runs: is damaged: it is cut short (no end line, 8 of its 21 slice lines)");
 }

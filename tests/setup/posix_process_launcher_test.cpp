@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include <sstream>
 #include <thread>
 
+#include "setup/process_identity.h"
 #include "support/temp_dir.h"
 
 using namespace nerovix;
@@ -102,7 +104,7 @@ TEST(PosixProcessLauncher, RunsTheProgramDirectlyInItsDirectoryWithItsFilesAndWa
 
   std::ostringstream errors;
   PosixProcessLauncher launcher(errors);
-  ProcessStart start{program, {"one two", "$HOME", ";", awkward}, work, input, output};
+  ProcessStart start{program, {"one two", "$HOME", ";", awkward}, work, input, output, ""};
   {
     CapturedStandardError captured(dir.path() + "/stderr.txt");
     launcher.run_and_wait(start);
@@ -150,7 +152,7 @@ TEST(PosixProcessLauncher, EmptyFileNamesMeanTheNullDevice) {
   const std::string program = write_program(dir, "prog", "cat > copied.txt\necho written\n");
   std::ostringstream errors;
   PosixProcessLauncher launcher(errors);
-  launcher.run_and_wait({program, {}, dir.path(), "", ""});
+  launcher.run_and_wait({program, {}, dir.path(), "", "", ""});
   EXPECT_EQ(read_file(dir.path() + "/copied.txt"), "");
   EXPECT_EQ(errors.str(), "");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 2);
@@ -166,13 +168,13 @@ TEST(PosixProcessLauncher, AStartThatFailsIsReportedAndLeavesAnEmptyOutput) {
     std::string message;
   };
   const Case cases[] = {
-      {"missing", {dir.path() + "/missing", {}, dir.path(), input, dir.path() + "/out1"},
+      {"missing", {dir.path() + "/missing", {}, dir.path(), input, dir.path() + "/out1", ""},
        "cannot start " + dir.path() + "/missing: cannot run it (No such file or directory)"},
-      {"not executable", {not_executable, {}, dir.path(), input, dir.path() + "/out2"},
+      {"not executable", {not_executable, {}, dir.path(), input, dir.path() + "/out2", ""},
        "cannot start " + not_executable + ": cannot run it (Permission denied)"},
-      {"no working directory", {not_executable, {}, dir.path() + "/nowhere", input, dir.path() + "/out3"},
+      {"no working directory", {not_executable, {}, dir.path() + "/nowhere", input, dir.path() + "/out3", ""},
        "cannot change into its working directory " + dir.path() + "/nowhere"},
-      {"no input", {not_executable, {}, dir.path(), dir.path() + "/no-input", dir.path() + "/out4"},
+      {"no input", {not_executable, {}, dir.path(), dir.path() + "/no-input", dir.path() + "/out4", ""},
        "cannot open its input " + dir.path() + "/no-input"},
   };
   for (const auto& c : cases) {
@@ -184,7 +186,10 @@ TEST(PosixProcessLauncher, AStartThatFailsIsReportedAndLeavesAnEmptyOutput) {
       if (detached) {
         EXPECT_FALSE(launcher.start_detached(c.start).has_value());
       } else {
-        launcher.run_and_wait(c.start);
+        const ProcessEnd end = launcher.run_and_wait(c.start);
+        EXPECT_EQ(end.kind, ProcessEnd::Kind::not_started);
+        EXPECT_NE(end.start_failure.find(c.message), std::string::npos) << end.start_failure;
+        EXPECT_EQ(errors.str(), end.start_failure + "\n");
       }
       EXPECT_NE(errors.str().find(c.message), std::string::npos) << errors.str();
       EXPECT_TRUE(fs::exists(c.start.output_file));
@@ -222,7 +227,7 @@ TEST(PosixProcessLauncher, WithOurStandardStreamsClosedAFailedStartIsStillReport
       ASSERT_GE(saved_out, 0);
       ::close(STDIN_FILENO);
       ::close(STDOUT_FILENO);
-      const ProcessStart start{c.executable, {}, dir.path(), input, output};
+      const ProcessStart start{c.executable, {}, dir.path(), input, output, ""};
       bool started = true;
       if (detached) {
         started = launcher.start_detached(start).has_value();
@@ -255,7 +260,7 @@ TEST(PosixProcessLauncher, ADetachedProgramIsNotOurChildAndRunsInItsOwnSession) 
   const int leaking = ::open(marker.c_str(), O_RDONLY);
   std::ostringstream errors;
   PosixProcessLauncher launcher(errors);
-  EXPECT_TRUE(launcher.start_detached({program, {}, dir.path(), "", dir.path() + "/out"}));
+  EXPECT_TRUE(launcher.start_detached({program, {}, dir.path(), "", dir.path() + "/out", ""}));
   ::close(leaking);
   EXPECT_EQ(errors.str(), "");
 
@@ -298,7 +303,7 @@ TEST(PosixProcessLauncher, ADetachedProgramOutlivesTheProgramThatStartedIt) {
   if (starter == 0) {
     std::ostringstream errors;
     PosixProcessLauncher launcher(errors);
-    launcher.start_detached({program, {}, dir.path(), "", dir.path() + "/out"});
+    launcher.start_detached({program, {}, dir.path(), "", dir.path() + "/out", ""});
     ::_exit(errors.str().empty() ? 0 : 1);
   }
   int status = 0;
@@ -323,7 +328,7 @@ TEST(PosixProcessLauncher, ADetachedStartTellsWhichProcessItStarted) {
       write_program(dir, "prog", "echo $$ > pid\nwhile [ ! -e go ]; do sleep 0.02; done\necho done > done\n");
   std::ostringstream errors;
   PosixProcessLauncher launcher(errors);
-  const auto started = launcher.start_detached({program, {}, dir.path(), "", dir.path() + "/out"});
+  const auto started = launcher.start_detached({program, {}, dir.path(), "", dir.path() + "/out", ""});
   ASSERT_TRUE(started.has_value()) << errors.str();
   ASSERT_TRUE(wait_for_file(dir.path() + "/pid"));
   // The program itself (the shell that runs it), not the middle process.
@@ -336,4 +341,112 @@ TEST(PosixProcessLauncher, ADetachedStartTellsWhichProcessItStarted) {
   EXPECT_EQ(std::to_string(started->start_ticks), field);
   dir.write("go", "");
   ASSERT_TRUE(wait_for_file(dir.path() + "/done"));
+}
+
+TEST(PosixProcessLauncher, AWaitedRunTellsHowItEnded) {
+  TempDir dir;
+  struct Case {
+    const char* body;
+    ProcessEnd::Kind kind;
+    int code;
+  };
+  const Case cases[] = {
+      {"exit 0\n", ProcessEnd::Kind::exited, 0},
+      {"exit 3\n", ProcessEnd::Kind::exited, 3},
+      {"kill -KILL $$\n", ProcessEnd::Kind::signalled, SIGKILL},
+      {"kill -SEGV $$\n", ProcessEnd::Kind::signalled, SIGSEGV},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.body);
+    const std::string program = write_program(dir, "prog", c.body);
+    std::ostringstream errors;
+    PosixProcessLauncher launcher(errors);
+    const ProcessEnd end = launcher.run_and_wait({program, {}, dir.path(), "", "", ""});
+    EXPECT_EQ(end.kind, c.kind);
+    EXPECT_EQ(end.code, c.code);
+    EXPECT_EQ(end.interrupted_by, 0);
+    EXPECT_EQ(errors.str(), "");
+  }
+}
+
+// A hang-up or interrupt that reaches us while we wait ends the program too,
+// and the wait then returns telling so; afterwards the signal is ours again.
+TEST(PosixProcessLauncher, ASignalReceivedWhileWaitingIsPassedOnToTheProgram) {
+  for (int signal : {SIGHUP, SIGINT, SIGTERM}) {
+    SCOPED_TRACE(signal);
+    TempDir dir;
+    // exec: the program itself is the one that sleeps, as `properties` would run.
+    const std::string program = write_program(dir, "prog", "echo started > started\nexec sleep 30\n");
+    std::ostringstream errors;
+    PosixProcessLauncher launcher(errors);
+    std::thread sender([&] {
+      if (wait_for_file(dir.path() + "/started")) ::kill(::getpid(), signal);
+    });
+    // Not passed on, the program would sleep its 30 s and exit 0.
+    const ProcessEnd end = launcher.run_and_wait({program, {}, dir.path(), "", "", ""});
+    sender.join();
+    EXPECT_EQ(end.kind, ProcessEnd::Kind::signalled);
+    EXPECT_EQ(end.code, signal);
+    EXPECT_EQ(end.interrupted_by, signal);
+    struct sigaction now {};
+    ::sigaction(signal, nullptr, &now);
+    EXPECT_EQ(now.sa_handler, SIG_DFL);
+  }
+}
+
+// Given a file for standard error, a program writes there and never holds
+// ours, which a reader at the other end of a pipe would wait on.
+TEST(PosixProcessLauncher, AnErrorFileTakesTheProgramsStandardError) {
+  for (bool detached : {false, true}) {
+    SCOPED_TRACE(detached ? "detached" : "waited");
+    TempDir dir;
+    const std::string program =
+        write_program(dir, "prog", "echo on stderr >&2\nreadlink /proc/$$/fd/2 > fd2\necho done > done\n");
+    dir.write("err", "old content");
+    std::ostringstream errors;
+    PosixProcessLauncher launcher(errors);
+    const ProcessStart start{program, {}, dir.path(), "", dir.path() + "/out", dir.path() + "/err"};
+    {
+      CapturedStandardError captured(dir.path() + "/our-stderr.txt");
+      if (detached) {
+        EXPECT_TRUE(launcher.start_detached(start).has_value());
+        ASSERT_TRUE(wait_for_file(dir.path() + "/done"));
+      } else {
+        launcher.run_and_wait(start);
+      }
+    }
+    EXPECT_EQ(read_file(dir.path() + "/err"), "on stderr\n");
+    EXPECT_EQ(read_file(dir.path() + "/fd2"), dir.path() + "/err\n");
+    EXPECT_EQ(read_file(dir.path() + "/our-stderr.txt"), "");
+    EXPECT_EQ(errors.str(), "");
+  }
+  TempDir dir;
+  std::ostringstream errors;
+  PosixProcessLauncher launcher(errors);
+  const std::string program = write_program(dir, "prog", "exit 0\n");
+  EXPECT_FALSE(launcher.start_detached({program, {}, dir.path(), "", "", dir.path() + "/no/such/err"}).has_value());
+  EXPECT_EQ(errors.str(), "cannot start " + program + ": cannot create its error output " + dir.path() +
+                              "/no/such/err (No such file or directory)\n");
+}
+
+// The real wait: an opener that hands its page over and ends releases the
+// next one at once; one that stays is waited for up to the limit only.
+TEST(PosixProcessLauncher, WaitingForADetachedProgramEndsWhenItEndsOrAtTheLimit) {
+  TempDir dir;
+  std::ostringstream errors;
+  PosixProcessLauncher launcher(errors);
+  const std::string quick = dir.write("quick", "#!/bin/sh\nexit 0\n");
+  const std::string staying = dir.write("staying", "#!/bin/sh\nexec sleep 30\n");
+  std::filesystem::permissions(quick, std::filesystem::perms::owner_all);
+  std::filesystem::permissions(staying, std::filesystem::perms::owner_all);
+  const auto ended = launcher.start_detached({quick, {}, dir.path(), "", "", ""});
+  ASSERT_TRUE(ended.has_value());
+  EXPECT_TRUE(launcher.wait_for_end(*ended, std::chrono::seconds(30)));
+  const auto stays = launcher.start_detached({staying, {}, dir.path(), "", "", ""});
+  ASSERT_TRUE(stays.has_value());
+  EXPECT_FALSE(launcher.wait_for_end(*stays, std::chrono::milliseconds(100)));
+  EXPECT_TRUE(is_process_running(stays->pid, stays->start_ticks));
+  ::kill(static_cast<pid_t>(stays->pid), SIGKILL);
+  EXPECT_TRUE(launcher.wait_for_end(*stays, std::chrono::seconds(30)));
+  EXPECT_EQ(errors.str(), "");
 }

@@ -82,7 +82,12 @@ TEST(SlurmMapRuns, TheJobIdIsReadFromWhatSbatchPrints) {
   EXPECT_EQ(parse_sbatch_job_id("4242\n"), 4242);
   EXPECT_EQ(parse_sbatch_job_id("4242;cluster\n"), 4242);
   EXPECT_EQ(parse_sbatch_job_id(" 17 \n"), 17);
-  for (const char* wrong : {"", "\n", "Submitted batch job 12\n", "12a\n", "0\n", "-3\n", "99999999999999999999\n"}) {
+  // Notices may come before the id.
+  EXPECT_EQ(parse_sbatch_job_id("Job charged to account chem\n4242\n"), 4242);
+  EXPECT_EQ(parse_sbatch_job_id("sbatch: notice: 2 nodes down\n\n4242;cluster\n"), 4242);
+  EXPECT_EQ(parse_sbatch_job_id("sbatch: notice: 2 nodes down\n4242"), 4242);
+  for (const char* wrong : {"", "\n", "Submitted batch job 12\n", "12a\n", "0\n", "-3\n", "+3\n", "99999999999999999999\n",
+                            "Job charged to account chem\n", "Job charged to account chem\nSubmitted batch job 9\n"}) {
     EXPECT_NE(failure_of([&] { parse_sbatch_job_id(wrong); }).find("sbatch printed no job id but"), std::string::npos)
         << wrong;
   }
@@ -99,6 +104,9 @@ TEST(SlurmMapRuns, AFailedSubmissionSaysWhatSlurmSaidAndKeepsWhatWasWritten) {
        "specified: nosuch\nsbatch: error: Batch job submission failed: Invalid partition name specified"},
       {{{"sbatch", {2, "only on stdout\n", ""}}},
        "cannot submit the map runs to Slurm (sbatch ended with status 2): only on stdout"},
+      {{{"sbatch", {2, "on stdout\n", " \n"}}},
+       "cannot submit the map runs to Slurm (sbatch ended with status 2): on stdout"},
+      {{{"sbatch", {3, "", ""}}}, "cannot submit the map runs to Slurm (sbatch ended with status 3): no message"},
       {{}, "cannot submit the map runs to Slurm: cannot run sbatch: cannot start it (No such file or directory)"},
       {{{"sbatch", {0, "Submitted batch job 5\n", ""}}}, "sbatch printed no job id but \"Submitted batch job 5\""},
   };
@@ -108,6 +116,18 @@ TEST(SlurmMapRuns, AFailedSubmissionSaysWhatSlurmSaidAndKeepsWhatWasWritten) {
     FakeCommandRunner slurm;
     slurm.answers = c.answers;
     EXPECT_EQ(failure_of([&] { submit(project, slurm); }), c.message);
+    // What the record is to say of each slice: not submitted, or submitted
+    // with a job nobody knows.
+    const auto kind = c.message.starts_with("sbatch printed") ? SliceLaunch::Kind::slurm_unknown
+                                                              : SliceLaunch::Kind::not_started;
+    try {
+      Project again(2);
+      submit(again, slurm);
+      ADD_FAILURE() << "no failure";
+    } catch (const LaunchFailure& failure) {
+      EXPECT_EQ(failure.launches(), (std::vector<SliceLaunch>{{"slice010", kind, 0, 0, 0, 0},
+                                                              {"slice015", kind, 0, 0, 0, 0}}));
+    }
     EXPECT_TRUE(fs::is_regular_file(project.path + "/map-runs.sbatch"));
     EXPECT_TRUE(fs::is_regular_file(project.path + "/map-runs.list"));
   }
@@ -125,11 +145,11 @@ TEST(SlurmMapRuns, APathWithALineBreakCannotBeListed) {
   FakeCommandRunner slurm;
   SlurmMapRuns launcher(slurm, {});
   EXPECT_EQ(failure_of([&] { launcher.start({"slice000", "/calc/a\nb/slice000", "/bin/properties"}); }),
-            "cannot list the slice directory /calc/a\nb/slice000 for Slurm: its path holds a line break, which the "
-            "list of map runs cannot hold");
-  EXPECT_NE(failure_of([&] { launcher.start({"slice000", "/calc/slice000", "/bin\r/properties"}); })
-                .find("cannot list the program /bin\r/properties for Slurm"),
-            std::string::npos);
+            "cannot list the map runs for Slurm: the slice directory \"/calc/a\\nb/slice000\" holds a line end (line "
+            "feed or carriage return), which the list of map runs cannot hold");
+  EXPECT_EQ(failure_of([&] { launcher.start({"slice000", "/calc/slice000", "/bin\r/properties"}); }),
+            "cannot list the map runs for Slurm: the program \"/bin\\r/properties\" holds a line end (line feed or "
+            "carriage return), which the list of map runs cannot hold");
 }
 
 // The script as a task runs it: bash, with the task index in the environment.

@@ -50,6 +50,41 @@ TEST(SlurmQueue, TheOutputsOfSqueueAndSacctAreReadByTask) {
   EXPECT_EQ(accounting, (std::map<long long, std::string>{{0, "COMPLETED"}, {1, "CANCELLED"}, {7, "TIMEOUT"}}));
 }
 
+TEST(SlurmQueue, APendingArrayShownAsARangeCountsEachOfItsTasks) {
+  const struct {
+    const char* text;
+    std::optional<std::vector<long long>> tasks;
+  } ranges[] = {
+      {"7", std::vector<long long>{7}},
+      {"4-9", std::vector<long long>{4, 5, 6, 7, 8, 9}},
+      {"[4-9%2]", std::vector<long long>{4, 5, 6, 7, 8, 9}},
+      {"[0-4%2]", std::vector<long long>{0, 1, 2, 3, 4}},
+      {"[1,3,5-7]", std::vector<long long>{1, 3, 5, 6, 7}},
+      {"[1,3,5-7%10]", std::vector<long long>{1, 3, 5, 6, 7}},
+      {"[3]", std::vector<long long>{3}},
+      {"[]", std::nullopt},
+      {"[9-4]", std::nullopt},
+      {"[4-9%]", std::nullopt},
+      {"[4-9%x]", std::nullopt},
+      {"[1,,3]", std::nullopt},
+      {"[-3]", std::nullopt},
+      {"N/A", std::nullopt},
+      {"[0-99999999999]", std::nullopt},
+  };
+  for (const auto& r : ranges) EXPECT_EQ(expand_task_range(r.text), r.tasks) << r.text;
+
+  EXPECT_EQ(parse_squeue_tasks("[2-4%2]|PENDING\n0|RUNNING\n1|COMPLETED\n"),
+            (std::map<long long, std::string>{
+                {0, "RUNNING"}, {1, "COMPLETED"}, {2, "PENDING"}, {3, "PENDING"}, {4, "PENDING"}}));
+  // As status meets it: every task of the pending range waits.
+  FakeCommandRunner slurm;
+  slurm.answers["squeue"] = {0, "[0-4%2]|PENDING\n", ""};
+  const auto states = query_slurm_tasks(slurm, 123, {0, 1, 2, 3, 4});
+  ASSERT_EQ(states.size(), 5u);
+  for (const auto& [task, state] : states) EXPECT_EQ(state, (SlurmTaskState{Phase::waiting, "PENDING"})) << task;
+  EXPECT_EQ(slurm.calls.size(), 1u) << "squeue knew every task";
+}
+
 TEST(SlurmQueue, SqueueFirstThenSacctForTasksThatLeftTheQueue) {
   FakeCommandRunner slurm;
   slurm.answers["squeue"] = {0, "2|RUNNING\n3|PENDING\n", ""};
@@ -90,6 +125,11 @@ TEST(SlurmQueue, ASqueueThatFailsOtherwiseIsAFailureWithSlurmsMessage) {
   EXPECT_EQ(failure_of([&] { query_slurm_tasks(slurm, 9, {0}); }),
             "cannot ask Slurm about job 9: squeue ended with status 1: squeue: error: Unable to contact slurm "
             "controller (connect failure)");
+  // All that it said, as for every outside command.
+  slurm.answers["squeue"] = {1, "", "squeue: error: Invalid user\nsqueue: error: see the log\n"};
+  EXPECT_EQ(failure_of([&] { query_slurm_tasks(slurm, 9, {0}); }),
+            "cannot ask Slurm about job 9: squeue ended with status 1: squeue: error: Invalid user\nsqueue: error: "
+            "see the log");
   slurm.answers.clear();
   EXPECT_EQ(failure_of([&] { query_slurm_tasks(slurm, 9, {0}); }),
             "cannot run squeue: cannot start it (No such file or directory)");

@@ -1,0 +1,10 @@
+#pragma once
+// The explore page's own scripts (web/explore/) and the program's surfaces
+// compiled to WebAssembly (figures/wasm/), embedded at build time
+// (cmake/embed_file.cmake).
+
+#include <string_view>
+
+std::string_view explore_js();
+std::string_view surface_worker_js();
+std::string_view surface_cuts_wasm();

@@ -1,0 +1,34 @@
+#include "figures/signed_colours.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/number_text.h"
+
+namespace nerovix {
+
+using nlohmann::json;
+
+json signed_colour_scale() {
+  // ColorBrewer's RdBu of seven classes, loss (blue) first.
+  return json::array({json::array({0.0, "#2166ac"}), json::array({1.0 / 6, "#67a9cf"}),
+                      json::array({2.0 / 6, "#d1e5f0"}), json::array({0.5, "#f7f7f7"}),
+                      json::array({4.0 / 6, "#fddbc7"}), json::array({5.0 / 6, "#ef8a62"}),
+                      json::array({1.0, "#b2182b"})});
+}
+
+double signed_colour_limit(double isomin, double isomax) {
+  const double limit = std::max(std::fabs(isomin), std::fabs(isomax));
+  return std::isfinite(limit) && limit > 0 ? limit : 1.0;
+}
+
+json signed_colour_bar(double limit) {
+  json values = json::array(), texts = json::array();
+  for (const double v : {-limit, -limit / 2, 0.0, limit / 2, limit}) {
+    values.push_back(v);
+    texts.push_back(number_text(v));
+  }
+  return {{"tickmode", "array"}, {"tickvals", values}, {"ticktext", texts}, {"xanchor", "right"}, {"x", 1}};
+}
+
+}  // namespace nerovix

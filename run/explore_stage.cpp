@@ -1,0 +1,48 @@
+#include "run/explore_stage.h"
+
+#include "figures/explore_page.h"
+#include "run/scene_stage.h"
+
+namespace nerovix {
+
+namespace {
+
+constexpr std::string_view stage = "explore page";
+
+}  // namespace
+
+ExploreCommandWords explore_command_words(const RunSettings& s) {
+  ExploreCommandWords words;
+  words.start = {"nerovix-viewer", "view", s.path.get(stage), "--slices", s.numpl.get(stage)};
+  const std::string& title = s.proj_name.get(stage);
+  if (!title.empty()) words.start.insert(words.start.end(), {"--title", title});
+  if (s.bcg_color.get(stage)) words.end.push_back("--dark");
+  return words;
+}
+
+void show_explore_page(const RunSettings& settings, const Dimensoes& dimensoes, const SliceVolume& volume,
+                       const std::vector<MoreField>& more_fields, const CriticalPointTables& tables,
+                       const std::optional<SectionPlane>& section, FigureDisplay& display) {
+  ExplorePage page;
+  page.settings = scene_settings_of(settings);
+  page.fields.push_back({page.settings.surf, volume_grid_of(volume), page.settings.min_iso, page.settings.max_iso});
+  for (const MoreField& field : more_fields) {
+    page.fields.push_back(field_over_its_range(field.keyword, volume_grid_of(*field.volume)));
+  }
+  page.section = section;
+  ExploreCommandWords words = explore_command_words(settings);
+  page.command_start = std::move(words.start);
+  page.command_end = std::move(words.end);
+
+  std::vector<std::string> files;
+  if (settings.html_sav.get(stage)) {
+    files.push_back(saved_page_file(settings.path.get(stage), dimensoes.name, page.settings.surf));
+  }
+  const std::string shown = display.page_file("scene");
+  if (!shown.empty()) files.push_back(shown);
+  if (files.empty()) return;
+  write_explore_page(files, page, dimensoes, tables);
+  if (!shown.empty()) display.open_page(shown);
+}
+
+}  // namespace nerovix

@@ -1,0 +1,41 @@
+#pragma once
+// The scene stage of `view --explore`: the explore page (figures/explore_page.h)
+// of the run's field and of any more fields, saved in the project directory
+// when asked and shown, as the scene stage does with its page.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "figures/figure_display.h"
+#include "figures/section_plane.h"
+#include "readers/critical_point_tables.h"
+#include "readers/plot_window.h"
+#include "readers/slice_volume.h"
+#include "run/run_settings.h"
+
+namespace nerovix {
+
+struct ExploreRequest {
+  std::vector<std::string> more_fields;  // isosurface keywords beside `surf`
+  std::optional<SectionPlane> section;
+};
+
+// One more field of the page: its keyword and its volume.
+struct MoreField {
+  std::string keyword;
+  const SliceVolume* volume;
+};
+
+// The words of the `view` command that the page's "Copy command" keeps as
+// they are, before and after those it writes from its state.
+struct ExploreCommandWords {
+  std::vector<std::string> start, end;
+};
+ExploreCommandWords explore_command_words(const RunSettings& settings);
+
+void show_explore_page(const RunSettings& settings, const Dimensoes& dimensoes, const SliceVolume& volume,
+                       const std::vector<MoreField>& more_fields, const CriticalPointTables& tables,
+                       const std::optional<SectionPlane>& section, FigureDisplay& display);
+
+}  // namespace nerovix

@@ -1,0 +1,277 @@
+// The explore page of a real project, written by `nerovix-viewer view
+// --explore`: a z section shows exactly the values of its slice's grid file,
+// the field switcher shows the other field's surfaces, and "Copy command",
+// run as a command, makes the same surfaces and camera.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { copyFileSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { pathToFileURL } from 'node:url';
+import { after, before, describe, test } from 'node:test';
+
+import { launchBrowser } from './browser.mjs';
+
+const viewer = process.env.NEROVIX_VIEWER;
+const sourceDir = process.env.NEROVIX_SOURCE_DIR;
+const skip = !viewer || !existsSync(viewer) ? 'the program is not built in this tree' : false;
+
+const nptx = 15;
+const npty = 12;
+const slices = [];
+for (let s = 0; s <= 100; s += 5) slices.push(s);
+
+// Values with every digit a double holds, so that exactness shows.
+function fieldValue(field, k, i, j) {
+  const r2 = (j - 7) ** 2 + (i - 5.3) ** 2 + (k - 10.2) ** 2;
+  return field === 'SURFRHOO' ? Math.exp(-r2 / 23) / 3 : (j - 7) ** 2 / 7 - (i - 5.5) ** 2 / 3 + k / 9;
+}
+
+function gridFileText(field, k) {
+  const lines = ['DSAA', `${nptx} ${npty}`, '0 1', '0 1', '0 1'];
+  for (let i = 0; i < npty; i += 1) {
+    const row = [];
+    for (let j = 0; j < nptx; j += 1) row.push(fieldValue(field, k, i, j).toPrecision(17));
+    for (let c = 0; c < nptx; c += 8) lines.push(row.slice(c, c + 8).join(' '));
+  }
+  return `${lines.join('\n')}\n`;
+}
+
+// The values of a grid file, as a reader of its numbers gets them.
+const gridFileValues = (file) => readFileSync(file, 'utf8').split('\n').slice(5).join(' ').trim().split(/\s+/).map(Number);
+
+function writeProject(dir) {
+  mkdirSync(join(dir, 'trho'), { recursive: true });
+  copyFileSync(join(sourceDir, 'tests/fixtures/trho.out'), join(dir, 'trho/trho.out'));
+  slices.forEach((s, k) => {
+    const slice = join(dir, `slice${String(s).padStart(3, '0')}`);
+    mkdirSync(slice, { recursive: true });
+    if (s === 0 || s === 100) copyFileSync(join(sourceDir, `tests/fixtures/pl2d_slice${String(s).padStart(3, '0')}.out`), join(slice, 'pl2d.out'));
+    for (const field of ['SURFRHOO', 'SURFLAPP']) writeFileSync(join(slice, `${field}.DAT`), gridFileText(field, k));
+  });
+}
+
+// The words of a command line as a POSIX shell splits them (plain words and
+// single quotes, which is all "Copy command" writes).
+function shellWords(text) {
+  const words = [];
+  let word = null;
+  for (let n = 0; n < text.length; n += 1) {
+    const c = text[n];
+    if (c === ' ') {
+      if (word !== null) words.push(word);
+      word = null;
+    } else if (c === '\'') {
+      const end = text.indexOf('\'', n + 1);
+      word = (word || '') + text.slice(n + 1, end);
+      n = end;
+    } else if (c === '\\') {
+      word = (word || '') + text[n + 1];
+      n += 1;
+    } else {
+      word = (word || '') + c;
+    }
+  }
+  if (word !== null) words.push(word);
+  return words;
+}
+
+async function openPage(context, file) {
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  await page.goto(pathToFileURL(file).href);
+  await page.waitForFunction(() => document.body.dataset.ready === 'true', null, { timeout: 60000 });
+  return { page, errors };
+}
+
+async function settled(page) {
+  await page.waitForFunction(() => !window.nerovixExplore.busy(), null, { timeout: 30000 });
+  await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+}
+
+async function typeInto(page, name, value) {
+  await page.locator(`input[name="${name}"]`).click();
+  await page.keyboard.press('Control+A');
+  await page.keyboard.type(String(value));
+  await page.keyboard.press('Tab');
+}
+
+// The bytes of the surface traces drawn, as base64, beside their names.
+const drawnSurfaces = (page) => page.evaluate(() => window.nerovixExplore.surfaces().map((trace) => {
+  const base64 = (typed) => {
+    const bytes = new Uint8Array(typed.buffer, typed.byteOffset, typed.byteLength);
+    let binary = '';
+    for (let n = 0; n < bytes.length; n += 1) binary += String.fromCharCode(bytes[n]);
+    return btoa(binary);
+  };
+  const arrays = {};
+  for (const key of ['x', 'y', 'z', 'intensity', 'i', 'j', 'k']) arrays[key] = base64(trace[key]);
+  return { name: trace.name, ...arrays };
+}));
+
+// The surface traces a page written by the program opens with.
+function writtenSurfaces(file) {
+  const html = readFileSync(file, 'utf8');
+  const element = (id) => {
+    const start = html.indexOf(`id="${id}">`) + `id="${id}">`.length;
+    return html.slice(start, html.indexOf('</script>', start));
+  };
+  const figure = JSON.parse(element('figure-json'));
+  const count = JSON.parse(element('explore-json')).surface_traces;
+  return {
+    surfaces: figure.data.slice(0, count).map((trace) => {
+      const arrays = {};
+      for (const key of ['x', 'y', 'z', 'intensity', 'i', 'j', 'k']) arrays[key] = trace[key].bdata;
+      return { name: trace.name, ...arrays };
+    }),
+    layout: figure.layout,
+  };
+}
+
+describe('explore page of a project', { skip }, () => {
+  let browser;
+  let work;
+  let project;
+  before(async () => {
+    work = mkdtempSync(join(tmpdir(), 'nerovix-explore-'));
+    project = join(work, 'project');
+    writeProject(project);
+    execFileSync(viewer, ['view', project, '--field', 'SURFRHOO,SURFLAPP', '--slices', '20', '--isosurfaces', '4',
+      '--opacity', '0.5', '--min', '0.05', '--max', '0.3', '--atoms', '--explore', '--camera', '0,0,20', '--html',
+      '--no-show']);
+    browser = await launchBrowser();
+  });
+  after(async () => {
+    if (browser) await browser.close();
+    rmSync(work, { recursive: true, force: true });
+  });
+
+  test('a z section at layer k shows the values of slice k\'s grid file exactly, and under the pointer', async () => {
+    const { page, errors } = await openPage(browser.context, join(project, ' MgO_SURFRHOO.html'));
+    await page.locator('select[name="section"]').focus();
+    await page.keyboard.press('ArrowDown');  // none -> z layer
+    await typeInto(page, 'section-index', 7);
+    await settled(page);
+    const section = await page.evaluate(() => {
+      const [heatMap, contours] = window.nerovixExplore.sections();
+      return { name: heatMap.name, x: heatMap.x, y: heatMap.y, z: heatMap.z, values: heatMap.surfacecolor,
+        contourHeights: [...new Set(contours.z.filter((z) => z !== null))], contourPoints: contours.x.length };
+    });
+    assert.equal(section.name, 'section z=7');
+    const expected = gridFileValues(join(project, 'slice035/SURFRHOO.DAT'));
+    assert.equal(expected.length, nptx * npty);
+    assert.deepEqual(section.values.flat(), expected, 'the heat map holds the grid file\'s numbers');
+    assert.deepEqual([...new Set(section.z.flat())], [7]);
+    assert.deepEqual(section.x[0], [...Array(nptx).keys()]);
+    assert.deepEqual(section.y.map((row) => row[0]), [...Array(npty).keys()]);
+    assert.deepEqual(section.contourHeights, [7], 'the contour lines lie in the plane');
+    assert.ok(section.contourPoints > 10, `${section.contourPoints} contour points`);
+    // The contour lines are the surfaces' own crossings of the plane: per
+    // level, their points are the surface's vertices in layer 7 (those the
+    // worker cut, whose arrays are at hand).
+    await page.evaluate(() => window.nerovixExplore.cut());
+    await settled(page);
+    const crossings = await page.evaluate(() => {
+      const [, contours] = window.nerovixExplore.sections();
+      const key = (x, y) => `${Math.fround(x)} ${Math.fround(y)}`;
+      return window.nerovixExplore.surfaces().slice(0, -1).map((mesh, n) => {
+        const level = window.nerovixExplore.levelsDrawn()[n];
+        const onContour = new Set();
+        contours.x.forEach((x, p) => { if (x !== null && contours.line.color[p] === level) onContour.add(key(x, contours.y[p])); });
+        const onMesh = new Set();
+        mesh.z.forEach((z, p) => { if (z === 7) onMesh.add(key(mesh.x[p], mesh.y[p])); });
+        const missing = [...onMesh].filter((point) => !onContour.has(point)).length;
+        const extra = [...onContour].filter((point) => !onMesh.has(point)).length;
+        return { level, points: onMesh.size, missing, extra };
+      });
+    });
+    assert.equal(crossings.length, 4);
+    for (const c of crossings) {
+      assert.equal(c.missing + c.extra, 0, `level ${c.level}: ${c.missing} vertices not on the contour, ${c.extra} contour points off the surface`);
+    }
+    assert.ok(crossings.some((c) => c.points > 10), JSON.stringify(crossings));
+
+    // Seen from above, the section fills the plot; the surfaces cover its
+    // middle, so the pointer walks in from a corner until it reads the
+    // section.
+    const plot = await page.evaluate(() => {
+      const figure = document.getElementById('figure');
+      const size = figure._fullLayout._size;
+      const box = figure.getBoundingClientRect();
+      return { x: box.x + size.l, y: box.y + size.t, width: size.w, height: size.h };
+    });
+    let shown = '';
+    for (let step = 0; step < 12 && !shown.includes(': '); step += 1) {
+      const f = 0.22 + step * 0.02;
+      await page.mouse.move(plot.x + plot.width * f, plot.y + plot.height * f, { steps: 3 });
+      await page.waitForTimeout(250);
+      shown = await page.locator('#pointer-value').textContent();
+    }
+    const match = /^x (\d+), y (\d+), z 7: (\S+)$/.exec(shown);
+    assert.ok(match, `under the pointer: "${shown}"`);
+    const [, j, i, value] = match;
+    assert.equal(value, String(expected[Number(i) * nptx + Number(j)]), 'the exact double under the pointer');
+
+    // An x column and a y row: every slice's value there, layer by layer.
+    const everySlice = slices.map((s) => gridFileValues(join(project, `slice${String(s).padStart(3, '0')}/SURFRHOO.DAT`)));
+    for (const [axis, index, along] of [['x', 3, npty], ['y', 11, nptx]]) {
+      await page.locator('select[name="section"]').focus();
+      await page.keyboard.press('ArrowDown');
+      await typeInto(page, 'section-index', index);
+      await settled(page);
+      const plane = await page.evaluate(() => {
+        const [heatMap] = window.nerovixExplore.sections();
+        return { name: heatMap.name, values: heatMap.surfacecolor, x: heatMap.x, y: heatMap.y };
+      });
+      assert.equal(plane.name, `section ${axis}=${index}`);
+      const wanted = everySlice.map((values) => [...Array(along).keys()].map((n) => (axis === 'x'
+        ? values[n * nptx + index] : values[index * nptx + n])));
+      assert.deepEqual(plane.values, wanted, `${axis} = ${index}`);
+      assert.deepEqual([...new Set((axis === 'x' ? plane.x : plane.y).flat())], [index]);
+    }
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
+  test('switching fields shows the other field, and "Copy command" run as a command makes the same surfaces', async () => {
+    const { page, errors } = await openPage(browser.context, join(project, ' MgO_SURFRHOO.html'));
+    await page.locator('select[name="field"]').focus();
+    await page.keyboard.press('ArrowDown');  // SURFRHOO -> SURFLAPP
+    await settled(page);
+    const title = await page.evaluate(() => document.getElementById('figure')._fullLayout.title.text);
+    assert.match(title, /, 4 isosurfaces, SURFLAPP, Min=/);
+    await typeInto(page, 'isomin', -1.5);
+    await typeInto(page, 'isomax', 2.25);
+    await page.locator('input[name="opacity-slider"]').focus();
+    await page.keyboard.press('ArrowRight');
+    await settled(page);
+    // Turn the camera with the mouse.
+    const box = await page.locator('#figure').boundingBox();
+    await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+    await page.mouse.down();
+    await page.mouse.move(box.x + box.width / 2 + 120, box.y + box.height / 2 + 40, { steps: 8 });
+    await page.mouse.up();
+    await page.waitForTimeout(300);
+
+    await page.getByRole('button', { name: 'Copy command' }).click();
+    const command = await page.locator('#command-text').inputValue();
+    const words = shellWords(command);
+    assert.equal(words[0], 'nerovix-viewer');
+    assert.deepEqual(words.slice(words.indexOf('--field'), words.indexOf('--field') + 2), ['--field', 'SURFLAPP,SURFRHOO']);
+    assert.deepEqual(words.slice(words.indexOf('--min'), words.indexOf('--min') + 4), ['--min', '-1.5', '--max', '2.25']);
+    assert.equal(words[words.indexOf('--opacity') + 1], '0.51');
+    const eye = await page.evaluate(() => document.getElementById('figure')._fullLayout.scene.camera.eye);
+    assert.notDeepEqual([eye.x, eye.y, eye.z], [0, 0, 20], 'the mouse turned the camera');
+    assert.equal(words[words.indexOf('--camera') + 1], [eye.x, eye.y, eye.z].map(String).join(','));
+
+    const drawn = await drawnSurfaces(page);
+    execFileSync(viewer, [...words.slice(1), '--html', '--no-show']);
+    const written = writtenSurfaces(join(project, ' MgO_SURFLAPP.html'));
+    assert.deepEqual(drawn.map((t) => t.name), ['-1.5', '-0.25', '1.0', '2.25', 'caps']);
+    assert.deepEqual(drawn, written.surfaces);
+    assert.deepEqual(written.layout.scene.camera.eye, eye);
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+});

@@ -1,0 +1,671 @@
+// The explore page: the scene the program drew, a panel of controls beside
+// it, and workers that re-cut the surfaces with the program's own code
+// (figures/wasm, compiled to WebAssembly) whenever a control changes.
+//
+// The page carries, in script elements of their own:
+//   figure-json        the scene as the program drew it: one mesh trace per
+//                      level, the caps, then the overlays
+//   explore-json       what the controls need (see figures/explore_page.h)
+//   volume-N           field N's samples, {"dtype": "f8", "bdata": base64}
+//   surface-cuts-wasm  the module, base64
+//   surface-worker     the worker's source
+'use strict';
+
+(() => {
+  const figureElement = document.getElementById('figure');
+  const elementText = (id) => document.getElementById(id).textContent;
+  const figure = JSON.parse(elementText('figure-json'));
+  const explore = JSON.parse(elementText('explore-json'));
+  const grid = explore.grid;
+  const layerSize = grid.nptx * grid.npty;
+
+  // ---- numbers -----------------------------------------------------------
+
+  // The program's number text (base/number_text.h): shortest digits that
+  // read back, positional from 1e-4 up to 1e16 with a digit after the point,
+  // d.ddde±XX otherwise. Surface names and titles follow it.
+  function numberText(value) {
+    if (Number.isNaN(value)) return 'nan';
+    const sign = value < 0 || Object.is(value, -0) ? '-' : '';
+    const magnitude = Math.abs(value);
+    if (magnitude === Infinity) return `${sign}inf`;
+    if (magnitude === 0) return `${sign}0.0`;
+    if (magnitude >= 1e-4 && magnitude < 1e16) {
+      const text = String(magnitude);
+      return sign + (text.includes('.') ? text : `${text}.0`);
+    }
+    const [mantissa, exponent] = magnitude.toExponential().split('e');
+    const digits = exponent.replace(/^[+-]/, '');
+    return `${sign}${mantissa}e${exponent[0] === '-' ? '-' : '+'}${digits.length < 2 ? '0' : ''}${digits}`;
+  }
+
+  // A number as the command line reads it back exactly.
+  const commandNumber = (value) => String(value);
+
+  function decodeBase64(text) {
+    const binary = atob(text);
+    const bytes = new Uint8Array(binary.length);
+    for (let n = 0; n < binary.length; n += 1) bytes[n] = binary.charCodeAt(n);
+    return bytes;
+  }
+
+  // ---- fields and their volumes --------------------------------------------
+
+  const volumes = new Map();
+  function volumeOf(fieldIndex) {
+    if (!volumes.has(fieldIndex)) {
+      const typed = JSON.parse(elementText(`volume-${fieldIndex}`));
+      volumes.set(fieldIndex, new Float64Array(decodeBase64(typed.bdata).buffer));
+    }
+    return volumes.get(fieldIndex);
+  }
+  const valueAt = (values, k, i, j) => values[k * layerSize + i * grid.nptx + j];
+
+  // ---- state -------------------------------------------------------------
+
+  // A positive field over more than two decades (a density, with its cusps
+  // at the nuclei) opens with logarithmic level sliders.
+  const levelsOfField = explore.fields.map((field) => ({
+    count: field.count, isomin: field.isomin, isomax: field.isomax, logScale: field.min > 0 && field.max / field.min > 100,
+  }));
+  const state = {
+    field: 0,
+    opacity: explore.opacity,
+    caps: true,
+    section: { axis: explore.section ? explore.section.axis : 'none', index: explore.section ? explore.section.index : 0 },
+    overlays: explore.overlays.map(() => true),
+  };
+  const levels = () => levelsOfField[state.field];
+  const field = () => explore.fields[state.field];
+
+  // ---- the panel -----------------------------------------------------------
+
+  const panel = document.getElementById('controls');
+  let controlNumber = 0;
+  function element(tag, attributes = {}, children = []) {
+    const node = document.createElement(tag);
+    for (const [name, value] of Object.entries(attributes)) {
+      if (name === 'text') node.textContent = value;
+      else node.setAttribute(name, value);
+    }
+    for (const child of children) node.append(child);
+    return node;
+  }
+  function group(legend) {
+    const set = element('fieldset', {}, [element('legend', { text: legend })]);
+    panel.append(set);
+    return set;
+  }
+  // A labelled control in its own row; returns the control.
+  function row(parent, label, control) {
+    controlNumber += 1;
+    control.id = control.id || `control-${controlNumber}`;
+    parent.append(element('div', { class: 'row' }, [element('label', { for: control.id, text: label }), control]));
+    return control;
+  }
+
+  // A slider and a number field for one value, under one label (the slider
+  // is named by it too). The slider runs over `steps` positions;
+  // `toValue` and `toPosition` map between the two.
+  function sliderAndNumber(parent, label, name, options) {
+    const number = element('input', { type: 'number', name, step: 'any' });
+    row(parent, label, number);
+    const slider = element('input', {
+      type: 'range', min: 0, max: options.steps, step: 1, name: `${name}-slider`, 'aria-label': `${label} slider`,
+    });
+    parent.append(element('div', { class: 'row slider' }, [slider]));
+    const pair = {
+      slider, number,
+      set(value) {
+        number.value = options.format(value);
+        slider.value = String(options.toPosition(value));
+      },
+    };
+    slider.addEventListener('input', () => {
+      const value = options.toValue(Number(slider.value));
+      number.value = options.format(value);
+      options.changed(value);
+    });
+    number.addEventListener('change', () => {
+      const value = Number(number.value);
+      if (number.value.trim() === '' || !Number.isFinite(value)) return;
+      slider.value = String(options.toPosition(value));
+      options.changed(value);
+    });
+    return pair;
+  }
+
+  const levelSteps = 1000;
+  // Slider positions of a level of the current field: linear, or by the
+  // logarithm for a positive field when the switch is on.
+  function levelScale() {
+    const f = field();
+    const logarithmic = levels().logScale && f.min > 0;
+    const from = logarithmic ? Math.log(f.min) : f.min;
+    const to = logarithmic ? Math.log(f.max) : f.max;
+    const span = to - from || 1;
+    return {
+      toValue(position) {
+        if (position <= 0) return f.min;
+        if (position >= levelSteps) return f.max;
+        const x = from + (span * position) / levelSteps;
+        return Number((logarithmic ? Math.exp(x) : x).toPrecision(4));
+      },
+      toPosition(value) {
+        const x = logarithmic ? Math.log(Math.max(value, f.min)) : value;
+        return Math.min(levelSteps, Math.max(0, Math.round(((x - from) / span) * levelSteps)));
+      },
+    };
+  }
+
+  let fieldSelect = null;
+  if (explore.fields.length > 1) {
+    const set = group('Field');
+    fieldSelect = row(set, 'Field', element('select', { name: 'field' }));
+    explore.fields.forEach((f, n) => fieldSelect.append(element('option', { value: n, text: f.keyword })));
+    fieldSelect.addEventListener('change', () => switchField(Number(fieldSelect.value)));
+  }
+
+  const surfaceSet = group('Surfaces');
+  const countPair = sliderAndNumber(surfaceSet, 'Number of surfaces', 'count', {
+    steps: 20,
+    toValue: (position) => Math.max(1, position),
+    toPosition: (value) => Math.min(20, Math.max(1, value)),
+    format: (value) => String(value),
+    changed(value) {
+      const count = Math.round(value);
+      if (count < 1) return;
+      levels().count = count;
+      requestCut();
+    },
+  });
+  countPair.slider.min = 1;
+  const lowestPair = sliderAndNumber(surfaceSet, 'Lowest level', 'isomin', {
+    steps: levelSteps,
+    toValue: (position) => levelScale().toValue(position),
+    toPosition: (value) => levelScale().toPosition(value),
+    format: commandNumber,
+    changed(value) { levels().isomin = value; requestCut(); },
+  });
+  const highestPair = sliderAndNumber(surfaceSet, 'Highest level', 'isomax', {
+    steps: levelSteps,
+    toValue: (position) => levelScale().toValue(position),
+    toPosition: (value) => levelScale().toPosition(value),
+    format: commandNumber,
+    changed(value) { levels().isomax = value; requestCut(); },
+  });
+  const logSwitch = row(surfaceSet, 'Logarithmic level sliders', element('input', { type: 'checkbox', name: 'log-scale' }));
+  logSwitch.addEventListener('change', () => {
+    levels().logScale = logSwitch.checked;
+    lowestPair.set(levels().isomin);
+    highestPair.set(levels().isomax);
+  });
+  const opacityPair = sliderAndNumber(surfaceSet, 'Opacity', 'opacity', {
+    steps: 100,
+    toValue: (position) => position / 100,
+    toPosition: (value) => Math.round(Math.min(1, Math.max(0, value)) * 100),
+    format: commandNumber,
+    changed(value) { state.opacity = value; draw(); },
+  });
+  const capsSwitch = row(surfaceSet, 'Caps', element('input', { type: 'checkbox', name: 'caps' }));
+  capsSwitch.checked = true;
+  capsSwitch.addEventListener('change', () => { state.caps = capsSwitch.checked; draw(); });
+
+  const sectionSet = group('Section');
+  const sectionAxis = row(sectionSet, 'Section plane', element('select', { name: 'section' }));
+  for (const [value, text] of [['none', 'none'], ['z', 'z layer'], ['x', 'x column'], ['y', 'y row']]) {
+    sectionAxis.append(element('option', { value, text }));
+  }
+  const sectionLength = (axis) => (axis === 'x' ? grid.nptx : axis === 'y' ? grid.npty : grid.layers);
+  const sectionPair = sliderAndNumber(sectionSet, 'Section index', 'section-index', {
+    steps: 1,
+    toValue: (position) => position,
+    toPosition: (value) => value,
+    format: (value) => String(value),
+    changed(value) {
+      const index = Math.round(value);
+      if (index < 0 || index >= sectionLength(state.section.axis)) return;
+      state.section.index = index;
+      drawSection();
+    },
+  });
+  function showSectionControls() {
+    const axis = state.section.axis;
+    const last = axis === 'none' ? 0 : sectionLength(axis) - 1;
+    for (const control of [sectionPair.slider, sectionPair.number]) {
+      control.disabled = axis === 'none';
+      control.max = last;
+      control.min = 0;
+    }
+    sectionPair.slider.step = 1;
+    sectionPair.number.step = 1;
+    state.section.index = Math.min(state.section.index, last);
+    sectionPair.set(state.section.index);
+  }
+  sectionAxis.addEventListener('change', () => {
+    state.section.axis = sectionAxis.value;
+    showSectionControls();
+    drawSection();
+  });
+  const pointerValue = element('output', { id: 'pointer-value', 'aria-live': 'polite' });
+  sectionSet.append(element('div', { class: 'row' }, [element('span', { text: 'Under the pointer: ' }), pointerValue]));
+
+  if (explore.overlays.length > 0) {
+    const set = group('Overlays');
+    explore.overlays.forEach((overlay, n) => {
+      const box = row(set, overlay.label, element('input', { type: 'checkbox', name: overlay.option.replace(/^--/, '') }));
+      box.checked = true;
+      box.addEventListener('change', () => { state.overlays[n] = box.checked; draw(); });
+    });
+  }
+
+  const commandSet = group('Command');
+  const copyButton = element('button', { type: 'button', id: 'copy-command', text: 'Copy command' });
+  commandSet.append(copyButton);
+  const commandText = row(commandSet, 'The command of this picture',
+    element('textarea', { id: 'command-text', readonly: '', rows: 6 }));
+  copyButton.addEventListener('click', async () => {
+    commandText.value = commandLine();
+    commandText.select();
+    try {
+      await navigator.clipboard.writeText(commandText.value);
+      statusLine.value = 'Command copied.';
+    } catch {
+      statusLine.value = 'Select the command and copy it.';
+    }
+  });
+
+  const statusLine = element('output', { id: 'status', 'aria-live': 'polite' });
+  panel.append(element('div', { class: 'row' }, [statusLine]));
+
+  function showLevels() {
+    countPair.set(levels().count);
+    logSwitch.disabled = !(field().min > 0);
+    logSwitch.checked = levels().logScale && field().min > 0;
+    lowestPair.set(levels().isomin);
+    highestPair.set(levels().isomax);
+  }
+  showLevels();
+  opacityPair.set(state.opacity);
+  sectionAxis.value = state.section.axis;
+  showSectionControls();
+
+  // ---- the command of the picture ------------------------------------------
+
+  const shellWord = (word) => (/^[A-Za-z0-9_@%+=:,./-]+$/.test(word) ? word : `'${word.replace(/'/g, `'\\''`)}'`);
+
+  function commandLine() {
+    const order = [state.field, ...explore.fields.map((_, n) => n).filter((n) => n !== state.field)];
+    const words = [...explore.command.start,
+      '--field', order.map((n) => explore.fields[n].keyword).join(','),
+      '--isosurfaces', String(levels().count),
+      '--opacity', commandNumber(state.opacity),
+      '--min', commandNumber(levels().isomin),
+      '--max', commandNumber(levels().isomax)];
+    explore.overlays.forEach((overlay, n) => { if (state.overlays[n]) words.push(overlay.option); });
+    words.push(...explore.command.end, '--explore');
+    const camera = figureElement._fullLayout && figureElement._fullLayout.scene.camera.eye;
+    if (camera) words.push('--camera', [camera.x, camera.y, camera.z].map(commandNumber).join(','));
+    if (state.section.axis !== 'none') words.push('--section', `${state.section.axis}:${state.section.index}`);
+    return words.map(shellWord).join(' ');
+  }
+
+  // ---- traces --------------------------------------------------------------
+
+  const surfaceTraceCount = explore.surface_traces;
+  let surfaceTraces = figure.data.slice(0, surfaceTraceCount);
+  const overlayTraces = figure.data.slice(surfaceTraceCount);
+  let sectionTraces = [];
+  // The levels of the surfaces drawn, lowest first.
+  let surfaceLevels = explore.fields[0].levels.slice();
+  const layout = figure.layout;
+  // Keeps the camera and zoom the user chose through every redraw.
+  layout.uirevision = 'explore';
+  layout.scene.uirevision = 'explore';
+
+  function meshTrace(mesh, name) {
+    return {
+      type: 'mesh3d', name, x: mesh.x, y: mesh.y, z: mesh.z, i: mesh.i, j: mesh.j, k: mesh.k,
+      intensity: mesh.value, coloraxis: 'coloraxis', opacity: state.opacity, flatshading: true,
+      lighting: { facenormalsepsilon: 0 }, showlegend: false,
+    };
+  }
+
+  function sceneTitle() {
+    const l = levels();
+    return `${explore.title.name}, ${explore.title.slices} slices, ${l.count} isosurfaces, ${field().keyword}, ` +
+      `Min=${numberText(l.isomin)} a.u., Max=${numberText(l.isomax)} a.u.`;
+  }
+
+  // Traces handed to the figure script are never changed afterwards: a
+  // trace whose style changes is drawn as a new object, made once per style.
+  const styled = new WeakMap();
+  function styledTrace(base, style) {
+    const last = styled.get(base);
+    if (last && Object.keys(style).every((key) => last.style[key] === style[key])) return last.trace;
+    const trace = { ...base, ...style };
+    styled.set(base, { style, trace });
+    return trace;
+  }
+
+  // The figure script rebuilds the WebGL buffers of every trace of a 3D
+  // scene on any change, a few hundred milliseconds for the meshes of a big
+  // volume. As its traces are never changed in place (above), a trace object
+  // of the scene given the same trace again keeps its buffers. Without these
+  // internals (another version of the script) every trace is rebuilt, as
+  // the script itself does.
+  function keepUnchangedTraces() {
+    const scene = figureElement._fullLayout && figureElement._fullLayout.scene && figureElement._fullLayout.scene._scene;
+    if (!scene || !scene.traces) return;
+    for (const object of Object.values(scene.traces)) {
+      if (object.nerovixKept || typeof object.update !== 'function') continue;
+      const update = object.update.bind(object);
+      object.nerovixInput = object.data && object.data._input;
+      object.update = (data) => {
+        if (data._input === object.nerovixInput) return;
+        object.nerovixInput = data._input;
+        update(data);
+      };
+      object.nerovixKept = true;
+    }
+  }
+
+  let drawCount = 0;
+  let drawing = Promise.resolve();
+  function draw() {
+    const l = levels();
+    const last = surfaceTraces.length - 1;
+    const surfaces = surfaceTraces.map((trace, n) => styledTrace(trace, {
+      opacity: state.opacity, visible: n < last || state.caps,
+    }));
+    const overlays = overlayTraces.map((trace, t) => {
+      const n = explore.overlays.findIndex((o) => t + surfaceTraceCount >= o.first && t + surfaceTraceCount < o.first + o.count);
+      return styledTrace(trace, { visible: n < 0 || state.overlays[n] });
+    });
+    layout.title.text = sceneTitle();
+    layout.coloraxis.cmin = l.isomin;
+    layout.coloraxis.cmax = l.isomax;
+    layout.coloraxis.colorbar.nticks = l.count + 2;
+    const data = [...surfaces, ...overlays, ...sectionTraces];
+    drawing = drawing.then(() => Plotly.react(figureElement, data, layout)).then(() => {
+      keepUnchangedTraces();
+      drawCount += 1;
+      figureElement.dataset.drawn = String(drawCount);
+    });
+    return drawing;
+  }
+
+  // ---- section planes --------------------------------------------------------
+
+  // Which side a sample at the level counts on, as figures/isosurface_levels
+  // decides it for the surfaces, so the contour lines are the surfaces' own
+  // crossings of the plane.
+  function aboveTest(level) {
+    const f = field();
+    const below = Math.abs(level - f.min) > Math.abs(level - f.max);
+    return below ? (v) => v > level : (v) => v >= level;
+  }
+
+  // The contour lines of `level` on a plane of rows x columns samples:
+  // marching squares, the corners above the level kept apart on every cell
+  // as the surfaces' case table keeps them on a face. `values` holds the
+  // plane row by row; `place(r, c)` gives a sample's position in the scene.
+  // A crossing is placed from the sample with the smaller index, as the
+  // surfaces place theirs.
+  function contourSegments(rows, columns, values, place, level, out) {
+    const above = aboveTest(level);
+    const up = new Uint8Array(values.length);
+    for (let n = 0; n < values.length; n += 1) up[n] = above(values[n]) ? 1 : 0;
+    // Edge e of a cell joins its corners e and e + 1, counter-clockwise from
+    // (r, c): (r, c) (r, c+1) (r+1, c+1) (r+1, c); as [r0, c0, r1, c1] from
+    // the smaller index.
+    const edges = [[0, 0, 0, 1], [0, 1, 1, 1], [1, 0, 1, 1], [0, 0, 1, 0]];
+    const point = (r, c, e) => {
+      const [dr0, dc0, dr1, dc1] = edges[e];
+      const from = values[(r + dr0) * columns + c + dc0];
+      const t = (level - from) / (values[(r + dr1) * columns + c + dc1] - from);
+      const a = place(r + dr0, c + dc0);
+      const b = place(r + dr1, c + dc1);
+      return [a[0] + t * (b[0] - a[0]), a[1] + t * (b[1] - a[1]), a[2] + t * (b[2] - a[2])];
+    };
+    const segment = (r, c, e0, e1) => {
+      const p = point(r, c, e0);
+      const q = point(r, c, e1);
+      out.x.push(p[0], q[0], null);
+      out.y.push(p[1], q[1], null);
+      out.z.push(p[2], q[2], null);
+      out.level.push(level, level, level);
+    };
+    const corner = new Uint8Array(4);
+    for (let r = 0; r + 1 < rows; r += 1) {
+      for (let c = 0; c + 1 < columns; c += 1) {
+        const n = r * columns + c;
+        corner[0] = up[n];
+        corner[1] = up[n + 1];
+        corner[2] = up[n + columns + 1];
+        corner[3] = up[n + columns];
+        const ups = corner[0] + corner[1] + corner[2] + corner[3];
+        if (ups === 0 || ups === 4) continue;
+        if (ups === 2 && corner[0] === corner[2]) {
+          // A saddle: cut each corner above the level off by itself.
+          for (let k = 0; k < 4; k += 1) if (corner[k]) segment(r, c, (k + 3) % 4, k);
+          continue;
+        }
+        let first = -1;
+        for (let e = 0; e < 4; e += 1) {
+          if (corner[e] === corner[(e + 1) % 4]) continue;
+          if (first < 0) first = e;
+          else segment(r, c, first, e);
+        }
+      }
+    }
+  }
+
+  // The plane of the section: rows x columns samples, their values and
+  // positions.
+  function sectionPlane(axis, index, values) {
+    const plane = axis === 'z'
+      ? { rows: grid.npty, columns: grid.nptx, at: (i, j) => valueAt(values, index, i, j), place: (i, j) => [j, i, index] }
+      : axis === 'x'
+        ? { rows: grid.layers, columns: grid.npty, at: (k, i) => valueAt(values, k, i, index), place: (k, i) => [index, i, k] }
+        : { rows: grid.layers, columns: grid.nptx, at: (k, j) => valueAt(values, k, index, j), place: (k, j) => [j, index, k] };
+    plane.values = new Float64Array(plane.rows * plane.columns);
+    for (let r = 0; r < plane.rows; r += 1) {
+      for (let c = 0; c < plane.columns; c += 1) plane.values[r * plane.columns + c] = plane.at(r, c);
+    }
+    return plane;
+  }
+
+  function drawSection() {
+    const { axis, index } = state.section;
+    if (axis === 'none') {
+      sectionTraces = [];
+      pointerValue.value = '';
+      return draw();
+    }
+    const values = volumeOf(state.field);
+    const plane = sectionPlane(axis, index, values);
+    const xs = [], ys = [], zs = [], colours = [];
+    let lowest = Infinity, highest = -Infinity;
+    for (let r = 0; r < plane.rows; r += 1) {
+      const xRow = [], yRow = [], zRow = [], colourRow = [];
+      for (let c = 0; c < plane.columns; c += 1) {
+        const [x, y, z] = plane.place(r, c);
+        const v = plane.at(r, c);
+        xRow.push(x); yRow.push(y); zRow.push(z); colourRow.push(v);
+        if (v < lowest) lowest = v;
+        if (v > highest) highest = v;
+      }
+      xs.push(xRow); ys.push(yRow); zs.push(zRow); colours.push(colourRow);
+    }
+    const heatMap = {
+      type: 'surface', name: `section ${axis}=${index}`, x: xs, y: ys, z: zs, surfacecolor: colours,
+      colorscale: 'Hot', cmin: lowest, cmax: highest, showlegend: false,
+      // Left of the surfaces' colour bar, clear of the legend.
+      colorbar: { x: 0.9, xanchor: 'right', y: 0, yanchor: 'bottom', len: 0.45, title: { text: `${axis} = ${index}` } },
+      // The label rounds; the panel shows the exact value.
+      hovertemplate: 'x %{x}, y %{y}, z %{z}<br>%{surfacecolor}<extra></extra>',
+      contours: { x: { highlight: false }, y: { highlight: false }, z: { highlight: false } },
+    };
+    const lines = { x: [], y: [], z: [], level: [] };
+    for (const level of surfaceLevels) contourSegments(plane.rows, plane.columns, plane.values, plane.place, level, lines);
+    const contours = {
+      type: 'scatter3d', mode: 'lines', name: `contours ${axis}=${index}`, x: lines.x, y: lines.y, z: lines.z,
+      line: { color: lines.level, coloraxis: 'coloraxis', width: 4 }, connectgaps: false, showlegend: false,
+      hoverinfo: 'skip',
+    };
+    sectionTraces = [heatMap, contours];
+    return draw();
+  }
+
+  // ---- the workers -------------------------------------------------------------
+
+  // Each worker holds a copy of the volume: a few, enough for the usual five levels.
+  const poolSize = Math.max(1, Math.min(6, (navigator.hardwareConcurrency || 2) - 1));
+  const workers = [];
+  const answers = new Map();
+  let nextId = 0;
+  let loadedField = -1;
+
+  function startWorkers() {
+    const moduleBytes = decodeBase64(elementText('surface-cuts-wasm').trim());
+    const workerSource = elementText('surface-worker');
+    const workerUrl = URL.createObjectURL(new Blob([workerSource], { type: 'text/javascript' }));
+    for (let n = 0; n < poolSize; n += 1) {
+      const worker = new Worker(workerUrl);
+      worker.onmessage = (event) => {
+        const answer = answers.get(event.data.id);
+        if (answer) answer.take(event.data);
+      };
+      worker.postMessage({ type: 'module', bytes: moduleBytes.slice().buffer });
+      workers.push(worker);
+    }
+  }
+
+  function loadField(fieldIndex) {
+    if (loadedField === fieldIndex) return;
+    const values = volumeOf(fieldIndex);
+    for (const worker of workers) worker.postMessage({ type: 'volume', grid, values });
+    loadedField = fieldIndex;
+  }
+
+  // Cuts the current levels: the levels are dealt out to the workers, the
+  // caps go to the one with the fewest levels.
+  function cutSurfaces() {
+    loadField(state.field);
+    const l = levels();
+    // The module decides how many levels a count gives (a count below one
+    // gives two, as the figure script has it); workers skip the numbers past
+    // the last.
+    const candidates = Math.max(2, l.count);
+    const id = nextId;
+    nextId += 1;
+    const shares = workers.map(() => []);
+    for (let q = 0; q < candidates; q += 1) shares[q % workers.length].push(q);
+    const capsWorker = candidates % workers.length;
+    return new Promise((resolve, reject) => {
+      const parts = [];
+      let waiting = workers.length;
+      answers.set(id, {
+        take(message) {
+          if (message.type === 'failure') {
+            answers.delete(id);
+            reject(new Error(message.message));
+            return;
+          }
+          parts.push(message);
+          waiting -= 1;
+          if (waiting > 0) return;
+          answers.delete(id);
+          const cutLevels = parts.flatMap((part) => part.levels).sort((a, b) => a.index - b.index);
+          const caps = parts.find((part) => part.caps).caps;
+          resolve({ levels: cutLevels, caps });
+        },
+      });
+      workers.forEach((worker, n) => worker.postMessage({
+        type: 'cut', id, isomin: l.isomin, isomax: l.isomax, count: l.count, levels: shares[n], caps: n === capsWorker,
+      }));
+    });
+  }
+
+  let cutting = false;
+  let cutAgain = false;
+  async function requestCut() {
+    if (cutting) {
+      cutAgain = true;
+      return;
+    }
+    cutting = true;
+    try {
+      do {
+        cutAgain = false;
+        statusLine.value = 'Cutting surfaces...';
+        const started = performance.now();
+        const cut = await cutSurfaces();
+        const cutMs = performance.now() - started;
+        surfaceTraces = cut.levels.map((part) => meshTrace(part.mesh, numberText(part.level)));
+        surfaceLevels = cut.levels.map((part) => part.level);
+        surfaceTraces.push(meshTrace(cut.caps, 'caps'));
+        if (state.section.axis !== 'none') await drawSection();
+        else await draw();
+        statusLine.value = `${cut.levels.length} surfaces cut in ${Math.round(cutMs)} ms, ` +
+          `drawn in ${Math.round(performance.now() - started - cutMs)} ms.`;
+      } while (cutAgain);
+    } catch (error) {
+      statusLine.value = `The surfaces could not be cut: ${error.message}`;
+    } finally {
+      cutting = false;
+    }
+  }
+
+  function switchField(fieldIndex) {
+    state.field = fieldIndex;
+    showLevels();
+    requestCut();
+  }
+
+  // ---- start -------------------------------------------------------------------
+
+  const config = {
+    responsive: true,
+    toImageButtonOptions: { format: 'png', scale: 4, filename: explore.picture_name },
+  };
+  Plotly.newPlot(figureElement, [...surfaceTraces, ...overlayTraces], layout, config).then(() => {
+    keepUnchangedTraces();
+    drawCount += 1;
+    figureElement.dataset.drawn = String(drawCount);
+    figureElement.on('plotly_hover', (event) => {
+      const point = event.points && event.points[0];
+      if (!point) return;
+      // The section's own sample, exact; in front of it, a surface's level.
+      if (point.data.type === 'surface') {
+        const [j, i, k] = [point.x, point.y, point.z].map(Math.round);
+        const value = valueAt(volumeOf(state.field), k, i, j);
+        pointerValue.value = `x ${j}, y ${i}, z ${k}: ${String(value)}`;
+      }
+      else if (point.data.type === 'mesh3d') pointerValue.value = `the surface ${point.data.name}`;
+    });
+    // The volumes, the module and the worker's source follow this script in
+    // the page: the workers start once the first picture is up and the page
+    // is read to its end.
+    const start = () => {
+      startWorkers();
+      loadField(0);
+      if (state.section.axis !== 'none') drawSection();
+      statusLine.value = 'Ready.';
+      document.body.dataset.ready = 'true';
+    };
+    if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', start);
+    else setTimeout(start, 0);
+  });
+
+  // For the browser tests and the benchmark: the state and the current traces.
+  window.nerovixExplore = {
+    state, levels: levelsOfField, numberText, commandLine,
+    surfaces: () => surfaceTraces,
+    levelsDrawn: () => surfaceLevels,
+    sections: () => sectionTraces,
+    cut: requestCut,
+    busy: () => cutting,
+  };
+})();
