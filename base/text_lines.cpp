@@ -168,4 +168,19 @@ void refuse_line_ends(std::string_view text, std::string_view context, std::stri
                 "\" holds a line end (line feed or carriage return), which " + std::string(reason));
 }
 
+std::string last_lines_of(const std::string& file, std::size_t count) {
+  std::string text;
+  try {
+    text = read_text_file(file);
+  } catch (const Failure&) {
+    return "";
+  }
+  const auto lines = split_lines(text);
+  std::string tail;
+  for (std::size_t i = lines.size() > count ? lines.size() - count : 0; i < lines.size(); ++i) {
+    tail += std::string(lines[i]) + "\n";
+  }
+  return tail;
+}
+
 }  // namespace nerovix

@@ -70,6 +70,10 @@ std::optional<long long> parse_integer(std::string_view field);
 // when it cannot be opened or read or is no regular file (a FIFO, a device).
 std::string read_text_file(const std::string& path);
 
+// The last `count` lines of a text file, each ended by a line feed; empty when
+// the file cannot be read. For messages that show how a run ended.
+std::string last_lines_of(const std::string& file, std::size_t count);
+
 }  // namespace nerovix
 
 #include "base/number_scan.inl"

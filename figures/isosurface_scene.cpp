@@ -89,6 +89,10 @@ PlotlyFigure isosurface_scene(const VolumeGrid& volume, const SceneSettings& s, 
     throw Failure(std::string(stage) + ": `qtd` is " + std::to_string(s.qtd) + ", above the limit of " +
                   std::to_string(max_isosurface_count) + " isosurfaces");
   }
+  // The isosurface trace lies in grid units: only meshes follow a frame.
+  if (volume.frame && surfaces != SurfaceTraces::meshes) {
+    throw Failure(std::string(stage) + ": a volume placed in a frame is drawn with meshes");
+  }
   PlotlyFigure scene;
   if (surfaces == SurfaceTraces::meshes) {
     add_mesh_surfaces(scene, volume, {s.qtd, s.opac, s.min_iso, s.max_iso, s.signed_field});

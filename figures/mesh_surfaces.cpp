@@ -33,7 +33,11 @@ json mesh_trace(const TriangleMesh& mesh, const std::string& name, double opacit
 }  // namespace
 
 void add_mesh_surfaces(PlotlyFigure& scene, const VolumeGrid& volume, const SurfaceStack& stack, unsigned threads) {
-  const SurfaceStackMeshes meshes = surface_stack_meshes(volume, stack.isomin, stack.isomax, stack.count, true, threads);
+  SurfaceStackMeshes meshes = surface_stack_meshes(volume, stack.isomin, stack.isomax, stack.count, true, threads);
+  if (volume.frame) {
+    for (TriangleMesh& surface : meshes.surfaces) place_in_frame(surface, *volume.frame);
+    place_in_frame(meshes.caps, *volume.frame);
+  }
   for (std::size_t n = 0; n < meshes.levels.size(); ++n) {
     scene.add_trace(mesh_trace(meshes.surfaces[n], number_text(meshes.levels[n]), stack.opacity));
   }

@@ -21,7 +21,8 @@ struct SurfaceStack {
 // share one colour axis, Viridis from isomin to isomax (widened as the
 // figure script widens an empty range), with the colour bar of the
 // isosurface trace; a signed field takes the signed colours instead. No
-// legend entries. `threads` 0: one per CPU we may use (base/worker_count.h).
+// legend entries. The volume's frame, when it has one, places the vertices.
+// `threads` 0: one per CPU we may use (base/worker_count.h).
 void add_mesh_surfaces(PlotlyFigure& scene, const VolumeGrid& volume, const SurfaceStack& stack, unsigned threads = 0);
 
 }  // namespace nerovix

@@ -13,6 +13,7 @@
 #include "run/map_keywords.h"
 #include "setup/slice_plan.h"
 #include "setup/workspace_files.h"
+#include "run/volume_file_stages.h"
 
 namespace nerovix {
 
@@ -218,6 +219,7 @@ void view_option_rules(CommandTarget& t, std::span<const std::string_view> given
   isosurface_range(t);
   explore_options_need_explore(t, given);
   size_needs_png(t, given);
+  check_volume_file_options(t, given);
 }
 
 // As "Go" stores them: every switch written, the named ones true.
@@ -277,10 +279,13 @@ const std::vector<CommandRow>& command_table() {
   static const std::vector<CommandRow> rows = {
       {.command = Command::view,
        .name = "view",
-       .operand = "PROJECT_DIR",
+       .operand = "PROJECT_DIR|VOLUME_FILE",
        .store_operand = [](const std::string& dir, CommandTarget& t) { t.settings.local = chosen_directory(dir); },
        .after_options = view_option_rules,
-       .summary = "Shows the isosurfaces of one field of a finished project in the browser.",
+       .summary = "Shows the isosurfaces of one field of a finished project in the browser, or of the volume in a "
+                  "Gaussian cube (.cube, .cub), XSF (.xsf) or VASP CHGCAR or CHG file, with the critical points "
+                  "found on its grid (there --field is optional, --slices and --chart do not apply, and the "
+                  "surfaces are always cut into meshes).",
        .details = [] { return "      KEYWORD is one of\n" + keyword_lines(true, 6); }},
       {.command = Command::setup,
        .name = "setup",
@@ -333,9 +338,11 @@ const std::vector<OptionRow>& option_table() {
       {.command = Command::view, .name = "--dark", .flag = &R::bcg_color,
        .help = "black back planes (a black background for --png)"},
       {.command = Command::view, .name = "--report", .flag = &R::report_prt,
-       .help = "writes final_report.xlsx of the atoms and critical points"},
+       .help = "writes final_report.xlsx of the atoms and critical points (for a volume file NAME.EXT, "
+               "NAME_report.xlsx beside it)"},
       {.command = Command::view, .name = "--html", .flag = &R::html_sav,
-       .help = "saves the page of the scene in the project directory"},
+       .help = "saves the page of the scene in the project directory (for a volume file NAME.EXT, NAME.html "
+               "beside it)"},
       {.command = Command::view, .name = "--chart", .values = "1|2|3|4 ...", .count = one_or_more,
        .check = chart_number,
        .store =
@@ -346,7 +353,7 @@ const std::vector<OptionRow>& option_table() {
            },
        .help = "shows these charts of the bond critical points"},
       {.command = Command::view, .name = "--title", .values = "NAME", .count = 1, .texts = {&R::proj_name},
-       .help = "the name in the title of the scene (default: the project directory)"},
+       .help = "the name in the title of the scene (default: the project directory, or the volume file's name)"},
       {.command = Command::view, .name = "--no-show",
        .store = [](const OptionValues&, CommandTarget& t) { t.line.show = false; },
        .help = "writes what was asked and opens no browser"},
@@ -356,7 +363,7 @@ const std::vector<OptionRow>& option_table() {
                "seconds even for volumes of millions of samples, which the browser otherwise cuts itself, slowly"},
       {.command = Command::view, .name = "--cube", .values = "FILE", .count = 1, .check = file_name,
        .store = [](const OptionValues& file, CommandTarget& t) { t.line.cube_file = file[0]; },
-       .help = "also writes the stacked volume as a Gaussian cube file (bohr)"},
+       .help = "also writes the stacked volume (or the volume file's grid) as a Gaussian cube file (bohr)"},
       {.command = Command::view, .name = "--xsf", .values = "FILE", .count = 1, .check = file_name,
        .store = [](const OptionValues& file, CommandTarget& t) { t.line.xsf_file = file[0]; },
        .help = "also writes the stacked volume and the structure as an XSF file (Å)"},

@@ -172,21 +172,6 @@ std::optional<std::string> runs_still_going_note(const std::string& project, Com
   return note + "; see `nerovix-viewer status`";
 }
 
-std::string last_lines_of(const std::string& file, std::size_t count) {
-  std::string text;
-  try {
-    text = read_text_file(file);
-  } catch (const Failure&) {
-    return "";
-  }
-  const auto lines = split_lines(text);
-  std::string tail;
-  for (std::size_t i = lines.size() > count ? lines.size() - count : 0; i < lines.size(); ++i) {
-    tail += std::string(lines[i]) + "\n";
-  }
-  return tail;
-}
-
 ProjectRuns::ProjectRuns(std::string project, CommandRunner& slurm) : project_(std::move(project)), slurm_(slurm) {
   std::error_code error;
   if (!fs::is_directory(project_, error)) throw Failure(project_ + ": is not a project directory");

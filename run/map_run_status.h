@@ -72,7 +72,4 @@ std::vector<std::string> slice_file_problems(const std::string& project, const s
 // has ended, or when that cannot be told.
 std::optional<std::string> runs_still_going_note(const std::string& project, CommandRunner& slurm);
 
-// The last `count` lines of a file; empty when it cannot be read.
-std::string last_lines_of(const std::string& file, std::size_t count);
-
 }  // namespace nerovix

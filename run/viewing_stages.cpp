@@ -14,10 +14,14 @@
 #include "run/xsf_stage.h"
 #include "run/profile_stage.h"
 #include "run/subtraction_stage.h"
+#include "run/volume_file_stages.h"
 
 namespace nerovix {
 
 void run_viewing_stages(RunSettings& settings, ViewingServices& services) {
+  if (settings.local.is_set() && is_volume_file_path(settings.local.get("viewing stages"))) {
+    return run_volume_file_stages(settings, services);
+  }
   const Dimensoes dimensoes(settings.local.get("plot window reader"));
   const OpenShell open_shell(settings.local.get("open-shell scan"));
 

@@ -32,18 +32,11 @@ std::optional<std::string> output_problem(const std::string& output) {
   return std::nullopt;
 }
 
+// The output's last lines, each set off as a quotation.
 std::string last_lines(const std::string& file) {
-  std::string text;
-  try {
-    text = read_text_file(file);
-  } catch (const Failure&) {
-    return "";
-  }
-  const auto lines = split_lines(text);
+  const std::string text = last_lines_of(file, tail_lines);
   std::string tail;
-  for (std::size_t i = lines.size() > tail_lines ? lines.size() - tail_lines : 0; i < lines.size(); ++i) {
-    tail += "\n  | " + std::string(lines[i]);
-  }
+  for (const std::string_view line : split_lines(text)) tail += "\n  | " + std::string(line);
   return tail;
 }
 

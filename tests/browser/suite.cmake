@@ -4,6 +4,8 @@
 find_program(NODE_EXECUTABLE node REQUIRED)
 add_executable(write_browser_pages ${CMAKE_CURRENT_SOURCE_DIR}/browser/write_browser_pages.cpp)
 target_link_libraries(write_browser_pages PRIVATE nerovix_test_support)
+# It runs the program on a volume file for one of the pages.
+add_dependencies(write_browser_pages nerovix-viewer)
 
 file(GLOB browser_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/browser/*.test.mjs)
 set(browser_output ${CMAKE_CURRENT_BINARY_DIR}/browser)

@@ -4,7 +4,8 @@
 // the program's own meshes beside them, a flat field whose bounds are
 // both its value (with and without meshes), and the four charts, from
 // fixture tables and a volume of nested shells on a grid that is not square;
-// a field with both signs in the signed colours, and a profile chart.
+// a field with both signs in the signed colours, a profile chart, and the page
+// the program itself saves beside psi4's water density cube.
 //
 //   write_browser_pages OUTPUT_DIR ASSETS_DIR
 #include <array>
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <functional>
 #include <random>
+#include <stdexcept>
 #include <string>
 
 #include "base/file_replacement.h"
@@ -26,6 +28,8 @@
 #include "figures/isosurface_scene.h"
 #include "figures/mesh_surfaces.h"
 #include "support/figure_fixtures.h"
+#include "support/psi4_density.h"
+#include "support/run_program.h"
 
 using namespace nerovix;
 
@@ -217,6 +221,19 @@ void write_explore_pages(const std::string& out) {
   }
 }
 
+// The command of the README on psi4's water, seen from above the molecular
+// plane: the program writes water.html beside water.cube.
+void write_water_page(const std::string& out) {
+  const std::string cube = out + "/water.cube";
+  std::filesystem::copy_file(testing::psi4_density_cube(testing::psi4_water(), 0.1), cube,
+                             std::filesystem::copy_options::overwrite_existing);
+  const testing::ProgramResult run = testing::run_program(
+      testing::viewer_program(), {"view", cube, "--isosurfaces", "5", "--opacity", "0.5", "--min", "0.01", "--max",
+                                  "0.3", "--atoms", "--bcps", "--bond-paths", "--meshes", "--html", "--camera",
+                                  "0,0,2", "--no-show"});
+  if (run.exit_status != 0) throw std::runtime_error("view water.cube failed: " + run.err);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -247,6 +264,7 @@ int main(int argc, char** argv) {
       write_html_page({out + "/chart" + std::to_string(chart) + ".html"}, grouped_chart(properties, kind, picture),
                       kind.title);
     }
+    write_water_page(out);
   } catch (const std::exception& failure) {
     std::fprintf(stderr, "write_browser_pages: %s\n", failure.what());
     return 1;

@@ -1,0 +1,38 @@
+#pragma once
+// The viewing stages of a volume file from another code (a Gaussian cube,
+// an XSF or a VASP CHGCAR or CHG file) given to `view` in place of a project
+// directory: the file read, its critical points found on the grid, the
+// report and the cube file when asked, then the scene.
+//
+// The file holds one field on its own grid, so `--field` only names it in
+// the title and `--slices` does not apply; the charts need the kinetic energy
+// densities of a project's topology run, which a volume file has none of.
+// The scene is always cut into meshes (figures/volume_scene.h): an
+// isosurface trace needs a grid whose axes lie along x, y and z, and the
+// picture is the same.
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "run/command_table.h"
+#include "run/run_settings.h"
+#include "run/viewing_stages.h"
+
+namespace nerovix {
+
+// True when `path` names a regular file (or a link to one) rather than a
+// project directory.
+bool is_volume_file_path(const std::string& path);
+
+// For the command line, once the options of `view` are read: with a volume
+// file, --slices and --chart are usage errors.
+void check_volume_file_options(CommandTarget& target, std::span<const std::string_view> given);
+
+// `<directory of the file>/<its name without extension><suffix>`, e.g.
+// water.cube and "_report.xlsx" give water_report.xlsx beside it.
+std::string beside_volume_file(const std::string& file, std::string_view suffix);
+
+void run_volume_file_stages(RunSettings& settings, ViewingServices& services);
+
+}  // namespace nerovix
