@@ -49,7 +49,7 @@ test-unit: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 test-asan: build-asan
-	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
 	  ctest --test-dir $(BUILD_ASAN) --output-on-failure -j $(JOBS) -LE no-sanitizer
 
 test-fuzz: build-fuzz
@@ -74,6 +74,7 @@ bench: deps
 	scripts/run-benchmarks $(BUILD_BENCH)
 	scripts/bench-view-run $(BUILD_BENCH)
 	scripts/bench-meshes $(BUILD_BENCH)
+	scripts/bench-picture $(BUILD_BENCH)
 	scripts/bench-exports $(BUILD_BENCH)
 	scripts/bench-explore $(BUILD_BENCH)
 

@@ -105,6 +105,10 @@ int main(int argc, char** argv) {
       services.explore_request = {line.more_fields, line.section};
       services.advice = &std::cerr;
       services.cube_file = line.cube_file;
+      services.png_file = line.png_file;
+      services.png_width = line.png_width;
+      services.png_height = line.png_height;
+      services.png_samples = line.png_samples;
       services.xsf_file = line.xsf_file;
       services.vti_file = line.vti_file;
       services.glb_file = line.glb_file;

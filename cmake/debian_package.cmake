@@ -22,10 +22,11 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Nerovix Viewer developers")
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 # dpkg-shlibdeps names the libraries' packages (Qt 6 Widgets, libzip, libpng,
-# the C and C++ runtimes) with the versions this build needs; xdg-open, which
-# hands the pages to the browser, is a program and is named here.
+# Tachyon, cairo, the C and C++ runtimes) with the versions this build needs;
+# xdg-open, which hands the pages to the browser, is a program and the font of
+# the pictures' text a data package, so both are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "xdg-utils")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "xdg-utils, fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "chromium | firefox-esr")
 
 include(CPack)

@@ -46,17 +46,6 @@ json signed_isosurface_trace(const VolumeGrid& volume, const SceneSettings& s) {
   return trace;
 }
 
-// The box proportions dim_x_bohr : dim_y_bohr : delta_z, scaled so the
-// longest side is 1.8. The figure script's orthographic view is two units
-// high whatever the eye distance, so raw extents of ten or more would show
-// only a part of the box, and a side of 1 would leave it small.
-json aspect_ratio(const PlotWindow& w) {
-  constexpr double longest_side = 1.8;
-  const double longest = std::max({std::fabs(w.dim_x_bohr), std::fabs(w.dim_y_bohr), std::fabs(w.delta_z)});
-  const double scale = std::isfinite(longest) && longest > 0 ? longest / longest_side : 1.0;
-  return {{"x", w.dim_x_bohr / scale}, {"y", w.dim_y_bohr / scale}, {"z", w.delta_z / scale}};
-}
-
 json scene_axis(const char* title, double upper, const char* back_plane) {
   return {{"title", {{"text", title}}},
           {"range", {0, upper}},
@@ -75,6 +64,16 @@ json camera_eye(const SceneSettings& s) {
 }
 
 }  // namespace
+
+// Scaled so the longest side is 1.8: the figure script's orthographic view
+// is two units high whatever the eye distance, so raw extents of ten or more
+// would show only a part of the box, and a side of 1 would leave it small.
+Point3 scene_aspect_ratio(const PlotWindow& w) {
+  constexpr double longest_side = 1.8;
+  const double longest = std::max({std::fabs(w.dim_x_bohr), std::fabs(w.dim_y_bohr), std::fabs(w.delta_z)});
+  const double scale = std::isfinite(longest) && longest > 0 ? longest / longest_side : 1.0;
+  return {w.dim_x_bohr / scale, w.dim_y_bohr / scale, w.delta_z / scale};
+}
 
 std::string scene_title(const SceneSettings& s) {
   std::string minus;
@@ -101,6 +100,7 @@ PlotlyFigure isosurface_scene(const VolumeGrid& volume, const SceneSettings& s, 
     scene.add_trace(s.signed_field ? signed_isosurface_trace(volume, s) : isosurface_trace(volume, s));
   }
 
+  const Point3 aspect = scene_aspect_ratio(window);
   const char* back_plane = s.bcg_color ? "black" : "#e5ecf6";
   json& layout = scene.layout;
   layout["title"] = {{"text", scene_title(s)}, {"x", 0.97}, {"xanchor", "right"}, {"font", {{"family", "Arial"}, {"size", 25}}}};
@@ -113,7 +113,7 @@ PlotlyFigure isosurface_scene(const VolumeGrid& volume, const SceneSettings& s, 
       {"yaxis", scene_axis("y ", static_cast<double>(volume.npty), back_plane)},
       {"zaxis", scene_axis("z ", static_cast<double>(s.n_planos) + 1, back_plane)},
       {"aspectmode", "manual"},
-      {"aspectratio", aspect_ratio(window)}};
+      {"aspectratio", {{"x", aspect.x}, {"y", aspect.y}, {"z", aspect.z}}}};
 
   add_scene_overlays(scene, s.overlays, tables, window);
 

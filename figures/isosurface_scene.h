@@ -38,6 +38,9 @@ inline constexpr long long max_isosurface_count = 256;
 
 std::string scene_title(const SceneSettings& settings);
 
+// The proportions of the scene box, dim_x_bohr : dim_y_bohr : delta_z.
+Point3 scene_aspect_ratio(const PlotWindow& window);
+
 // How the surfaces reach the page: as one isosurface trace of the samples,
 // which the figure script cuts into surfaces in the browser, or as one mesh
 // trace per level and one of the caps, cut here (the picture is the same).

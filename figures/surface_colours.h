@@ -5,9 +5,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include "figures/rgb_colour.h"
+
 namespace nerovix {
 
 inline constexpr const char* surface_colour_scale = "Viridis";
+
+// The colour the scale gives `value` on an axis from cmin to cmax: the
+// script's Viridis stops, interpolated linearly in RGB, values beyond the
+// ends taking the end colours. An axis of no length gives its middle colour.
+RgbColour surface_colour(double value, double cmin, double cmax);
 
 // Tick count `qtd` + 2 (the most ticks allowed), anchored by its right edge
 // at x = 1.

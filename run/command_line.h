@@ -23,6 +23,10 @@ struct CommandLine {
   bool show = true;       // false with --no-show
   bool meshes = false;    // true with --meshes
   std::string cube_file;  // --cube FILE
+  std::string png_file;   // --png FILE
+  int png_width = 2400;   // --size W,H
+  int png_height = 1800;
+  int png_samples = 4;    // --samples N
   std::string xsf_file;   // --xsf FILE
   std::string vti_file;   // --vti FILE
   std::string glb_file;   // --glb FILE

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <tuple>
+#include <utility>
 
 #include "base/conversions.h"
 #include "base/failure.h"
 #include "figures/isosurface_scene.h"
+#include "figures/scene_picture.h"
 #include "run/map_keywords.h"
 #include "setup/slice_plan.h"
 #include "setup/workspace_files.h"
@@ -141,6 +144,44 @@ std::array<double, 3> eye_position(std::string_view option, const std::string& t
   return eye;
 }
 
+// Two whole numbers from 1 to the largest side, joined by a comma.
+std::pair<int, int> picture_size(std::string_view option, const std::string& text) {
+  const auto wrong = [&] {
+    return UsageError(std::string(option) + " takes the width and height in pixels, each from 1 to " +
+                      std::to_string(largest_picture_side) + ", joined by a comma (2400,1800), not \"" + text + "\"");
+  };
+  const auto side = [&](std::string_view digits) {
+    const bool whole = !digits.empty() && digits.size() <= 6 && digits.find_first_not_of("0123456789") == std::string_view::npos;
+    const int value = whole ? std::stoi(std::string(digits)) : 0;
+    if (value < 1 || value > largest_picture_side) throw wrong();
+    return value;
+  };
+  const std::size_t comma = text.find(',');
+  if (comma == std::string::npos) throw wrong();
+  return {side(std::string_view(text).substr(0, comma)), side(std::string_view(text).substr(comma + 1))};
+}
+
+// A whole number from 0 to 64.
+int antialiasing_samples(std::string_view option, const std::string& text) {
+  const bool whole = !text.empty() && text.size() <= 2 && text.find_first_not_of("0123456789") == std::string::npos;
+  const int samples = whole ? std::stoi(text) : -1;
+  if (samples < 0 || samples > 64) {
+    throw UsageError(std::string(option) + " takes a whole number from 0 to 64, not \"" + text + "\"");
+  }
+  return samples;
+}
+
+// --size and --samples tell how the picture of --png is drawn.
+void size_needs_png(CommandTarget& t, std::span<const std::string_view> given) {
+  const bool png = std::find(given.begin(), given.end(), "--png") != given.end();
+  for (const std::string_view option : {"--size", "--samples"}) {
+    if (!png && std::find(given.begin(), given.end(), option) != given.end()) {
+      throw UsageError(std::string(option) + " is an option of the picture of --png: it needs --png");
+    }
+  }
+  if (png) t.line.show = false;
+}
+
 // More isosurfaces than a scene draws. A text that is no whole number is
 // left to the conversion of the viewer settings, which names it.
 void isosurface_count(std::string_view option, const std::string& text) {
@@ -178,6 +219,7 @@ void isosurface_range(CommandTarget& t) {
 void view_option_rules(CommandTarget& t, std::span<const std::string_view> given) {
   isosurface_range(t);
   explore_options_need_explore(t, given);
+  size_needs_png(t, given);
   check_volume_file_options(t, given);
 }
 
@@ -295,7 +337,8 @@ const std::vector<OptionRow>& option_table() {
       {.command = Command::view, .name = "--bcps", .flag = &R::bcp_plt, .help = "draws the bond critical points"},
       {.command = Command::view, .name = "--rcps", .flag = &R::rcp_plt, .help = "draws the ring critical points"},
       {.command = Command::view, .name = "--ccps", .flag = &R::ccp_plt, .help = "draws the cage critical points"},
-      {.command = Command::view, .name = "--dark", .flag = &R::bcg_color, .help = "black back planes"},
+      {.command = Command::view, .name = "--dark", .flag = &R::bcg_color,
+       .help = "black back planes (a black background for --png)"},
       {.command = Command::view, .name = "--report", .flag = &R::report_prt,
        .help = "writes final_report.xlsx of the atoms and critical points (for a volume file NAME.EXT, "
                "NAME_report.xlsx beside it)"},
@@ -357,6 +400,18 @@ const std::vector<OptionRow>& option_table() {
       {.command = Command::view, .name = "--section", .values = "AXIS:INDEX", .count = 1,
        .store = [](const OptionValues& plane, CommandTarget& t) { t.line.section = section_plane("--section", plane[0]); },
        .help = "with --explore: the section plane the page opens with, a z layer, x column or y row (z:12)"},
+      {.command = Command::view, .name = "--png", .values = "FILE", .count = 1, .check = file_name,
+       .store = [](const OptionValues& file, CommandTarget& t) { t.line.png_file = file[0]; },
+       .help = "writes the scene as a PNG picture, ray traced here with no display, and opens no browser"},
+      {.command = Command::view, .name = "--size", .values = "W,H", .count = 1, .within = "--png",
+       .store =
+           [](const OptionValues& size, CommandTarget& t) {
+             std::tie(t.line.png_width, t.line.png_height) = picture_size("--size", size[0]);
+           },
+       .help = "the size of the picture in pixels (default 2400,1800)"},
+      {.command = Command::view, .name = "--samples", .values = "N", .count = 1, .within = "--png",
+       .store = [](const OptionValues& n, CommandTarget& t) { t.line.png_samples = antialiasing_samples("--samples", n[0]); },
+       .help = "antialiasing rays per pixel of the picture, 0 to 64 (default 4; 0: one ray per pixel)"},
 
       // setup
       {.command = Command::setup, .name = "--properties", .values = "DIR", .count = 1, .required = true,

@@ -9,6 +9,7 @@
 #include "run/critical_points.h"
 #include "run/cube_stage.h"
 #include "run/glb_stage.h"
+#include "run/picture_stage.h"
 #include "run/vti_stage.h"
 #include "run/xsf_stage.h"
 #include "run/profile_stage.h"
@@ -38,6 +39,11 @@ void run_viewing_stages(RunSettings& settings, ViewingServices& services) {
   const std::string subject = profiled ? profile_subject(settings, subtracted.run_names) : "";
   if (profiled) write_profile_csv(services.profile_file, profile, dimensoes, subject);
   if (!services.cube_file.empty()) write_volume_cube(settings, dimensoes, volume, critical_points, services.cube_file);
+  if (!services.png_file.empty()) {
+    write_scene_picture_file(settings, dimensoes, volume, critical_points.tables,
+                             {services.png_file, services.png_width, services.png_height, services.png_samples,
+                              services.signed_colours, subtracted.run_names});
+  }
   if (!services.xsf_file.empty()) write_volume_xsf(settings, dimensoes, volume, critical_points, services.xsf_file);
   if (!services.vti_file.empty()) write_volume_vti(settings, dimensoes, volume, subtracted, services.advice, services.vti_file);
 

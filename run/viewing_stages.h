@@ -25,6 +25,11 @@ struct ViewingServices {
   bool show = true;
   // Not empty: the volume is also written there as a cube file.
   std::string cube_file{};
+  // Not empty: the scene is also drawn there as a PNG picture.
+  std::string png_file{};
+  int png_width = 2400;
+  int png_height = 1800;
+  int png_samples = 4;
   // Not empty: the volume also as an XSF file.
   std::string xsf_file{};
   // Not empty: every field of the slices as VTK image data.

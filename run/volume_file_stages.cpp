@@ -151,7 +151,7 @@ void check_volume_file_options(CommandTarget& t, std::span<const std::string_vie
   if (!t.line.more_fields.empty()) {
     throw UsageError("--field takes one keyword with a volume file, which holds one field");
   }
-  for (const std::string_view option : {"--subtract", "--profile"}) {
+  for (const std::string_view option : {"--subtract", "--profile", "--png"}) {
     if (given_option(given, option)) {
       throw UsageError(std::string(option) + " works on a project's slices; it does not take a volume file yet");
     }

@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <thread>
 
 #include "base/slice_numbers.h"
 #include "support/glb_read_back.h"
 #include "support/page_json.h"
+#include "support/png_pixels.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 #include "support/vti_read_back.h"
@@ -355,6 +357,96 @@ TEST(Program, CameraMovesTheEyeOfTheScene) {
   EXPECT_EQ(wrong.exit_status, 2);
   EXPECT_NE(wrong.err.find("--camera takes three numbers joined by commas"), std::string::npos) << wrong.err;
   EXPECT_NE(wrong.err.find("usage:"), std::string::npos);
+}
+
+namespace {
+
+// Nested shells in every slice of a 16 x 16 grid, so the levels 0.01 ... 0.3
+// cut surfaces.
+void write_shell_slices(const TempDir& project) {
+  std::string grid = "DSAA\n16 16\n0 1\n0 1\n0 0.4\n";
+  for (int i = 0; i < 16; ++i) {
+    for (int j = 0; j < 16; ++j) {
+      const double r2 = (i - 7.5) * (i - 7.5) + (j - 7.5) * (j - 7.5);
+      grid += std::to_string(0.4 * std::exp(-r2 / 30)) + (j + 1 < 16 ? " " : "\n");
+    }
+  }
+  for (long long s = 0; s <= 100; s += 5) project.write(nerovix::slice_directory_name(s) + "/SURFRHOO.DAT", grid);
+}
+
+// As on a cluster node: no display, and no program on the path that could
+// open a browser.
+std::vector<std::string> no_display(const TempDir& empty_bin) {
+  return {"DISPLAY", "WAYLAND_DISPLAY", "PATH=" + empty_bin.path()};
+}
+
+}  // namespace
+
+TEST(Program, PngDrawsTheSceneWithNoDisplayAndNoBrowser) {
+  TempDir project, bin, out;
+  write_viewable_project(project);
+  write_shell_slices(project);
+  std::vector<std::string> arguments = view_of(project.path());
+  arguments.pop_back();  // --no-show: --png shows nothing by itself
+  const std::string file = out.path() + "/scene.png";
+  arguments.insert(arguments.end(), {"--atoms", "--bcps", "--png", file, "--size", "360,240", "--samples", "1"});
+  const auto result = run_program(viewer_program(), arguments, "", no_display(bin));
+  ASSERT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+  const PngPixels picture = read_png_file(file);
+  ASSERT_EQ(picture.width, 360u);
+  ASSERT_EQ(picture.height, 240u);
+  std::size_t drawn = 0;
+  for (unsigned y = 0; y < picture.height; ++y) {
+    for (unsigned x = 0; x < picture.width; ++x) drawn += !(picture.at(x, y) == Rgb{255, 255, 255});
+  }
+  EXPECT_GT(drawn, 360u * 240u / 20);
+  EXPECT_EQ(names_in(out.path()), std::vector<std::string>{"scene.png"});
+  EXPECT_EQ(names_in(project.path()), (std::vector<std::string>{"slice000", "slice005", "slice010", "slice015", "slice020",
+      "slice025", "slice030", "slice035", "slice040", "slice045", "slice050", "slice055", "slice060", "slice065",
+      "slice070", "slice075", "slice080", "slice085", "slice090", "slice095", "slice100", "trho"}))
+      << "nothing written into the project";
+
+  const std::string first = read_file(file);
+  const auto again = run_program(viewer_program(), arguments, "", no_display(bin));
+  ASSERT_EQ(again.exit_status, 0) << again.err;
+  EXPECT_TRUE(read_file(file) == first) << "a second run draws other bytes";
+}
+
+TEST(Program, PngFailsOnBadTargetsAndSizesLeavingNothingHalfWritten) {
+  TempDir project, bin, out;
+  write_viewable_project(project);
+  write_shell_slices(project);
+  out.write("old.png", "the picture of an earlier run");
+  out.write("plain_file", "not a directory");
+  // A fontconfig that knows no fonts.
+  const std::string no_fonts = out.write("fonts.conf", "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n");
+  struct Case {
+    std::vector<std::string> options;
+    std::vector<std::string> environment;
+    int status;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"--png", out.path() + "/missing/scene.png"}, {}, 1, out.path() + "/missing/scene.png: cannot be written"},
+      {{"--png", out.path() + "/plain_file/scene.png"}, {}, 1, out.path() + "/plain_file/scene.png: cannot be written"},
+      {{"--png", out.path() + "/old.png", "--size", "0,100"}, {}, 2, "--size takes the width and height in pixels"},
+      {{"--png", out.path() + "/old.png", "--size", "-20,100"}, {}, 2, "--size takes"},
+      {{"--png", out.path() + "/old.png", "--size", "100,20001"}, {}, 2, "--size takes"},
+      {{"--png", out.path() + "/old.png", "--size", "100,100"}, {"FONTCONFIG_FILE=" + no_fonts}, 1,
+       "the font DejaVu Sans is not installed"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> arguments = view_of(project.path());
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    std::vector<std::string> environment = no_display(bin);
+    environment.insert(environment.end(), c.environment.begin(), c.environment.end());
+    const auto result = run_program(viewer_program(), arguments, "", environment);
+    EXPECT_EQ(result.exit_status, c.status) << c.options[1];
+    EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+    EXPECT_EQ(names_in(out.path()), (std::vector<std::string>{"fonts.conf", "old.png", "plain_file"})) << c.options[1];
+    EXPECT_EQ(read_file(out.path() + "/old.png"), "the picture of an earlier run");
+  }
 }
 
 TEST(Program, FilesForOtherToolsAreWrittenOrTheRunFailsNamingThem) {

@@ -10,8 +10,10 @@ from installed import PROGRAM, BINARY_DIR
 from installed_tree_test import expected_files
 
 # What the program needs at run time beyond the C and C++ runtimes: the
-# windows, the workbook's zip writer, the PNG decoder, and xdg-open.
-RUNTIME_PACKAGES = ("libqt6widgets6", "libzip4", "libpng16-16", "xdg-utils")
+# windows, the workbook's zip writer, the PNG decoder, xdg-open, and the ray
+# tracer, cairo and the font of the pictures.
+RUNTIME_PACKAGES = ("libqt6widgets6", "libzip4", "libpng16-16", "xdg-utils", "libtachyon-mt-0", "libcairo2",
+                    "fonts-dejavu-core")
 RELATIONS = {">=": "ge", "<=": "le", ">>": "gt", "<<": "lt", "=": "eq"}
 
 

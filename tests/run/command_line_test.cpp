@@ -307,6 +307,59 @@ TEST(CommandLine, TheUsageShowsEveryOptionOfTheTableWithItsHelp) {
   }
 }
 
+TEST(CommandLine, PngTakesAFileWithSizeAndSamplesAndOpensNoBrowser) {
+  CommandLine line;
+  parsed({"view", "/p", "--png", "out.png"}, &line);
+  EXPECT_EQ(line.png_file, "out.png");
+  EXPECT_EQ(line.png_width, 2400);
+  EXPECT_EQ(line.png_height, 1800);
+  EXPECT_EQ(line.png_samples, 4);
+  EXPECT_FALSE(line.show) << "a picture for a batch job or a script shows nothing";
+
+  parsed({"view", "/p", "--size", "640,480", "--png", "a.png", "--samples", "0"}, &line);
+  EXPECT_EQ(line.png_width, 640);
+  EXPECT_EQ(line.png_height, 480);
+  EXPECT_EQ(line.png_samples, 0);
+  parsed({"view", "/p", "--png", "a.png", "--size", "20000,1"}, &line);
+  EXPECT_EQ(line.png_width, 20000);
+  EXPECT_EQ(line.png_height, 1);
+
+  CommandLine plain;
+  parsed({"view", "/p"}, &plain);
+  EXPECT_TRUE(plain.show);
+  EXPECT_EQ(plain.png_file, "");
+
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string message;
+  };
+  const Case wrong[] = {
+      {{"--png", "a.png", "--size", "0,100"}, "--size takes the width and height in pixels, each from 1 to 20000"},
+      {{"--png", "a.png", "--size", "100,-5"}, "--size takes"},
+      {{"--png", "a.png", "--size", "20001,100"}, "--size takes"},
+      {{"--png", "a.png", "--size", "100"}, "--size takes"},
+      {{"--png", "a.png", "--size", "1e3,100"}, "--size takes"},
+      {{"--png", "a.png", "--size", "100,100,3"}, "--size takes"},
+      {{"--png", "a.png", "--samples", "65"}, "--samples takes a whole number from 0 to 64"},
+      {{"--png", "a.png", "--samples", "-1"}, "--samples takes a whole number from 0 to 64"},
+      {{"--png", ""}, "--png needs a file name"},
+      {{"--png"}, "--png needs a value"},
+      {{"--size", "100,100"}, "--size is an option of the picture of --png: it needs --png"},
+      {{"--samples", "2"}, "--samples is an option of the picture of --png: it needs --png"},
+  };
+  for (const Case& c : wrong) {
+    std::vector<std::string> arguments = {"view", "/p"};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    try {
+      parsed(arguments);
+      ADD_FAILURE() << c.arguments.back() << " was taken";
+    } catch (const UsageError& error) {
+      EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
+    }
+  }
+  EXPECT_THROW(parsed({"setup", "/c", "--png", "a.png"}), UsageError) << "a view option only";
+}
+
 TEST(CommandLine, TheFilesForOtherToolsAreTakenAsTyped) {
   CommandLine line;
   parsed({"view", "/p", "--xsf", "out/rho.xsf", "--vti", " all fields.vti", "--glb", "../scene.glb"}, &line);

@@ -36,11 +36,14 @@ ProgramResult run_program(const std::string& executable, const std::vector<std::
   argv.push_back(nullptr);
 
   std::vector<char*> envp;
-  for (const auto& entry : environment) envp.push_back(const_cast<char*>(entry.c_str()));
+  for (const auto& entry : environment) {
+    if (entry.find('=') != std::string::npos) envp.push_back(const_cast<char*>(entry.c_str()));
+  }
   for (char** ours = environ; *ours != nullptr; ++ours) {
     const std::string_view name(*ours, std::strcspn(*ours, "="));
     const bool replaced = std::any_of(environment.begin(), environment.end(), [&](const std::string& entry) {
-      return entry.size() > name.size() && entry.compare(0, name.size(), name) == 0 && entry[name.size()] == '=';
+      const bool named = entry.compare(0, name.size(), name) == 0;
+      return named && (entry.size() == name.size() || entry[name.size()] == '=');
     });
     if (!replaced) envp.push_back(*ours);
   }

@@ -12,7 +12,8 @@ struct ProgramResult {
   std::string err;
 };
 
-// `environment` holds NAME=value entries that replace or add to ours.
+// `environment` holds NAME=value entries that replace or add to ours, and
+// NAME entries that leave ours out.
 ProgramResult run_program(const std::string& executable, const std::vector<std::string>& arguments,
                           const std::string& working_directory = "",
                           const std::vector<std::string>& environment = {});

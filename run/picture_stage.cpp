@@ -1,0 +1,26 @@
+#include "run/picture_stage.h"
+
+#include "base/file_replacement.h"
+#include "figures/scene_picture.h"
+#include "run/scene_stage.h"
+
+namespace nerovix {
+
+void write_scene_picture_file(const RunSettings& settings, const Dimensoes& dimensoes, const SliceVolume& volume,
+                              const CriticalPointTables& tables, const PictureRequest& request) {
+  check_picture_size(request.width, request.height);
+  SceneSettings scene = scene_settings_of(settings);
+  scene.signed_field = request.signed_colours;
+  scene.subtracted = request.subtracted;
+  PictureSettings picture;
+  picture.width = request.width;
+  picture.height = request.height;
+  picture.antialiasing_samples = request.antialiasing_samples;
+  // Opened first, so a target that cannot be written fails at once.
+  FileReplacement file(request.file);
+  write_scene_picture(volume_grid_of(volume), scene, dimensoes, tables, picture,
+                      [&](std::string_view bytes) { file.write(bytes); });
+  file.commit();
+}
+
+}  // namespace nerovix

@@ -1,0 +1,30 @@
+#pragma once
+// The picture stage: the scene of the run as a PNG picture, ray traced here
+// with no display, written by file replacement (an older file of that name
+// stays whole until the new one is complete).
+
+#include <string>
+#include <vector>
+
+#include "readers/critical_point_tables.h"
+#include "readers/plot_window.h"
+#include "readers/slice_volume.h"
+#include "run/run_settings.h"
+
+namespace nerovix {
+
+struct PictureRequest {
+  std::string file;
+  int width = 2400;
+  int height = 1800;
+  int antialiasing_samples = 4;
+  bool signed_colours = false;            // diverging colours centred at zero, as the page
+  std::vector<std::string> subtracted{};  // run names, for the title
+};
+
+// Fails, before anything is drawn, on a bad size or a file that cannot be
+// written; the file is then left as it was.
+void write_scene_picture_file(const RunSettings& settings, const Dimensoes& dimensoes, const SliceVolume& volume,
+                              const CriticalPointTables& tables, const PictureRequest& request);
+
+}  // namespace nerovix
