@@ -134,7 +134,7 @@ TEST(PosixProcessLauncher, TheProgramGetsTheSignalsWeIgnoreAtTheirDefaults) {
   {
     const auto saved_pipe = std::signal(SIGPIPE, SIG_IGN);
     const auto saved_size = std::signal(SIGXFSZ, SIG_IGN);
-    launcher.run_and_wait({program, {}, dir.path(), "", output});
+    launcher.run_and_wait({program, {}, dir.path(), "", output, ""});
     std::signal(SIGPIPE, saved_pipe);
     std::signal(SIGXFSZ, saved_size);
   }
