@@ -312,9 +312,15 @@
 
   // ---- traces --------------------------------------------------------------
 
+  // Every trace has a name of its own for the figure script (its uid), so
+  // that a trace keeps its WebGL object, and that object its buffers, when
+  // the traces before it come and go: the caps stay the caps when the
+  // number of levels changes.
   const surfaceTraceCount = explore.surface_traces;
-  let surfaceTraces = figure.data.slice(0, surfaceTraceCount);
-  const overlayTraces = figure.data.slice(surfaceTraceCount);
+  const surfaceUid = (n, count) => (n === count - 1 ? 'caps' : `level-${n}`);
+  let surfaceTraces = figure.data.slice(0, surfaceTraceCount)
+    .map((trace, n) => ({ ...trace, uid: surfaceUid(n, surfaceTraceCount) }));
+  const overlayTraces = figure.data.slice(surfaceTraceCount).map((trace, n) => ({ ...trace, uid: `overlay-${n}` }));
   let sectionTraces = [];
   // The levels of the surfaces drawn, lowest first.
   let surfaceLevels = explore.fields[0].levels.slice();
@@ -323,9 +329,9 @@
   layout.uirevision = 'explore';
   layout.scene.uirevision = 'explore';
 
-  function meshTrace(mesh, name) {
+  function meshTrace(mesh, name, uid) {
     return {
-      type: 'mesh3d', name, x: mesh.x, y: mesh.y, z: mesh.z, i: mesh.i, j: mesh.j, k: mesh.k,
+      type: 'mesh3d', name, uid, x: mesh.x, y: mesh.y, z: mesh.z, i: mesh.i, j: mesh.j, k: mesh.k,
       intensity: mesh.value, coloraxis: 'coloraxis', opacity: state.opacity, flatshading: true,
       lighting: { facenormalsepsilon: 0 }, showlegend: false,
     };
@@ -354,10 +360,12 @@
   // of the scene given the same trace again keeps its buffers. Without these
   // internals (another version of the script) every trace is rebuilt, as
   // the script itself does.
+  let meshBuffersInstalled = false;
   function keepUnchangedTraces() {
     const scene = figureElement._fullLayout && figureElement._fullLayout.scene && figureElement._fullLayout.scene._scene;
     if (!scene || !scene.traces) return;
     for (const object of Object.values(scene.traces)) {
+      if (object.mesh && !meshBuffersInstalled) meshBuffersInstalled = window.nerovixMeshBuffers.install(object.mesh);
       if (object.nerovixKept || typeof object.update !== 'function') continue;
       const update = object.update.bind(object);
       object.nerovixInput = object.data && object.data._input;
@@ -499,7 +507,7 @@
       xs.push(xRow); ys.push(yRow); zs.push(zRow); colours.push(colourRow);
     }
     const heatMap = {
-      type: 'surface', name: `section ${axis}=${index}`, x: xs, y: ys, z: zs, surfacecolor: colours,
+      type: 'surface', name: `section ${axis}=${index}`, uid: 'section-map', x: xs, y: ys, z: zs, surfacecolor: colours,
       colorscale: 'Hot', cmin: lowest, cmax: highest, showlegend: false,
       // Left of the surfaces' colour bar, clear of the legend.
       colorbar: { x: 0.9, xanchor: 'right', y: 0, yanchor: 'bottom', len: 0.45, title: { text: `${axis} = ${index}` } },
@@ -510,7 +518,7 @@
     const lines = { x: [], y: [], z: [], level: [] };
     for (const level of surfaceLevels) contourSegments(plane.rows, plane.columns, plane.values, plane.place, level, lines);
     const contours = {
-      type: 'scatter3d', mode: 'lines', name: `contours ${axis}=${index}`, x: lines.x, y: lines.y, z: lines.z,
+      type: 'scatter3d', mode: 'lines', name: `contours ${axis}=${index}`, uid: 'section-lines', x: lines.x, y: lines.y, z: lines.z,
       line: { color: lines.level, coloraxis: 'coloraxis', width: 4 }, connectgaps: false, showlegend: false,
       hoverinfo: 'skip',
     };
@@ -549,11 +557,19 @@
     loadedField = fieldIndex;
   }
 
+  // The caps last cut, and what they depend on: the field and the range of
+  // the levels, not their number.
+  let cutCaps = null;
+  const capsKey = () => `${state.field} ${levels().isomin} ${levels().isomax}`;
+
   // Cuts the current levels: the levels are dealt out to the workers, the
-  // caps go to the one with the fewest levels.
+  // caps, unless those last cut still hold, go to the one with the fewest
+  // levels.
   function cutSurfaces() {
     loadField(state.field);
     const l = levels();
+    const key = capsKey();
+    const keptCaps = cutCaps && cutCaps.key === key ? cutCaps.trace : null;
     // The module decides how many levels a count gives (a count below one
     // gives two, as the figure script has it); workers skip the numbers past
     // the last.
@@ -578,12 +594,13 @@
           if (waiting > 0) return;
           answers.delete(id);
           const cutLevels = parts.flatMap((part) => part.levels).sort((a, b) => a.index - b.index);
-          const caps = parts.find((part) => part.caps).caps;
-          resolve({ levels: cutLevels, caps });
+          const capsPart = parts.find((part) => part.caps);
+          resolve({ levels: cutLevels, caps: capsPart ? capsPart.caps : null, keptCaps, key });
         },
       });
       workers.forEach((worker, n) => worker.postMessage({
-        type: 'cut', id, isomin: l.isomin, isomax: l.isomax, count: l.count, levels: shares[n], caps: n === capsWorker,
+        type: 'cut', id, isomin: l.isomin, isomax: l.isomax, count: l.count, levels: shares[n],
+        caps: !keptCaps && n === capsWorker,
       }));
     });
   }
@@ -603,9 +620,11 @@
         const started = performance.now();
         const cut = await cutSurfaces();
         const cutMs = performance.now() - started;
-        surfaceTraces = cut.levels.map((part) => meshTrace(part.mesh, numberText(part.level)));
+        surfaceTraces = cut.levels.map((part, n) => meshTrace(part.mesh, numberText(part.level), `level-${n}`));
         surfaceLevels = cut.levels.map((part) => part.level);
-        surfaceTraces.push(meshTrace(cut.caps, 'caps'));
+        const caps = cut.keptCaps || meshTrace(cut.caps, 'caps', 'caps');
+        cutCaps = { key: cut.key, trace: caps };
+        surfaceTraces.push(caps);
         if (state.section.axis !== 'none') await drawSection();
         else await draw();
         statusLine.value = `${cut.levels.length} surfaces cut in ${Math.round(cutMs)} ms, ` +
@@ -646,8 +665,9 @@
       else if (point.data.type === 'mesh3d') pointerValue.value = `the surface ${point.data.name}`;
     });
     // The volumes, the module and the worker's source follow this script in
-    // the page: the workers start once the first picture is up and the page
-    // is read to its end.
+    // the page: the workers start once the first picture is on the screen
+    // (the figure script draws it in an animation frame) and the page is
+    // read to its end, so that decoding the volume never holds it back.
     const start = () => {
       startWorkers();
       loadField(0);
@@ -655,8 +675,11 @@
       statusLine.value = 'Ready.';
       document.body.dataset.ready = 'true';
     };
-    if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', start);
-    else setTimeout(start, 0);
+    const whenRead = () => {
+      if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', start);
+      else setTimeout(start, 0);
+    };
+    requestAnimationFrame(() => requestAnimationFrame(whenRead));
   });
 
   // For the browser tests and the benchmark: the state and the current traces.
