@@ -14,7 +14,7 @@
 (() => {
   const figureElement = document.getElementById('figure');
   const elementText = (id) => document.getElementById(id).textContent;
-  const figure = JSON.parse(elementText('figure-json'));
+  const figure = decodedArrays(JSON.parse(elementText('figure-json')));
   const explore = JSON.parse(elementText('explore-json'));
   const grid = explore.grid;
   const layerSize = grid.nptx * grid.npty;
@@ -37,6 +37,20 @@
     const [mantissa, exponent] = magnitude.toExponential().split('e');
     const digits = exponent.replace(/^[+-]/, '');
     return `${sign}${mantissa}e${exponent[0] === '-' ? '-' : '+'}${digits.length < 2 ? '0' : ''}${digits}`;
+  }
+
+  // The figure's arrays come as {dtype, bdata}, which the figure script
+  // decodes from base64 again on every redraw: decoded once, here. Arrays
+  // of more than one dimension (a shape) are left to it.
+  function decodedArrays(value) {
+    const types = { f8: Float64Array, f4: Float32Array, i4: Int32Array, u4: Uint32Array, i2: Int16Array,
+      u2: Uint16Array, i1: Int8Array, u1: Uint8Array };
+    if (Array.isArray(value)) return value.map(decodedArrays);
+    if (value === null || typeof value !== 'object') return value;
+    if (typeof value.bdata === 'string' && types[value.dtype] && value.shape === undefined) {
+      return new types[value.dtype](decodeBase64(value.bdata).buffer);
+    }
+    return Object.fromEntries(Object.entries(value).map(([key, item]) => [key, decodedArrays(item)]));
   }
 
   // A number as the command line reads it back exactly.
@@ -378,6 +392,33 @@
     }
   }
 
+  // With every change the figure script draws, beside the picture, the
+  // picture of which object lies under each pixel, for the pointer (its
+  // pick pass): a second drawing of every surface. After a change that
+  // waits until the pointer comes over the figure, so the new picture is
+  // not held back by it.
+  let pickingWaits = false;
+  function deferPicking() {
+    const scene = figureElement._fullLayout && figureElement._fullLayout.scene && figureElement._fullLayout.scene._scene;
+    const glplot = scene && scene.glplot;
+    if (!glplot || !Array.isArray(glplot.objects) || typeof glplot.update !== 'function') return false;
+    for (const object of glplot.objects) {
+      if (object.nerovixPicking || typeof object.drawPick !== 'function') continue;
+      const drawPick = object.drawPick;
+      object.drawPick = function drawPickUnlessWaiting(...rest) {
+        return pickingWaits ? undefined : drawPick.apply(this, rest);
+      };
+      object.nerovixPicking = true;
+    }
+    return true;
+  }
+  function pickAgain() {
+    if (!pickingWaits) return;
+    pickingWaits = false;
+    figureElement._fullLayout.scene._scene.glplot.update();
+  }
+  for (const kind of ['pointermove', 'pointerdown', 'wheel']) figureElement.addEventListener(kind, pickAgain, true);
+
   let drawCount = 0;
   let drawing = Promise.resolve();
   function draw() {
@@ -395,8 +436,12 @@
     layout.coloraxis.cmax = l.isomax;
     layout.coloraxis.colorbar.nticks = l.count + 2;
     const data = [...surfaces, ...overlays, ...sectionTraces];
-    drawing = drawing.then(() => Plotly.react(figureElement, data, layout)).then(() => {
+    drawing = drawing.then(() => {
+      pickingWaits = deferPicking();
+      return Plotly.react(figureElement, data, layout);
+    }).then(() => {
       keepUnchangedTraces();
+      deferPicking();
       drawCount += 1;
       figureElement.dataset.drawn = String(drawCount);
     });
