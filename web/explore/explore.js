@@ -39,6 +39,10 @@
     return `${sign}${mantissa}e${exponent[0] === '-' ? '-' : '+'}${digits.length < 2 ? '0' : ''}${digits}`;
   }
 
+  function typedArrayOf(Type, bytes) {
+    return new Type(bytes.buffer, bytes.byteOffset, bytes.byteLength / Type.BYTES_PER_ELEMENT);
+  }
+
   // The figure's arrays come as {dtype, bdata}, which the figure script
   // decodes from base64 again on every redraw: decoded once, here. Arrays
   // of more than one dimension (a shape) are left to it.
@@ -48,7 +52,7 @@
     if (Array.isArray(value)) return value.map(decodedArrays);
     if (value === null || typeof value !== 'object') return value;
     if (typeof value.bdata === 'string' && types[value.dtype] && value.shape === undefined) {
-      return new types[value.dtype](decodeBase64(value.bdata).buffer);
+      return typedArrayOf(types[value.dtype], decodeBase64(value.bdata));
     }
     return Object.fromEntries(Object.entries(value).map(([key, item]) => [key, decodedArrays(item)]));
   }
@@ -56,7 +60,10 @@
   // A number as the command line reads it back exactly.
   const commandNumber = (value) => String(value);
 
+  // The browser's own decoder where it has one: tens of megabytes of a
+  // volume decode in a fraction of the time of the loop below.
   function decodeBase64(text) {
+    if (typeof Uint8Array.fromBase64 === 'function') return Uint8Array.fromBase64(text);
     const binary = atob(text);
     const bytes = new Uint8Array(binary.length);
     for (let n = 0; n < binary.length; n += 1) bytes[n] = binary.charCodeAt(n);
@@ -69,7 +76,7 @@
   function volumeOf(fieldIndex) {
     if (!volumes.has(fieldIndex)) {
       const typed = JSON.parse(elementText(`volume-${fieldIndex}`));
-      volumes.set(fieldIndex, new Float64Array(decodeBase64(typed.bdata).buffer));
+      volumes.set(fieldIndex, typedArrayOf(Float64Array, decodeBase64(typed.bdata)));
     }
     return volumes.get(fieldIndex);
   }
