@@ -701,10 +701,16 @@
     responsive: true,
     toImageButtonOptions: { format: 'png', scale: 4, filename: explore.picture_name },
   };
-  Plotly.newPlot(figureElement, [...surfaceTraces, ...overlayTraces], layout, config).then(() => {
+  // The figure script makes its mesh objects only as it draws a mesh, and
+  // fills their buffers with its own loops then: it first draws one empty
+  // mesh (the axes alone, nothing else to see), and the scene follows at
+  // once into buffers the page fills (mesh_buffers.js).
+  const emptyMesh = { type: 'mesh3d', uid: surfaceUid(0, surfaceTraceCount), x: [], y: [], z: [], i: [], j: [], k: [],
+    showlegend: false };
+  Plotly.newPlot(figureElement, [emptyMesh], layout, config).then(() => {
     keepUnchangedTraces();
-    drawCount += 1;
-    figureElement.dataset.drawn = String(drawCount);
+    return draw();
+  }).then(() => {
     figureElement.on('plotly_hover', (event) => {
       const point = event.points && event.points[0];
       if (!point) return;
