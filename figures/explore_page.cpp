@@ -151,6 +151,8 @@ void write_page(const ExplorePage& page, const PlotWindow& window, const Critica
   // The page's script comes before the volumes, so the first picture does
   // not wait for tens of megabytes of samples to be read.
   out.write("</script>\n<script>\n");
+  out.write(checked_script("mesh buffers script", mesh_buffers_js()));
+  out.write("</script>\n<script>\n");
   out.write(checked_script("page script", explore_js()));
   out.write("</script>\n");
   for (std::size_t n = 0; n < page.fields.size(); ++n) {

@@ -6,5 +6,6 @@
 #include <string_view>
 
 std::string_view explore_js();
+std::string_view mesh_buffers_js();
 std::string_view surface_worker_js();
 std::string_view surface_cuts_wasm();

@@ -115,6 +115,70 @@ describe('explore page', () => {
     }
   });
 
+  test('the page fills the mesh buffers with the numbers the figure script\'s own update writes', async () => {
+    for (const name of ['shells', 'ties', 'two_by_default']) {
+      const { page, errors } = await openExplore(browser.context, name);
+      const result = await page.evaluate(async () => {
+        const scene = document.getElementById('figure')._fullLayout.scene._scene;
+        const prototype = Object.getPrototypeOf(Object.values(scene.traces).find((trace) => trace.mesh).mesh);
+        const update = prototype.update;
+        if (!update.library) return { installed: false };
+        // Every mesh update of a cut (levels and caps), as the figure script asks for it.
+        const asked = [];
+        prototype.update = function recorded(config) {
+          asked.push([this, config]);
+          return update.call(this, config);
+        };
+        try {
+          await window.nerovixExplore.cut();
+        } finally {
+          prototype.update = update;
+        }
+        const buffers = ['trianglePositions', 'triangleColors', 'triangleUVs', 'triangleNormals', 'triangleIds',
+          'pointPositions', 'pointColors', 'pointUVs', 'pointSizes', 'pointIds', 'edgePositions', 'edgeColors',
+          'edgeUVs', 'edgeIds'];
+        // The numbers a run of an update hands each buffer, as the buffer stores them.
+        const written = (mesh, run) => {
+          const out = {};
+          const own = {};
+          for (const name of buffers) {
+            own[name] = mesh[name].update;
+            mesh[name].update = function kept(data) {
+              out[name] = name.endsWith('Ids') ? Array.from(new Uint32Array(data)) : Array.from(data, Math.fround);
+              return own[name].call(this, data);
+            };
+          }
+          try {
+            run();
+          } finally {
+            for (const name of buffers) mesh[name].update = own[name];
+          }
+          return { ...out, triangleCount: mesh.triangleCount, bounds: mesh.bounds, hasAlpha: mesh.hasAlpha,
+            opacity: mesh.opacity, intensity: mesh.intensity === undefined ? [] : Array.from(mesh.intensity) };
+        };
+        const differences = [];
+        let triangles = 0;
+        for (const [mesh, config] of asked) {
+          const theirs = written(mesh, () => update.library.call(mesh, config));
+          const ours = written(mesh, () => update.call(mesh, config));
+          triangles += theirs.triangleCount;
+          for (const key of Object.keys(theirs)) {
+            const a = JSON.stringify(theirs[key]);
+            const b = JSON.stringify(ours[key]);
+            if (a !== b) differences.push(`${key}: ${a.slice(0, 80)} against ${b.slice(0, 80)}`);
+          }
+        }
+        return { installed: true, meshes: asked.length, triangles, differences };
+      });
+      assert.ok(result.installed, `${name}: the page's mesh buffers are not in use`);
+      assert.ok(result.meshes >= 2, `${name}: ${result.meshes} meshes updated`);
+      assert.ok(result.triangles > 0, name);
+      assert.deepEqual(result.differences, [], name);
+      assert.deepEqual(errors, [], name);
+      await page.close();
+    }
+  });
+
   test('opacity, caps and overlays follow the keyboard and the mouse', async () => {
     const { page, errors } = await openExplore(browser.context, 'shells');
     const before = await figureOf(page);

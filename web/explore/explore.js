@@ -14,7 +14,7 @@
 (() => {
   const figureElement = document.getElementById('figure');
   const elementText = (id) => document.getElementById(id).textContent;
-  const figure = JSON.parse(elementText('figure-json'));
+  const figure = decodedArrays(JSON.parse(elementText('figure-json')));
   const explore = JSON.parse(elementText('explore-json'));
   const grid = explore.grid;
   const layerSize = grid.nptx * grid.npty;
@@ -39,10 +39,31 @@
     return `${sign}${mantissa}e${exponent[0] === '-' ? '-' : '+'}${digits.length < 2 ? '0' : ''}${digits}`;
   }
 
+  function typedArrayOf(Type, bytes) {
+    return new Type(bytes.buffer, bytes.byteOffset, bytes.byteLength / Type.BYTES_PER_ELEMENT);
+  }
+
+  // The figure's arrays come as {dtype, bdata}, which the figure script
+  // decodes from base64 again on every redraw: decoded once, here. Arrays
+  // of more than one dimension (a shape) are left to it.
+  function decodedArrays(value) {
+    const types = { f8: Float64Array, f4: Float32Array, i4: Int32Array, u4: Uint32Array, i2: Int16Array,
+      u2: Uint16Array, i1: Int8Array, u1: Uint8Array };
+    if (Array.isArray(value)) return value.map(decodedArrays);
+    if (value === null || typeof value !== 'object') return value;
+    if (typeof value.bdata === 'string' && types[value.dtype] && value.shape === undefined) {
+      return typedArrayOf(types[value.dtype], decodeBase64(value.bdata));
+    }
+    return Object.fromEntries(Object.entries(value).map(([key, item]) => [key, decodedArrays(item)]));
+  }
+
   // A number as the command line reads it back exactly.
   const commandNumber = (value) => String(value);
 
+  // The browser's own decoder where it has one: tens of megabytes of a
+  // volume decode in a fraction of the time of the loop below.
   function decodeBase64(text) {
+    if (typeof Uint8Array.fromBase64 === 'function') return Uint8Array.fromBase64(text);
     const binary = atob(text);
     const bytes = new Uint8Array(binary.length);
     for (let n = 0; n < binary.length; n += 1) bytes[n] = binary.charCodeAt(n);
@@ -55,7 +76,7 @@
   function volumeOf(fieldIndex) {
     if (!volumes.has(fieldIndex)) {
       const typed = JSON.parse(elementText(`volume-${fieldIndex}`));
-      volumes.set(fieldIndex, new Float64Array(decodeBase64(typed.bdata).buffer));
+      volumes.set(fieldIndex, typedArrayOf(Float64Array, decodeBase64(typed.bdata)));
     }
     return volumes.get(fieldIndex);
   }
@@ -314,9 +335,15 @@
 
   // ---- traces --------------------------------------------------------------
 
+  // Every trace has a name of its own for the figure script (its uid), so
+  // that a trace keeps its WebGL object, and that object its buffers, when
+  // the traces before it come and go: the caps stay the caps when the
+  // number of levels changes.
   const surfaceTraceCount = explore.surface_traces;
-  let surfaceTraces = figure.data.slice(0, surfaceTraceCount);
-  const overlayTraces = figure.data.slice(surfaceTraceCount);
+  const surfaceUid = (n, count) => (n === count - 1 ? 'caps' : `level-${n}`);
+  let surfaceTraces = figure.data.slice(0, surfaceTraceCount)
+    .map((trace, n) => ({ ...trace, uid: surfaceUid(n, surfaceTraceCount) }));
+  const overlayTraces = figure.data.slice(surfaceTraceCount).map((trace, n) => ({ ...trace, uid: `overlay-${n}` }));
   let sectionTraces = [];
   // The levels of the surfaces drawn, lowest first.
   let surfaceLevels = explore.fields[0].levels.slice();
@@ -325,9 +352,9 @@
   layout.uirevision = 'explore';
   layout.scene.uirevision = 'explore';
 
-  function meshTrace(mesh, name) {
+  function meshTrace(mesh, name, uid) {
     return {
-      type: 'mesh3d', name, x: mesh.x, y: mesh.y, z: mesh.z, i: mesh.i, j: mesh.j, k: mesh.k,
+      type: 'mesh3d', name, uid, x: mesh.x, y: mesh.y, z: mesh.z, i: mesh.i, j: mesh.j, k: mesh.k,
       intensity: mesh.value, coloraxis: 'coloraxis', opacity: state.opacity, flatshading: true,
       lighting: { facenormalsepsilon: 0 }, showlegend: false,
     };
@@ -358,10 +385,12 @@
   // of the scene given the same trace again keeps its buffers. Without these
   // internals (another version of the script) every trace is rebuilt, as
   // the script itself does.
+  let meshBuffersInstalled = false;
   function keepUnchangedTraces() {
     const scene = figureElement._fullLayout && figureElement._fullLayout.scene && figureElement._fullLayout.scene._scene;
     if (!scene || !scene.traces) return;
     for (const object of Object.values(scene.traces)) {
+      if (object.mesh && !meshBuffersInstalled) meshBuffersInstalled = window.nerovixMeshBuffers.install(object.mesh);
       if (object.nerovixKept || typeof object.update !== 'function') continue;
       const update = object.update.bind(object);
       object.nerovixInput = object.data && object.data._input;
@@ -373,6 +402,33 @@
       object.nerovixKept = true;
     }
   }
+
+  // With every change the figure script draws, beside the picture, the
+  // picture of which object lies under each pixel, for the pointer (its
+  // pick pass): a second drawing of every surface. After a change that
+  // waits until the pointer comes over the figure, so the new picture is
+  // not held back by it.
+  let pickingWaits = false;
+  function deferPicking() {
+    const scene = figureElement._fullLayout && figureElement._fullLayout.scene && figureElement._fullLayout.scene._scene;
+    const glplot = scene && scene.glplot;
+    if (!glplot || !Array.isArray(glplot.objects) || typeof glplot.update !== 'function') return false;
+    for (const object of glplot.objects) {
+      if (object.nerovixPicking || typeof object.drawPick !== 'function') continue;
+      const drawPick = object.drawPick;
+      object.drawPick = function drawPickUnlessWaiting(...rest) {
+        return pickingWaits ? undefined : drawPick.apply(this, rest);
+      };
+      object.nerovixPicking = true;
+    }
+    return true;
+  }
+  function pickAgain() {
+    if (!pickingWaits) return;
+    pickingWaits = false;
+    figureElement._fullLayout.scene._scene.glplot.update();
+  }
+  for (const kind of ['pointermove', 'pointerdown', 'wheel']) figureElement.addEventListener(kind, pickAgain, true);
 
   let drawCount = 0;
   let drawing = Promise.resolve();
@@ -391,8 +447,12 @@
     layout.coloraxis.cmax = l.isomax;
     layout.coloraxis.colorbar.nticks = l.count + 2;
     const data = [...surfaces, ...overlays, ...sectionTraces];
-    drawing = drawing.then(() => Plotly.react(figureElement, data, layout)).then(() => {
+    drawing = drawing.then(() => {
+      pickingWaits = deferPicking();
+      return Plotly.react(figureElement, data, layout);
+    }).then(() => {
       keepUnchangedTraces();
+      deferPicking();
       drawCount += 1;
       figureElement.dataset.drawn = String(drawCount);
     });
@@ -503,7 +563,7 @@
       xs.push(xRow); ys.push(yRow); zs.push(zRow); colours.push(colourRow);
     }
     const heatMap = {
-      type: 'surface', name: `section ${axis}=${index}`, x: xs, y: ys, z: zs, surfacecolor: colours,
+      type: 'surface', name: `section ${axis}=${index}`, uid: 'section-map', x: xs, y: ys, z: zs, surfacecolor: colours,
       colorscale: 'Hot', cmin: lowest, cmax: highest, showlegend: false,
       // Left of the surfaces' colour bar, clear of the legend.
       colorbar: { x: 0.9, xanchor: 'right', y: 0, yanchor: 'bottom', len: 0.45, title: { text: `${axis} = ${index}` } },
@@ -514,7 +574,7 @@
     const lines = { x: [], y: [], z: [], level: [] };
     for (const level of surfaceLevels) contourSegments(plane.rows, plane.columns, plane.values, plane.place, level, lines);
     const contours = {
-      type: 'scatter3d', mode: 'lines', name: `contours ${axis}=${index}`, x: lines.x, y: lines.y, z: lines.z,
+      type: 'scatter3d', mode: 'lines', name: `contours ${axis}=${index}`, uid: 'section-lines', x: lines.x, y: lines.y, z: lines.z,
       line: { color: lines.level, coloraxis: 'coloraxis', width: 4 }, connectgaps: false, showlegend: false,
       hoverinfo: 'skip',
     };
@@ -553,11 +613,19 @@
     loadedField = fieldIndex;
   }
 
+  // The caps last cut, and what they depend on: the field and the range of
+  // the levels, not their number.
+  let cutCaps = null;
+  const capsKey = () => `${state.field} ${levels().isomin} ${levels().isomax}`;
+
   // Cuts the current levels: the levels are dealt out to the workers, the
-  // caps go to the one with the fewest levels.
+  // caps, unless those last cut still hold, go to the one with the fewest
+  // levels.
   function cutSurfaces() {
     loadField(state.field);
     const l = levels();
+    const key = capsKey();
+    const keptCaps = cutCaps && cutCaps.key === key ? cutCaps.trace : null;
     // The module decides how many levels a count gives (a count below one
     // gives two, as the figure script has it); workers skip the numbers past
     // the last.
@@ -582,12 +650,13 @@
           if (waiting > 0) return;
           answers.delete(id);
           const cutLevels = parts.flatMap((part) => part.levels).sort((a, b) => a.index - b.index);
-          const caps = parts.find((part) => part.caps).caps;
-          resolve({ levels: cutLevels, caps });
+          const capsPart = parts.find((part) => part.caps);
+          resolve({ levels: cutLevels, caps: capsPart ? capsPart.caps : null, keptCaps, key });
         },
       });
       workers.forEach((worker, n) => worker.postMessage({
-        type: 'cut', id, isomin: l.isomin, isomax: l.isomax, count: l.count, levels: shares[n], caps: n === capsWorker,
+        type: 'cut', id, isomin: l.isomin, isomax: l.isomax, count: l.count, levels: shares[n],
+        caps: !keptCaps && n === capsWorker,
       }));
     });
   }
@@ -607,9 +676,11 @@
         const started = performance.now();
         const cut = await cutSurfaces();
         const cutMs = performance.now() - started;
-        surfaceTraces = cut.levels.map((part) => meshTrace(part.mesh, numberText(part.level)));
+        surfaceTraces = cut.levels.map((part, n) => meshTrace(part.mesh, numberText(part.level), `level-${n}`));
         surfaceLevels = cut.levels.map((part) => part.level);
-        surfaceTraces.push(meshTrace(cut.caps, 'caps'));
+        const caps = cut.keptCaps || meshTrace(cut.caps, 'caps', 'caps');
+        cutCaps = { key: cut.key, trace: caps };
+        surfaceTraces.push(caps);
         if (state.section.axis !== 'none') await drawSection();
         else await draw();
         statusLine.value = `${cut.levels.length} surfaces cut in ${Math.round(cutMs)} ms, ` +
@@ -634,10 +705,16 @@
     responsive: true,
     toImageButtonOptions: { format: 'png', scale: 4, filename: explore.picture_name },
   };
-  Plotly.newPlot(figureElement, [...surfaceTraces, ...overlayTraces], layout, config).then(() => {
+  // The figure script makes its mesh objects only as it draws a mesh, and
+  // fills their buffers with its own loops then: it first draws one empty
+  // mesh (the axes alone, nothing else to see), and the scene follows at
+  // once into buffers the page fills (mesh_buffers.js).
+  const emptyMesh = { type: 'mesh3d', uid: surfaceUid(0, surfaceTraceCount), x: [], y: [], z: [], i: [], j: [], k: [],
+    showlegend: false };
+  Plotly.newPlot(figureElement, [emptyMesh], layout, config).then(() => {
     keepUnchangedTraces();
-    drawCount += 1;
-    figureElement.dataset.drawn = String(drawCount);
+    return draw();
+  }).then(() => {
     figureElement.on('plotly_hover', (event) => {
       const point = event.points && event.points[0];
       if (!point) return;
@@ -650,8 +727,9 @@
       else if (point.data.type === 'mesh3d') pointerValue.value = `the surface ${point.data.name}`;
     });
     // The volumes, the module and the worker's source follow this script in
-    // the page: the workers start once the first picture is up and the page
-    // is read to its end.
+    // the page: the workers start once the first picture is on the screen
+    // (the figure script draws it in an animation frame) and the page is
+    // read to its end, so that decoding the volume never holds it back.
     const start = () => {
       startWorkers();
       loadField(0);
@@ -659,8 +737,11 @@
       statusLine.value = 'Ready.';
       document.body.dataset.ready = 'true';
     };
-    if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', start);
-    else setTimeout(start, 0);
+    const whenRead = () => {
+      if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', start);
+      else setTimeout(start, 0);
+    };
+    requestAnimationFrame(() => requestAnimationFrame(whenRead));
   });
 
   // For the browser tests and the benchmark: the state and the current traces.
