@@ -1,0 +1,83 @@
+// Driving an explore page written by the program: opening it, waiting for
+// its workers, typing into its controls, and reading its surfaces back, as
+// drawn and as written into the page.
+import { readFileSync } from 'node:fs';
+import { pathToFileURL } from 'node:url';
+
+// The words of a command line as a POSIX shell splits them (plain words and
+// single quotes, which is all "Copy command" writes).
+export function shellWords(text) {
+  const words = [];
+  let word = null;
+  for (let n = 0; n < text.length; n += 1) {
+    const c = text[n];
+    if (c === ' ') {
+      if (word !== null) words.push(word);
+      word = null;
+    } else if (c === '\'') {
+      const end = text.indexOf('\'', n + 1);
+      word = (word || '') + text.slice(n + 1, end);
+      n = end;
+    } else if (c === '\\') {
+      word = (word || '') + text[n + 1];
+      n += 1;
+    } else {
+      word = (word || '') + c;
+    }
+  }
+  if (word !== null) words.push(word);
+  return words;
+}
+
+export async function openPage(context, file) {
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  await page.goto(pathToFileURL(file).href);
+  await page.waitForFunction(() => document.body.dataset.ready === 'true', null, { timeout: 60000 });
+  return { page, errors };
+}
+
+export async function settled(page) {
+  await page.waitForFunction(() => !window.nerovixExplore.busy(), null, { timeout: 30000 });
+  await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+}
+
+export async function typeInto(page, name, value) {
+  await page.locator(`input[name="${name}"]`).click();
+  await page.keyboard.press('Control+A');
+  await page.keyboard.type(String(value));
+  await page.keyboard.press('Tab');
+}
+
+// The bytes of the surface traces drawn, as base64, beside their names.
+export const drawnSurfaces = (page) => page.evaluate(() => window.nerovixExplore.surfaces().map((trace) => {
+  const base64 = (typed) => {
+    const bytes = new Uint8Array(typed.buffer, typed.byteOffset, typed.byteLength);
+    let binary = '';
+    for (let n = 0; n < bytes.length; n += 1) binary += String.fromCharCode(bytes[n]);
+    return btoa(binary);
+  };
+  const arrays = {};
+  for (const key of ['x', 'y', 'z', 'intensity', 'i', 'j', 'k']) arrays[key] = base64(trace[key]);
+  return { name: trace.name, ...arrays };
+}));
+
+// The surface traces a page written by the program opens with.
+export function writtenFigure(file) {
+  const html = readFileSync(file, 'utf8');
+  const element = (id) => {
+    const start = html.indexOf(`id="${id}">`) + `id="${id}">`.length;
+    return html.slice(start, html.indexOf('</script>', start));
+  };
+  const figure = JSON.parse(element('figure-json'));
+  const count = JSON.parse(element('explore-json')).surface_traces;
+  return {
+    surfaces: figure.data.slice(0, count).map((trace) => {
+      const arrays = {};
+      for (const key of ['x', 'y', 'z', 'intensity', 'i', 'j', 'k']) arrays[key] = trace[key].bdata;
+      return { name: trace.name, ...arrays };
+    }),
+    layout: figure.layout,
+  };
+}
