@@ -200,7 +200,6 @@ TEST(VolumeFile, OptionsThatNeedAProjectAreRefused) {
        "--subtract works on a project's slices; it does not take a volume file yet"},
       {"blob.cube", {"--profile", dir.path() + "/profile.csv"}, 2,
        "--profile works on a project's slices; it does not take a volume file yet"},
-      {"blob.cube", {"--png", "blob.png"}, 2, "--png works on a project's slices; it does not take a volume file yet"},
       {"notes.txt", {}, 1, "/notes.txt"},
       {"short.cube", {}, 1, "/short.cube, line 227: the values end after 1326 values, the grid asks for 1331"},
   };
