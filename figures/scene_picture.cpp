@@ -48,20 +48,13 @@ long long most_ticks(long long qtd) { return qtd > std::numeric_limits<long long
 // symmetric about zero with its five ticks.
 struct PictureColours {
   double cmin = 0, cmax = 1;
-  std::vector<std::pair<double, RgbColour>> stops;  // empty: Viridis
+  bool signed_field = false;  // the diverging scale, not Viridis
   std::vector<ColourBarTick> ticks;
 
   RgbColour of(double value) const {
-    if (stops.empty()) return surface_colour(value, cmin, cmax);
-    double at = (value - cmin) / (cmax - cmin);
-    if (!(at > 0)) at = 0;
-    if (at > 1) at = 1;
-    std::size_t upper = 1;
-    while (upper + 1 < stops.size() && stops[upper].first < at) ++upper;
-    const auto& [a_at, a] = stops[upper - 1];
-    const auto& [b_at, b] = stops[upper];
-    const double t = (at - a_at) / (b_at - a_at);
-    return {a.red + t * (b.red - a.red), a.green + t * (b.green - a.green), a.blue + t * (b.blue - a.blue)};
+    if (!signed_field) return surface_colour(value, cmin, cmax);
+    const Rgb c = signed_colour((value - cmin) / (cmax - cmin));
+    return {c.r, c.g, c.b};
   }
 };
 
@@ -71,10 +64,7 @@ PictureColours picture_colours(const SceneSettings& s) {
     const double limit = signed_colour_limit(s.min_iso, s.max_iso);
     colours.cmin = -limit;
     colours.cmax = limit;
-    for (const auto& stop : signed_colour_scale()) {
-      const std::string hex = stop[1].get<std::string>();
-      colours.stops.emplace_back(stop[0].get<double>(), rgb_of_hex(static_cast<std::uint32_t>(std::stoul(hex.substr(1), nullptr, 16))));
-    }
+    colours.signed_field = true;
     for (const double v : {-limit, -limit / 2, 0.0, limit / 2, limit}) colours.ticks.push_back({v, number_text(v)});
     return colours;
   }

@@ -206,7 +206,7 @@ void run_volume_file_stages(RunSettings& settings, ViewingServices& services) {
   const std::string name = volume_field_name(settings.surf.get(stage), volume);
   if (!services.xsf_file.empty()) write_xsf_file(services.xsf_file, volume_file_xsf(volume, grid, name));
   if (!services.vti_file.empty()) write_volume_file_vti(volume, grid, name, services.vti_file);
-  if (!services.glb_file.empty()) write_volume_file_glb(settings, grid, tables.tables, services.glb_file);
+  if (!services.glb_file.empty()) write_volume_file_glb(settings, grid, tables.tables, services.glb_file, services.signed_colours);
   if (!services.png_file.empty()) {
     write_volume_file_picture(volume_scene_settings(settings, volume, services.signed_colours), grid, tables.tables,
                               {services.png_file, services.png_width, services.png_height, services.png_samples,

@@ -8,9 +8,11 @@
 #include <iomanip>
 #include <sstream>
 
+#include "figures/colour_scale.h"
 #include "figures/element_style.h"
 #include "figures/isosurface_levels.h"
 #include "figures/scene_picture.h"
+#include "figures/signed_colours.h"
 #include "figures/surface_colours.h"
 #include "readers/cube_reader.h"
 #include "readers/plot_window.h"
@@ -395,4 +397,52 @@ TEST(VolumeFileExports, ThePictureOfALeaningGridShowsEveryLevelAndTheAtomInPlace
   EXPECT_FALSE(dark_or_white(at_peak));
   EXPECT_EQ(nearest_level(at_peak), 2u) << "the innermost shell around the peak: " << at_peak.r << " " << at_peak.g
                                          << " " << at_peak.b;
+}
+
+// With --signed the glTF scene takes the page's diverging colours, over -0.8
+// to 0.8 here: each surface's material and each cap vertex, as linear light.
+TEST(VolumeFileExports, TheGlbSceneTakesTheSignedColoursOfThePage) {
+  TempDir dir;
+  dir.write("lean.cube", cube_text({11, 10, 7}, skewed_steps, {0, 0, 0}, {}, blob(skewed_steps, {5, 4.5, 3}, 4)));
+  const std::string glb = dir.path() + "/lean.glb";
+  const auto result = run_program(viewer_program(), view_of(dir.path() + "/lean.cube", {"--glb", glb, "--html", "--signed"}));
+  ASSERT_EQ(result.exit_status, 0) << result.err;
+  const GlbReadBack back = read_back_glb(glb);
+  ASSERT_TRUE(back.read);
+  EXPECT_EQ(back.errors, 0);
+  const auto linear = [](double value) {
+    const nerovix::Rgb c = nerovix::signed_colour((value + 0.8) / 1.6);
+    return std::vector<double>{nerovix::linear_from_srgb(c.r), nerovix::linear_from_srgb(c.g), nerovix::linear_from_srgb(c.b)};
+  };
+  const nlohmann::json page = figure_json_of_page(read_file(dir.path() + "/lean.html"));
+  std::size_t levels = 0, cap_vertices = 0;
+  for (const auto& trace : page["data"]) {
+    if (trace["type"] != "mesh3d" || typed_array_values(trace["x"]).empty()) continue;
+    if (trace["name"] == "caps") {
+      const std::vector<double> values = typed_array_values(trace["intensity"]);
+      const std::vector<double>& colours = back.mesh_values("caps", "COLOR_0");
+      ASSERT_EQ(colours.size(), 3 * values.size());
+      for (std::size_t n = 0; n < values.size(); ++n) {
+        const std::vector<double> expected = linear(values[n]);
+        for (std::size_t c = 0; c < 3; ++c) EXPECT_NEAR(colours[3 * n + c], expected[c], 1e-6) << "cap vertex " << n;
+      }
+      cap_vertices = values.size();
+      continue;
+    }
+    const std::string level = trace["name"];
+    bool found = false;
+    for (const auto& material : back.document["materials"]) {
+      if (material["name"] != "surface " + level) continue;
+      found = true;
+      const std::vector<double> factor = material["pbrMetallicRoughness"]["baseColorFactor"];
+      const std::vector<double> expected = linear(std::stod(level));
+      ASSERT_EQ(factor.size(), 4u);
+      for (std::size_t c = 0; c < 3; ++c) EXPECT_NEAR(factor[c], expected[c], 1e-12) << level;
+      EXPECT_EQ(factor[3], 0.5) << "the run's opacity";
+    }
+    EXPECT_TRUE(found) << level;
+    ++levels;
+  }
+  EXPECT_EQ(levels, 3u);
+  EXPECT_GT(cap_vertices, 0u);
 }
