@@ -30,7 +30,8 @@ void write_scene_picture_file(const RunSettings& settings, const Dimensoes& dime
                               const CriticalPointTables& tables, const PictureRequest& request);
 
 // The same for a volume file, drawn as its page: `scene` as the page takes
-// it (its title names the file), `tables` through place_tables_in_bohr().
+// it (its title names the file, its colours signed or not), `tables`
+// through place_tables_in_bohr(); of `request`, the file and the drawing.
 void write_volume_file_picture(const SceneSettings& scene, const VolumeFileGrid& grid,
                                const CriticalPointTables& tables, const PictureRequest& request);
 
