@@ -357,3 +357,16 @@ TEST(VolumeFile, SignedColoursAreCentredAtZero) {
     }
   }
 }
+
+// The README's section on volume files tells every option that takes one.
+TEST(VolumeFile, TheReadmeSectionTellsEveryOptionThatTakesAVolumeFile) {
+  const std::string readme = read_file(NEROVIX_SOURCE_DIR "/README.md");
+  const std::size_t start = readme.find("\n### Viewing a volume file\n");
+  ASSERT_NE(start, std::string::npos);
+  const std::size_t end = readme.find("\n#", start + 1);
+  const std::string section = readme.substr(start, end == std::string::npos ? std::string::npos : end - start);
+  for (const char* option : {"`--html`", "`--report`", "`--cube FILE`", "`--signed`", "`--xsf FILE`", "`--glb FILE`",
+                             "`--vti FILE`", "`--explore`", "`--png FILE`"}) {
+    EXPECT_NE(section.find(std::string("\n- ") + option), std::string::npos) << option;
+  }
+}
