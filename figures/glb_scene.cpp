@@ -400,7 +400,7 @@ void write_glb_file(const std::string& file, const GlbScene& scene) {
     if (surface->colour_by_value) {
       const double span = scene.value_max - scene.value_min;
       for (const float value : mesh.value) {
-        const Rgb c = viridis_colour((value - scene.value_min) / span);
+        const Rgb c = scene.colour_scale((value - scene.value_min) / span);
         for (const double channel : {c.r * surface->colour.r, c.g * surface->colour.g, c.b * surface->colour.b}) {
           bin.put(static_cast<float>(linear_from_srgb(channel)));
         }

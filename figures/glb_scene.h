@@ -67,6 +67,8 @@ struct GlbScene {
   std::string generator;  // the asset's generator: program and version
   GridPlacement placement;  // of the surfaces' vertices
   double value_min = 0, value_max = 1;
+  // The colours by value, from value_min (0) to value_max (1).
+  Rgb (*colour_scale)(double fraction) = viridis_colour;
   // Surfaces without triangles are left out: glTF has no empty mesh.
   std::vector<GlbSurface> surfaces;
   std::vector<GlbSphereGroup> sphere_groups;  // groups without spheres are left out

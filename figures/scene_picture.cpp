@@ -20,6 +20,7 @@
 #include "figures/ray_tracer.h"
 #include "figures/scene_overlays.h"
 #include "figures/surface_colours.h"
+#include "figures/volume_scene.h"
 
 namespace nerovix {
 
@@ -47,20 +48,13 @@ long long most_ticks(long long qtd) { return qtd > std::numeric_limits<long long
 // symmetric about zero with its five ticks.
 struct PictureColours {
   double cmin = 0, cmax = 1;
-  std::vector<std::pair<double, RgbColour>> stops;  // empty: Viridis
+  bool signed_field = false;  // the diverging scale, not Viridis
   std::vector<ColourBarTick> ticks;
 
   RgbColour of(double value) const {
-    if (stops.empty()) return surface_colour(value, cmin, cmax);
-    double at = (value - cmin) / (cmax - cmin);
-    if (!(at > 0)) at = 0;
-    if (at > 1) at = 1;
-    std::size_t upper = 1;
-    while (upper + 1 < stops.size() && stops[upper].first < at) ++upper;
-    const auto& [a_at, a] = stops[upper - 1];
-    const auto& [b_at, b] = stops[upper];
-    const double t = (at - a_at) / (b_at - a_at);
-    return {a.red + t * (b.red - a.red), a.green + t * (b.green - a.green), a.blue + t * (b.blue - a.blue)};
+    if (!signed_field) return surface_colour(value, cmin, cmax);
+    const Rgb c = signed_colour((value - cmin) / (cmax - cmin));
+    return {c.r, c.g, c.b};
   }
 };
 
@@ -70,10 +64,7 @@ PictureColours picture_colours(const SceneSettings& s) {
     const double limit = signed_colour_limit(s.min_iso, s.max_iso);
     colours.cmin = -limit;
     colours.cmax = limit;
-    for (const auto& stop : signed_colour_scale()) {
-      const std::string hex = stop[1].get<std::string>();
-      colours.stops.emplace_back(stop[0].get<double>(), rgb_of_hex(static_cast<std::uint32_t>(std::stoul(hex.substr(1), nullptr, 16))));
-    }
+    colours.signed_field = true;
     for (const double v : {-limit, -limit / 2, 0.0, limit / 2, limit}) colours.ticks.push_back({v, number_text(v)});
     return colours;
   }
@@ -259,8 +250,40 @@ void check_picture_size(int width, int height) {
   }
 }
 
-ScenePictureLayout scene_picture_layout(const VolumeGrid& volume, const SceneSettings& s, const PlotWindow& window,
-                                        const PictureSettings& picture) {
+namespace {
+
+// What a project's scene and a volume file's differ in: the window the
+// overlays are chosen in and the box takes its shape from, the box in the
+// coordinates of the meshes and markers (a project's grid steps, a volume
+// file's bohr), the frame that places the meshes, and the title.
+struct PictureScene {
+  PlotWindow window;
+  Point3 box_lowest;
+  Point3 box;
+  const GridFrame* frame = nullptr;
+  std::string title;
+};
+
+PictureScene project_scene(const VolumeGrid& volume, const SceneSettings& s, const PlotWindow& window) {
+  return {window,
+          {0, 0, 0},
+          {static_cast<double>(volume.nptx), static_cast<double>(volume.npty), static_cast<double>(s.n_planos) + 1},
+          nullptr,
+          scene_title(s)};
+}
+
+PictureScene framed_scene(const VolumeGrid& volume, const std::array<double, 3>& extents, const SceneSettings& s) {
+  if (!volume.frame) throw Failure(std::string(stage) + ": the volume has no frame to place its grid in");
+  const FrameBox box = frame_box(*volume.frame, extents);
+  return {volume_scene_window(*volume.frame, extents),
+          box.lowest,
+          {box.highest.x - box.lowest.x, box.highest.y - box.lowest.y, box.highest.z - box.lowest.z},
+          &*volume.frame,
+          volume_scene_title(s)};
+}
+
+ScenePictureLayout layout_of(const PictureScene& scene, const SceneSettings& s, const PictureSettings& picture) {
+  const PlotWindow& window = scene.window;
   ScenePictureLayout layout;
   const double width = picture.width, height = picture.height;
   const double k = std::min(width / page_width, height / page_height);
@@ -277,8 +300,8 @@ ScenePictureLayout scene_picture_layout(const VolumeGrid& volume, const SceneSet
   bar.top = layout.plot_area.top + bar_pad * k;
   bar.bottom = layout.plot_area.bottom - bar_pad * k;
 
-  layout.box = {static_cast<double>(volume.nptx), static_cast<double>(volume.npty),
-                static_cast<double>(s.n_planos) + 1};
+  layout.box_lowest = scene.box_lowest;
+  layout.box = scene.box;
   const Point3 aspect = scene_aspect_ratio(window);
   const auto unit = [](double side, double cells) { return cells > 0 ? side / cells : 0.0; };
   layout.grid_unit = {unit(aspect.x, layout.box.x), unit(aspect.y, layout.box.y), unit(aspect.z, layout.box.z)};
@@ -299,19 +322,34 @@ ScenePictureLayout scene_picture_layout(const VolumeGrid& volume, const SceneSet
   return layout;
 }
 
-Point3 scene_point(const ScenePictureLayout& layout, const Point3& grid) {
-  return {(grid.x - layout.box.x / 2) * layout.grid_unit.x, (grid.y - layout.box.y / 2) * layout.grid_unit.y,
-          (grid.z - layout.box.z / 2) * layout.grid_unit.z};
+}  // namespace
+
+ScenePictureLayout scene_picture_layout(const VolumeGrid& volume, const SceneSettings& s, const PlotWindow& window,
+                                        const PictureSettings& picture) {
+  return layout_of(project_scene(volume, s, window), s, picture);
 }
 
-void write_scene_picture(const VolumeGrid& volume, const SceneSettings& s, const PlotWindow& window,
-                         const CriticalPointTables& tables, const PictureSettings& picture,
-                         const std::function<void(std::string_view)>& sink) {
-  check_picture_size(picture.width, picture.height);
-  check_volume_grid(volume, stage);
+ScenePictureLayout framed_scene_picture_layout(const VolumeGrid& volume, const std::array<double, 3>& extents,
+                                               const SceneSettings& s, const PictureSettings& picture) {
+  return layout_of(framed_scene(volume, extents, s), s, picture);
+}
+
+Point3 scene_point(const ScenePictureLayout& layout, const Point3& grid) {
+  const Point3& low = layout.box_lowest;
+  return {(grid.x - low.x - layout.box.x / 2) * layout.grid_unit.x,
+          (grid.y - low.y - layout.box.y / 2) * layout.grid_unit.y,
+          (grid.z - low.z - layout.box.z / 2) * layout.grid_unit.z};
+}
+
+namespace {
+
+void draw_scene_picture(const VolumeGrid& volume, const PictureScene& scene, const SceneSettings& s,
+                        const CriticalPointTables& tables, const PictureSettings& picture,
+                        const std::function<void(std::string_view)>& sink) {
+  const PlotWindow& window = scene.window;
   const std::vector<DrawnMarker> markers = drawn_markers(s.overlays, tables, window);
   const std::vector<SceneBondPath> paths = s.overlays.bpath_plt ? scene_bond_paths(tables) : std::vector<SceneBondPath>{};
-  const ScenePictureLayout layout = scene_picture_layout(volume, s, window, picture);
+  const ScenePictureLayout layout = layout_of(scene, s, picture);
   const unsigned threads = picture.threads > 0 ? picture.threads : usable_cpus();
 
   const double opacity = opacity_of(s.opac);
@@ -332,7 +370,11 @@ void write_scene_picture(const VolumeGrid& volume, const SceneSettings& s, const
     // Nested shells would each darken all the others' ambient light.
     constexpr auto surfaces_occlude = RayTracer::Occlusion::passes;
     const PictureColours colours = picture_colours(s);
-    const SurfaceStackMeshes meshes = surface_stack_meshes(volume, s.min_iso, s.max_iso, s.qtd, true, threads);
+    SurfaceStackMeshes meshes = surface_stack_meshes(volume, s.min_iso, s.max_iso, s.qtd, true, threads);
+    if (scene.frame != nullptr) {
+      for (TriangleMesh& surface : meshes.surfaces) place_in_frame(surface, *scene.frame);
+      place_in_frame(meshes.caps, *scene.frame);
+    }
     for (std::size_t n = 0; n < meshes.levels.size(); ++n) {
       const RgbColour colour = colours.of(meshes.levels[n]);
       add_surface(tracer, meshes.surfaces[n], layout, tracer.material(colour, opacity, surfaces_occlude));
@@ -348,7 +390,7 @@ void write_scene_picture(const VolumeGrid& volume, const SceneSettings& s, const
   const RgbColour ink = text_colour(s.bcg_color);
   // A long project path would run off the left edge: the title then shrinks
   // to fit (the page lets it run off).
-  const std::string title = scene_title(s);
+  const std::string& title = scene.title;
   const double room = title_x * picture.width - margin_right * k / 2;
   const double width = text_width(title, title_size * k);
   const double size = width > room && room > 0 ? title_size * k * room / width : title_size * k;
@@ -361,6 +403,24 @@ void write_scene_picture(const VolumeGrid& volume, const SceneSettings& s, const
     canvas.text(m.marker.name, at.x, at.y - radius - 2 * k - size / 2, size, TextAnchor::centre, ink);
   }
   canvas.write_png(sink);
+}
+
+}  // namespace
+
+void write_scene_picture(const VolumeGrid& volume, const SceneSettings& s, const PlotWindow& window,
+                         const CriticalPointTables& tables, const PictureSettings& picture,
+                         const std::function<void(std::string_view)>& sink) {
+  check_picture_size(picture.width, picture.height);
+  check_volume_grid(volume, stage);
+  draw_scene_picture(volume, project_scene(volume, s, window), s, tables, picture, sink);
+}
+
+void write_framed_scene_picture(const VolumeGrid& volume, const std::array<double, 3>& extents,
+                                const SceneSettings& s, const CriticalPointTables& tables,
+                                const PictureSettings& picture, const std::function<void(std::string_view)>& sink) {
+  check_picture_size(picture.width, picture.height);
+  check_volume_grid(volume, stage);
+  draw_scene_picture(volume, framed_scene(volume, extents, s), s, tables, picture, sink);
 }
 
 std::string scene_picture_png(const VolumeGrid& volume, const SceneSettings& settings, const PlotWindow& window,

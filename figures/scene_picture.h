@@ -6,6 +6,7 @@
 // bar with its ticks and the markers' labels drawn on top where the page
 // puts them, and the whole written as PNG.
 
+#include <array>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -33,7 +34,7 @@ struct PictureSettings {
 // Fails unless both sides are from 1 to largest_picture_side pixels.
 void check_picture_size(int width, int height);
 
-// Where things fall on the picture: the page's layout (margins, title, colour
+// Where things fall on the picture of a project's scene: the page's layout (margins, title, colour
 // bar) scaled from a 1200 x 900 page to the picture, and the camera fitted
 // to the scene box in the plotting area left of the colour bar, looking from
 // the settings' camera eye (the page's default view when none).
@@ -43,6 +44,7 @@ struct ScenePictureLayout {
   PixelBox colour_bar;    // the bar itself
   PictureCamera camera{{0, 20, 0}};
   Point3 grid_unit;       // scene length of one grid unit along x, y, z
+  Point3 box_lowest;      // the box's lowest corner in grid units
   Point3 box;             // grid extent of the box: nptx, npty, n_planos + 1
   double per_angstrom = 1;  // scene length of one Å
 };
@@ -67,5 +69,20 @@ void write_scene_picture(const VolumeGrid& volume, const SceneSettings& settings
 // The same, as bytes.
 std::string scene_picture_png(const VolumeGrid& volume, const SceneSettings& settings, const PlotWindow& window,
                               const CriticalPointTables& tables, const PictureSettings& picture);
+
+// The picture of a volume whose frame places its grid in bohr (a volume
+// file's), as figures/volume_scene.h draws its page: the surfaces placed
+// through the frame, the scene box around the frame's cell of `extents`
+// grid coordinates, the markers at their positions in bohr (`tables` went
+// through place_tables_in_bohr()) and the page's title. Fails as
+// write_scene_picture() does, and when the volume has no frame.
+void write_framed_scene_picture(const VolumeGrid& volume, const std::array<double, 3>& extents,
+                                const SceneSettings& settings, const CriticalPointTables& tables,
+                                const PictureSettings& picture, const std::function<void(std::string_view)>& sink);
+
+// Where things fall on the picture of write_framed_scene_picture(); the
+// layout's grid points are then positions in bohr.
+ScenePictureLayout framed_scene_picture_layout(const VolumeGrid& volume, const std::array<double, 3>& extents,
+                                               const SceneSettings& settings, const PictureSettings& picture);
 
 }  // namespace nerovix

@@ -6,10 +6,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include "figures/colour_scale.h"
+
 namespace nerovix {
 
 // Blue through white to red, from the lowest colour value to the highest.
 nlohmann::json signed_colour_scale();
+
+// The colour at `fraction` of that scale, interpolated linearly in sRGB
+// between its stops as the page does; below 0 (or NaN) the first stop,
+// above 1 the last. For files that carry colours rather than a scale.
+Rgb signed_colour(double fraction);
 
 // The colour range is -limit to limit, limit the larger magnitude of
 // isomin and isomax; 1 when both are zero or either is not finite.

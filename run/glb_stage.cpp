@@ -8,6 +8,7 @@
 #include "figures/element_style.h"
 #include "figures/surface_stack.h"
 #include "figures/scene_overlays.h"
+#include "figures/signed_colours.h"
 #include "figures/volume_grid.h"
 
 namespace nerovix {
@@ -59,7 +60,7 @@ GridPlacement grid_placement(const PlotWindow& window, long long n_planos) {
 }
 
 GlbScene scene_glb(const RunSettings& settings, const SurfaceStackMeshes& meshes, const GridPlacement& placement,
-                   const CriticalPointTables& tables, const PlotWindow& window) {
+                   const CriticalPointTables& tables, const PlotWindow& window, bool signed_colours) {
   const double isomin = settings.min_iso.get(stage), isomax = settings.max_iso.get(stage);
   const double opacity = settings.opac_value.get(stage);
   GlbScene scene;
@@ -67,13 +68,22 @@ GlbScene scene_glb(const RunSettings& settings, const SurfaceStackMeshes& meshes
   scene.placement = placement;
   scene.value_min = isomin;
   scene.value_max = isomax;
+  if (signed_colours) {
+    const double limit = signed_colour_limit(isomin, isomax);
+    scene.value_min = -limit;
+    scene.value_max = limit;
+    scene.colour_scale = signed_colour;
+  }
   // An empty range is widened by a half on either side, as on the page, so
   // its one level takes the middle colour.
-  const auto colour_position = [&](double level) { return isomax > isomin ? (level - isomin) / (isomax - isomin) : 0.5; };
+  const auto colour_position = [&](double level) {
+    const double low = scene.value_min, high = scene.value_max;
+    return high > low ? (level - low) / (high - low) : 0.5;
+  };
   for (std::size_t n = 0; n < meshes.levels.size(); ++n) {
     const double level = meshes.levels[n];
     scene.surfaces.push_back({"surface " + number_text(level), &meshes.surfaces[n],
-                              viridis_colour(colour_position(level)), false, opacity});
+                              scene.colour_scale(colour_position(level)), false, opacity});
   }
   scene.surfaces.push_back({"caps", &meshes.caps, {1, 1, 1}, true, opacity});
 
@@ -103,14 +113,14 @@ GlbScene scene_glb(const RunSettings& settings, const SurfaceStackMeshes& meshes
 }
 
 void write_scene_glb(const RunSettings& settings, const PlotWindow& window, const SliceVolume& volume,
-                     const CriticalPointTables& tables, const std::string& file) {
+                     const CriticalPointTables& tables, const std::string& file, bool signed_colours) {
   const VolumeGrid grid = volume_grid_of(volume);
   check_volume_grid(grid, stage);
   // The meshes of --meshes: every level, then the caps.
   const SurfaceStackMeshes meshes = surface_stack_meshes(grid, settings.min_iso.get(stage),
                                                          settings.max_iso.get(stage), settings.qtd.get(stage), true);
   write_glb_file(file, scene_glb(settings, meshes, grid_placement(window, settings.n_planos.get(stage)), tables,
-                                 window));
+                                 window, signed_colours));
 }
 
 }  // namespace nerovix

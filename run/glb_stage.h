@@ -29,11 +29,13 @@ inline constexpr double bond_path_radius = 0.03;       // Å
 // The scene of `meshes` (grid units, placed by `placement`) and of the
 // overlays the run asks for: the markers the scene draws inside `window`,
 // their grid positions placed likewise. The scene refers to the meshes.
+// `signed_colours`: the surfaces and caps take the page's diverging colours
+// over the range symmetric about zero, as with --signed, not Viridis.
 GlbScene scene_glb(const RunSettings& settings, const SurfaceStackMeshes& meshes, const GridPlacement& placement,
-                   const CriticalPointTables& tables, const PlotWindow& window);
+                   const CriticalPointTables& tables, const PlotWindow& window, bool signed_colours = false);
 
 // Cuts the surfaces and writes `file`, replacing it whole.
 void write_scene_glb(const RunSettings& settings, const PlotWindow& window, const SliceVolume& volume,
-                     const CriticalPointTables& tables, const std::string& file);
+                     const CriticalPointTables& tables, const std::string& file, bool signed_colours = false);
 
 }  // namespace nerovix

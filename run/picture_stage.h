@@ -8,8 +8,10 @@
 
 #include "readers/critical_point_tables.h"
 #include "readers/plot_window.h"
+#include "figures/isosurface_scene.h"
 #include "readers/slice_volume.h"
 #include "run/run_settings.h"
+#include "run/volume_file_exports.h"
 
 namespace nerovix {
 
@@ -26,5 +28,11 @@ struct PictureRequest {
 // written; the file is then left as it was.
 void write_scene_picture_file(const RunSettings& settings, const Dimensoes& dimensoes, const SliceVolume& volume,
                               const CriticalPointTables& tables, const PictureRequest& request);
+
+// The same for a volume file, drawn as its page: `scene` as the page takes
+// it (its title names the file, its colours signed or not), `tables`
+// through place_tables_in_bohr(); of `request`, the file and the drawing.
+void write_volume_file_picture(const SceneSettings& scene, const VolumeFileGrid& grid,
+                               const CriticalPointTables& tables, const PictureRequest& request);
 
 }  // namespace nerovix

@@ -48,7 +48,7 @@ void run_viewing_stages(RunSettings& settings, ViewingServices& services) {
   if (!services.vti_file.empty()) write_volume_vti(settings, dimensoes, volume, subtracted, services.advice, services.vti_file);
 
   if (!services.glb_file.empty()) {
-    write_scene_glb(settings, dimensoes, volume, critical_points.tables, services.glb_file);
+    write_scene_glb(settings, dimensoes, volume, critical_points.tables, services.glb_file, services.signed_colours);
   }
 
   // Each more field's volume is read before any figure is shown, so a field

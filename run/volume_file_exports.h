@@ -49,9 +49,9 @@ XsfVolume volume_file_xsf(const VolumeFile& volume, const VolumeFileGrid& grid, 
 
 // The scene the page draws, as a binary glTF file: the meshes of the page
 // and the overlays the run asks for; `tables` went through
-// place_tables_in_bohr().
+// place_tables_in_bohr(); `signed_colours` as for scene_glb().
 void write_volume_file_glb(const RunSettings& settings, const VolumeFileGrid& grid, const CriticalPointTables& tables,
-                           const std::string& file);
+                           const std::string& file, bool signed_colours);
 
 // Fails naming the file and `what` when its axes do not run along x, y and
 // z: VTK image data holds a spacing per axis and no axis vectors, and the

@@ -15,6 +15,7 @@
 #include "figures/volume_scene.h"
 #include "readers/volume_file.h"
 #include "run/command_line.h"
+#include "run/picture_stage.h"
 #include "run/scene_stage.h"
 #include "run/volume_file_exports.h"
 #include "topology/critical_point_search.h"
@@ -70,11 +71,18 @@ CubeVolume cube_of(const VolumeFile& volume) {
   return cube;
 }
 
-void show_volume_scene(const RunSettings& settings, const VolumeFile& volume, const VolumeFileGrid& grid,
-                       const CriticalPointTables& tables, bool signed_colours, FigureDisplay& display) {
+// The scene's settings as the volume file's page takes them: with no
+// title given, the page is named after the file.
+SceneSettings volume_scene_settings(const RunSettings& settings, const VolumeFile& volume, bool signed_colours) {
   SceneSettings scene_settings = scene_settings_of(settings);
   scene_settings.signed_field = signed_colours;
   if (settings.proj_name.get(stage).empty()) scene_settings.title_name = file_name_of(volume.file);
+  return scene_settings;
+}
+
+void show_volume_scene(const RunSettings& settings, const VolumeFile& volume, const VolumeFileGrid& grid,
+                       const CriticalPointTables& tables, bool signed_colours, FigureDisplay& display) {
+  const SceneSettings scene_settings = volume_scene_settings(settings, volume, signed_colours);
   std::vector<std::string> files;
   if (settings.html_sav.get(stage)) files.push_back(beside_volume_file(volume.file, ".html"));
   const std::string shown = display.page_file("scene");
@@ -151,7 +159,7 @@ void check_volume_file_options(CommandTarget& t, std::span<const std::string_vie
   if (!t.line.more_fields.empty()) {
     throw UsageError("--field takes one keyword with a volume file, which holds one field");
   }
-  for (const std::string_view option : {"--subtract", "--profile", "--png"}) {
+  for (const std::string_view option : {"--subtract", "--profile"}) {
     if (given_option(given, option)) {
       throw UsageError(std::string(option) + " works on a project's slices; it does not take a volume file yet");
     }
@@ -198,7 +206,11 @@ void run_volume_file_stages(RunSettings& settings, ViewingServices& services) {
   const std::string name = volume_field_name(settings.surf.get(stage), volume);
   if (!services.xsf_file.empty()) write_xsf_file(services.xsf_file, volume_file_xsf(volume, grid, name));
   if (!services.vti_file.empty()) write_volume_file_vti(volume, grid, name, services.vti_file);
-  if (!services.glb_file.empty()) write_volume_file_glb(settings, grid, tables.tables, services.glb_file);
+  if (!services.glb_file.empty()) write_volume_file_glb(settings, grid, tables.tables, services.glb_file, services.signed_colours);
+  if (!services.png_file.empty()) {
+    write_volume_file_picture(volume_scene_settings(settings, volume, services.signed_colours), grid, tables.tables,
+                              {services.png_file, services.png_width, services.png_height, services.png_samples});
+  }
 
   FigureDisplay display(services.browser, services.show);
   if (services.explore) {

@@ -1,6 +1,6 @@
 // The files for other tools written from a volume file, read back by the
 // tools users open them with: ASE for XSF, VTK for VTK image data, Khronos'
-// validator for glTF.
+// validator for glTF, libpng for the picture.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,11 +8,20 @@
 #include <iomanip>
 #include <sstream>
 
+#include "figures/colour_scale.h"
+#include "figures/element_style.h"
+#include "figures/isosurface_levels.h"
+#include "figures/scene_picture.h"
+#include "figures/signed_colours.h"
+#include "figures/surface_colours.h"
 #include "readers/cube_reader.h"
 #include "readers/plot_window.h"
+#include "readers/volume_file.h"
 #include "readers/xsf_reader.h"
+#include "run/volume_file_exports.h"
 #include "support/glb_read_back.h"
 #include "support/page_json.h"
+#include "support/png_pixels.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 #include "support/vti_read_back.h"
@@ -91,6 +100,18 @@ std::vector<std::string> view_of(const std::string& file, std::vector<std::strin
                                         "--max", "0.8", "--no-show"};
   arguments.insert(arguments.end(), more.begin(), more.end());
   return arguments;
+}
+
+// A colour with its brightness divided out: lighting scales a surface's
+// colour, and this is what stays.
+Triple chroma_of(double r, double g, double b) {
+  const double sum = r + g + b;
+  return sum > 0 ? Triple{r / sum, g / sum, b / sum} : Triple{1.0 / 3, 1.0 / 3, 1.0 / 3};
+}
+Triple chroma_of(const Rgb& c) { return chroma_of(c.r, c.g, c.b); }
+Triple chroma_of(const nerovix::RgbColour& c) { return chroma_of(c.red, c.green, c.blue); }
+double distance(const Triple& a, const Triple& b) {
+  return std::fabs(a[0] - b[0]) + std::fabs(a[1] - b[1]) + std::fabs(a[2] - b[2]);
 }
 
 Triple angstrom(const Triple& bohr) { return {bohr[0] * bohr_to_ang, bohr[1] * bohr_to_ang, bohr[2] * bohr_to_ang}; }
@@ -286,4 +307,142 @@ TEST(VolumeFileExports, TheGlbSceneHoldsThePagesMeshesInAngstrom) {
   EXPECT_EQ(back.children("surfaces"), surfaces);
   EXPECT_EQ(markers, (std::vector<std::string>{"O1"}));
   EXPECT_EQ(back.children("atoms"), markers);
+}
+
+// The picture of a grid whose axes lean: drawn (not refused), of the asked
+// size on white, each of the three nested shells in its level's colour (the
+// grid's last face along its second axis, which faces the camera, cuts them
+// open, so each shows as a ring inside the one below), the innermost around
+// the blob's peak and the oxygen atom in its element's red, each where the
+// picture's camera puts its position through the leaning axes.
+TEST(VolumeFileExports, ThePictureOfALeaningGridShowsEveryLevelAndTheAtomInPlace) {
+  TempDir dir, out;
+  const auto through_axes = [](const Triple& grid) {
+    Triple bohr{};
+    for (int a = 0; a < 3; ++a) bohr[a] = grid[0] * skewed_steps[0][a] + grid[1] * skewed_steps[1][a] + grid[2] * skewed_steps[2][a];
+    return bohr;
+  };
+  const Triple centre{10, 19, 8};
+  // Beside the shells as the camera sees them, along y.
+  const Triple atom = through_axes({20, 1, 16});
+  dir.write("lean.cube", cube_text({21, 20, 17}, skewed_steps, {0, 0, 0}, {{8, atom}}, blob(skewed_steps, centre, 2)));
+  const std::string png = out.path() + "/lean.png";
+  const auto result = run_program(viewer_program(), {"view", dir.path() + "/lean.cube", "--isosurfaces", "3", "--opacity",
+                                                     "1", "--min", "0.2", "--max", "0.8", "--atoms", "--png", png,
+                                                     "--size", "480,360", "--samples", "1"});
+  ASSERT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_EQ(names_in(out.path()), std::vector<std::string>{"lean.png"});
+  EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"lean.cube"}) << "nothing written beside the file";
+
+  const PngPixels picture = read_png_file(png);
+  ASSERT_EQ(picture.width, 480u);
+  ASSERT_EQ(picture.height, 360u);
+  EXPECT_EQ(picture.at(0, picture.height - 1), (Rgb{255, 255, 255}));
+  const auto count = [&](const std::function<bool(const Rgb&)>& belongs) {
+    std::size_t n = 0;
+    for (unsigned y = 0; y < picture.height; ++y) {
+      for (unsigned x = 0; x < picture.width; ++x) n += belongs(picture.at(x, y));
+    }
+    return n;
+  };
+  EXPECT_GT(count([](const Rgb& p) { return !(p == Rgb{255, 255, 255}); }), 480u * 360u / 50) << "a blank picture";
+
+  const std::vector<double> levels = nerovix::isosurface_levels(0.2, 0.8, 3);
+  ASSERT_EQ(levels.size(), 3u);
+  const auto dark_or_white = [](const Rgb& p) { return p.r + p.g + p.b < 30 || (p.r > 250 && p.g > 250 && p.b > 250); };
+  const auto nearest_level = [&](const Rgb& p) {
+    std::size_t nearest = 0;
+    for (std::size_t n = 1; n < levels.size(); ++n) {
+      const Triple c = chroma_of(p);
+      if (distance(c, chroma_of(nerovix::surface_colour(levels[n], 0.2, 0.8))) <
+          distance(c, chroma_of(nerovix::surface_colour(levels[nearest], 0.2, 0.8)))) {
+        nearest = n;
+      }
+    }
+    return nearest;
+  };
+  for (std::size_t n = 0; n < levels.size(); ++n) {
+    const Triple colour = chroma_of(nerovix::surface_colour(levels[n], 0.2, 0.8));
+    const std::size_t seen = count([&](const Rgb& p) {
+      return !dark_or_white(p) && nearest_level(p) == n && distance(chroma_of(p), colour) < 0.08;
+    });
+    EXPECT_GT(seen, 200u) << "level " << levels[n];
+  }
+  const nerovix::Rgb8 red = nerovix::element_style(8).colour;
+  const Triple oxygen = chroma_of(red.r, red.g, red.b);
+  const auto is_oxygen = [&](const Rgb& p) { return !dark_or_white(p) && distance(chroma_of(p), oxygen) < 0.1; };
+  EXPECT_GT(count(is_oxygen), 100u) << "the oxygen atom";
+
+  // Where the picture's camera puts the atom and the blob's peak.
+  const nerovix::VolumeFile volume = nerovix::read_volume_file(dir.path() + "/lean.cube");
+  const nerovix::VolumeFileGrid grid(volume);
+  nerovix::SceneSettings settings;
+  settings.qtd = 3;
+  settings.opac = 1;
+  settings.min_iso = 0.2;
+  settings.max_iso = 0.8;
+  nerovix::PictureSettings size;
+  size.width = 480;
+  size.height = 360;
+  const nerovix::ScenePictureLayout layout = nerovix::framed_scene_picture_layout(grid.grid(), grid.extents(), settings, size);
+  const auto pixel_at = [&](const Triple& bohr, double left) {
+    const nerovix::PixelPoint at = layout.camera.pixel_of(nerovix::scene_point(layout, {bohr[0], bohr[1], bohr[2]}));
+    return picture.at(static_cast<unsigned>(std::lround(at.x - left)), static_cast<unsigned>(std::lround(at.y)));
+  };
+  // Beside the highlight in the middle of the ball.
+  const double radius = nerovix::atom_ball_radius(8) * layout.per_angstrom * layout.camera.pixels_per_unit();
+  const Rgb at_atom = pixel_at(atom, radius / 2);
+  EXPECT_TRUE(is_oxygen(at_atom)) << at_atom.r << " " << at_atom.g << " " << at_atom.b;
+  const Rgb at_peak = pixel_at(through_axes(centre), 0);
+  EXPECT_FALSE(dark_or_white(at_peak));
+  EXPECT_EQ(nearest_level(at_peak), 2u) << "the innermost shell around the peak: " << at_peak.r << " " << at_peak.g
+                                         << " " << at_peak.b;
+}
+
+// With --signed the glTF scene takes the page's diverging colours, over -0.8
+// to 0.8 here: each surface's material and each cap vertex, as linear light.
+TEST(VolumeFileExports, TheGlbSceneTakesTheSignedColoursOfThePage) {
+  TempDir dir;
+  dir.write("lean.cube", cube_text({11, 10, 7}, skewed_steps, {0, 0, 0}, {}, blob(skewed_steps, {5, 4.5, 3}, 4)));
+  const std::string glb = dir.path() + "/lean.glb";
+  const auto result = run_program(viewer_program(), view_of(dir.path() + "/lean.cube", {"--glb", glb, "--html", "--signed"}));
+  ASSERT_EQ(result.exit_status, 0) << result.err;
+  const GlbReadBack back = read_back_glb(glb);
+  ASSERT_TRUE(back.read);
+  EXPECT_EQ(back.errors, 0);
+  const auto linear = [](double value) {
+    const nerovix::Rgb c = nerovix::signed_colour((value + 0.8) / 1.6);
+    return std::vector<double>{nerovix::linear_from_srgb(c.r), nerovix::linear_from_srgb(c.g), nerovix::linear_from_srgb(c.b)};
+  };
+  const nlohmann::json page = figure_json_of_page(read_file(dir.path() + "/lean.html"));
+  std::size_t levels = 0, cap_vertices = 0;
+  for (const auto& trace : page["data"]) {
+    if (trace["type"] != "mesh3d" || typed_array_values(trace["x"]).empty()) continue;
+    if (trace["name"] == "caps") {
+      const std::vector<double> values = typed_array_values(trace["intensity"]);
+      const std::vector<double>& colours = back.mesh_values("caps", "COLOR_0");
+      ASSERT_EQ(colours.size(), 3 * values.size());
+      for (std::size_t n = 0; n < values.size(); ++n) {
+        const std::vector<double> expected = linear(values[n]);
+        for (std::size_t c = 0; c < 3; ++c) EXPECT_NEAR(colours[3 * n + c], expected[c], 1e-6) << "cap vertex " << n;
+      }
+      cap_vertices = values.size();
+      continue;
+    }
+    const std::string level = trace["name"];
+    bool found = false;
+    for (const auto& material : back.document["materials"]) {
+      if (material["name"] != "surface " + level) continue;
+      found = true;
+      const std::vector<double> factor = material["pbrMetallicRoughness"]["baseColorFactor"];
+      const std::vector<double> expected = linear(std::stod(level));
+      ASSERT_EQ(factor.size(), 4u);
+      for (std::size_t c = 0; c < 3; ++c) EXPECT_NEAR(factor[c], expected[c], 1e-12) << level;
+      EXPECT_EQ(factor[3], 0.5) << "the run's opacity";
+    }
+    EXPECT_TRUE(found) << level;
+    ++levels;
+  }
+  EXPECT_EQ(levels, 3u);
+  EXPECT_GT(cap_vertices, 0u);
 }

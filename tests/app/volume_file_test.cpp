@@ -200,7 +200,6 @@ TEST(VolumeFile, OptionsThatNeedAProjectAreRefused) {
        "--subtract works on a project's slices; it does not take a volume file yet"},
       {"blob.cube", {"--profile", dir.path() + "/profile.csv"}, 2,
        "--profile works on a project's slices; it does not take a volume file yet"},
-      {"blob.cube", {"--png", "blob.png"}, 2, "--png works on a project's slices; it does not take a volume file yet"},
       {"notes.txt", {}, 1, "/notes.txt"},
       {"short.cube", {}, 1, "/short.cube, line 227: the values end after 1326 values, the grid asks for 1331"},
   };
@@ -356,5 +355,18 @@ TEST(VolumeFile, SignedColoursAreCentredAtZero) {
         EXPECT_NEAR(values.front(), n == 0 ? -0.3 : 0.3, 1e-6);
       }
     }
+  }
+}
+
+// The README's section on volume files tells every option that takes one.
+TEST(VolumeFile, TheReadmeSectionTellsEveryOptionThatTakesAVolumeFile) {
+  const std::string readme = read_file(NEROVIX_SOURCE_DIR "/README.md");
+  const std::size_t start = readme.find("\n### Viewing a volume file\n");
+  ASSERT_NE(start, std::string::npos);
+  const std::size_t end = readme.find("\n#", start + 1);
+  const std::string section = readme.substr(start, end == std::string::npos ? std::string::npos : end - start);
+  for (const char* option : {"`--html`", "`--report`", "`--cube FILE`", "`--signed`", "`--xsf FILE`", "`--glb FILE`",
+                             "`--vti FILE`", "`--explore`", "`--png FILE`"}) {
+    EXPECT_NE(section.find(std::string("\n- ") + option), std::string::npos) << option;
   }
 }

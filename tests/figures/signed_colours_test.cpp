@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "figures/isosurface_scene.h"
 #include "support/figure_fixtures.h"
 #include "support/sampled_volume.h"
@@ -96,4 +98,29 @@ TEST(SignedColours, UnsignedScenesKeepViridisAndTitlesNameWhatWasSubtracted) {
   s.subtracted = {"A", "B run"};
   EXPECT_EQ(scene_title(s),
             "AB \u2212 A \u2212 B run, 4 slices, 4 isosurfaces, SURFRHOO, Min=0.5 a.u., Max=2.5 a.u.");
+}
+
+// The colours as files take them: the scale's stops exactly, linear in sRGB
+// between them, and its ends beyond the range.
+TEST(SignedColours, ColoursAtAFractionFollowTheScale) {
+  const auto bytes = [](int r, int g, int b) { return Rgb{r / 255.0, g / 255.0, b / 255.0}; };
+  const struct {
+    double fraction;
+    Rgb colour;
+  } cases[] = {
+      {0.0, bytes(0x21, 0x66, 0xac)},
+      {0.5, bytes(0xf7, 0xf7, 0xf7)},
+      {1.0, bytes(0xb2, 0x18, 0x2b)},
+      {-3.0, bytes(0x21, 0x66, 0xac)},
+      {std::nan(""), bytes(0x21, 0x66, 0xac)},
+      {7.0, bytes(0xb2, 0x18, 0x2b)},
+      // Halfway from #f7f7f7 to #fddbc7.
+      {0.5 + 1.0 / 12, bytes(0xf7 + 3, (0xf7 + 0xdb) / 2, (0xf7 + 0xc7) / 2)},
+  };
+  for (const auto& c : cases) {
+    const Rgb seen = signed_colour(c.fraction);
+    EXPECT_NEAR(seen.r, c.colour.r, 1e-12) << c.fraction;
+    EXPECT_NEAR(seen.g, c.colour.g, 1e-12) << c.fraction;
+    EXPECT_NEAR(seen.b, c.colour.b, 1e-12) << c.fraction;
+  }
 }

@@ -5,7 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
+#include "figures/colour_scale.h"
 #include "figures/element_style.h"
+#include "figures/signed_colours.h"
 #include "support/glb_read_back.h"
 #include "support/page_json.h"
 #include "support/temp_dir.h"
@@ -33,6 +38,14 @@ RunSettings settings_of(const std::string& project) {
   settings.bcp_plt = true;
   settings.bpath_plt = true;
   return settings;
+}
+
+// The glTF material of that name, or null.
+const nlohmann::json* material_of(const GlbReadBack& back, const std::string& name) {
+  for (const auto& material : back.document["materials"]) {
+    if (material.value("name", "") == name) return &material;
+  }
+  return nullptr;
 }
 
 std::vector<std::string> names_of(const nlohmann::json& objects) {
@@ -142,5 +155,66 @@ TEST(GlbStage, OnlyWhatTheRunAsksForIsInTheScene) {
     std::vector<std::string> top;
     for (const auto& n : back.document["scenes"][0]["nodes"]) top.push_back(back.document["nodes"][n.get<std::size_t>()]["name"]);
     EXPECT_EQ(top, c.top);
+  }
+}
+
+// The surfaces' materials and the caps' vertex colours are the page's: the
+// level's (or the value's) colour on Viridis from min to max, or with
+// --signed on the diverging scale over -60 to 60, as linear light.
+TEST(GlbStage, TheColoursAreThoseOfThePageSignedOrNot) {
+  TempDir project;
+  write_project(project, 5);
+  const struct {
+    const char* name;
+    bool signed_colours;
+    std::function<Rgb(double)> colour;
+  } cases[] = {{"Viridis", false, [](double v) { return viridis_colour((v - 0.1) / (60 - 0.1)); }},
+               {"signed", true, [](double v) { return signed_colour((v + 60) / 120); }}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir out;
+    RunSettings settings = settings_of(project.path());
+    NoBrowser browser;
+    const std::string file = out.path() + "/scene.glb";
+    ViewingServices services{browser, NEROVIX_SOURCE_DIR "/assets", false};
+    services.meshes = true;
+    services.signed_colours = c.signed_colours;
+    services.glb_file = file;
+    run_viewing_stages(settings, services);
+    const GlbReadBack back = read_back_glb(file);
+    ASSERT_TRUE(back.read);
+    EXPECT_EQ(back.errors, 0);
+    const auto linear = [](const Rgb& rgb) {
+      return std::vector<double>{linear_from_srgb(rgb.r), linear_from_srgb(rgb.g), linear_from_srgb(rgb.b)};
+    };
+
+    const auto page = nerovix::testing::figure_json_of_page(read_file(project.path() + "/ MgO_SURFRHOO.html"));
+    std::size_t surfaces = 0, caps = 0;
+    for (const auto& trace : page["data"]) {
+      if (trace["type"] != "mesh3d" || typed_array_values(trace["x"]).empty()) continue;
+      if (trace["name"] == "caps") {
+        const std::vector<double> values = typed_array_values(trace["intensity"]);
+        const std::vector<double>& colours = back.mesh_values("caps", "COLOR_0");
+        ASSERT_EQ(colours.size(), 3 * values.size());
+        for (std::size_t n = 0; n < values.size(); ++n) {
+          const std::vector<double> expected = linear(c.colour(values[n]));
+          for (std::size_t channel = 0; channel < 3; ++channel) {
+            EXPECT_NEAR(colours[3 * n + channel], expected[channel], 1e-6) << "cap vertex " << n << " of value " << values[n];
+          }
+        }
+        ++caps;
+        continue;
+      }
+      const std::string level = trace["name"];
+      const nlohmann::json* material = material_of(back, "surface " + level);
+      ASSERT_NE(material, nullptr) << level;
+      const std::vector<double> factor = (*material)["pbrMetallicRoughness"]["baseColorFactor"];
+      ASSERT_EQ(factor.size(), 4u);
+      const std::vector<double> expected = linear(c.colour(std::stod(level)));
+      for (std::size_t channel = 0; channel < 3; ++channel) EXPECT_NEAR(factor[channel], expected[channel], 1e-12) << level;
+      ++surfaces;
+    }
+    EXPECT_EQ(surfaces, 4u);
+    EXPECT_EQ(caps, 1u);
   }
 }
