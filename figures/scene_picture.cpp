@@ -305,7 +305,9 @@ ScenePictureLayout layout_of(const PictureScene& scene, const SceneSettings& s, 
   const Point3 aspect = scene_aspect_ratio(window);
   const auto unit = [](double side, double cells) { return cells > 0 ? side / cells : 0.0; };
   layout.grid_unit = {unit(aspect.x, layout.box.x), unit(aspect.y, layout.box.y), unit(aspect.z, layout.box.z)};
-  const double longest = std::max({std::fabs(window.dim_x_bohr), std::fabs(window.dim_y_bohr), std::fabs(window.delta_z)});
+  // The ranges in Å: a volume file's window keeps its box sides in bohr.
+  const double longest =
+      std::max({std::fabs(window.xma - window.xmi), std::fabs(window.yma - window.ymi), std::fabs(window.zma - window.zmi)});
   layout.per_angstrom = std::isfinite(longest) && longest > 0 ? std::max({aspect.x, aspect.y, aspect.z}) / longest : 1;
 
   const auto [eye_x, eye_y, eye_z] = s.camera_eye.value_or(std::array<double, 3>{0, 20, 0});

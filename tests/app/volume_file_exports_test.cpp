@@ -393,6 +393,16 @@ TEST(VolumeFileExports, ThePictureOfALeaningGridShowsEveryLevelAndTheAtomInPlace
   const double radius = nerovix::atom_ball_radius(8) * layout.per_angstrom * layout.camera.pixels_per_unit();
   const Rgb at_atom = pixel_at(atom, radius / 2);
   EXPECT_TRUE(is_oxygen(at_atom)) << at_atom.r << " " << at_atom.g << " " << at_atom.b;
+  // The ball's size in pixels, from the camera's projection of its radius
+  // along x (in bohr, across the screen), not from the layout's own scale.
+  const auto pixel_x = [&](const Triple& bohr) {
+    return layout.camera.pixel_of(nerovix::scene_point(layout, {bohr[0], bohr[1], bohr[2]})).x;
+  };
+  const double ball_bohr = nerovix::atom_ball_radius(8) / nerovix::bohr_to_ang;
+  const double ball_pixels = std::fabs(pixel_x({atom[0] + ball_bohr, atom[1], atom[2]}) - pixel_x(atom));
+  const double disc = 3.14159265358979 * ball_pixels * ball_pixels;
+  EXPECT_GT(static_cast<double>(count(is_oxygen)), 0.5 * disc) << "a ball of the atom's radius in Å";
+  EXPECT_LT(static_cast<double>(count(is_oxygen)), 1.2 * disc);
   const Rgb at_peak = pixel_at(through_axes(centre), 0);
   EXPECT_FALSE(dark_or_white(at_peak));
   EXPECT_EQ(nearest_level(at_peak), 2u) << "the innermost shell around the peak: " << at_peak.r << " " << at_peak.g
