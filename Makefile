@@ -5,7 +5,9 @@ BUILD_ASAN  ?= build-asan
 BUILD_FUZZ  ?= build-fuzz
 BUILD_BENCH ?= build-bench
 # A build tree outside the source tree, for the install tests.
-BUILD_OUT_OF_TREE ?= $(or $(TMPDIR),/tmp)/nerovix-viewer-out-of-tree-build
+# Outside the source tree, and one per source tree: a build directory
+# remembers the sources it was made for.
+BUILD_OUT_OF_TREE ?= $(or $(TMPDIR),/tmp)/nerovix-viewer-out-of-tree-$(shell printf '%s' '$(CURDIR)' | cksum | cut -d' ' -f1)
 JOBS        ?= $(shell nproc)
 PREFIX      ?= /usr/local
 FUZZ_SECONDS ?= 30
