@@ -97,12 +97,13 @@ export async function closeFigure({ page, errors, name }) {
   assert.deepEqual(errors, [], `script errors in ${name}`);
 }
 
-// Pixels of `png` (a screenshot) inside `box` whose colour is saturated:
-// isosurfaces, markers and pictures, not white, grey or black.
-export async function countColouredPixels(context, png, box) {
+// Runs `count(pixels)` in a page of the browser over the RGBA pixels of
+// `png` (a screenshot) inside `box`, and returns what it returns. `count`
+// travels as its source text, so it may use nothing but its argument.
+export async function countScreenshotPixels(context, png, box, count) {
   const page = await context.newPage();
   try {
-    return await page.evaluate(async ({ data, box }) => {
+    return await page.evaluate(async ({ data, box, source }) => {
       const image = new Image();
       image.src = `data:image/png;base64,${data}`;
       await image.decode();
@@ -112,16 +113,24 @@ export async function countColouredPixels(context, png, box) {
       const context2d = canvas.getContext('2d');
       context2d.drawImage(image, 0, 0);
       const pixels = context2d.getImageData(box.x, box.y, box.width, box.height).data;
-      let coloured = 0;
-      for (let i = 0; i < pixels.length; i += 4) {
-        const r = pixels[i], g = pixels[i + 1], b = pixels[i + 2];
-        if (Math.max(r, g, b) - Math.min(r, g, b) > 60) coloured += 1;
-      }
-      return { coloured, total: box.width * box.height };
-    }, { data: png.toString('base64'), box });
+      return (0, eval)(`(${source})`)(pixels);
+    }, { data: png.toString('base64'), box, source: count.toString() });
   } finally {
     await page.close();
   }
+}
+
+// Pixels of `png` (a screenshot) inside `box` whose colour is saturated:
+// isosurfaces, markers and pictures, not white, grey or black.
+export function countColouredPixels(context, png, box) {
+  return countScreenshotPixels(context, png, box, (pixels) => {
+    let coloured = 0;
+    for (let i = 0; i < pixels.length; i += 4) {
+      const r = pixels[i], g = pixels[i + 1], b = pixels[i + 2];
+      if (Math.max(r, g, b) - Math.min(r, g, b) > 60) coloured += 1;
+    }
+    return { coloured, total: pixels.length / 4 };
+  });
 }
 
 // Pixels inside `box` whose colour differs by more than 40 in some channel

@@ -3,40 +3,26 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 
-import { launchBrowser, openFigure, saveScreenshot, textsOf } from './browser.mjs';
+import { countScreenshotPixels, launchBrowser, openFigure, saveScreenshot, textsOf } from './browser.mjs';
 
 // Pixels of a screenshot inside `box` that are reddish (gain) or bluish
 // (loss), the bluish back planes (#e5ecf6) not counted. Seen through the
 // outer surfaces, the inner ones are pale, so the test is on the balance of
 // red and blue, not on saturation.
-async function countWarmAndCool(context, png, box) {
-  const page = await context.newPage();
-  try {
-    return await page.evaluate(async ({ data, box }) => {
-      const image = new Image();
-      image.src = `data:image/png;base64,${data}`;
-      await image.decode();
-      const canvas = document.createElement('canvas');
-      canvas.width = image.width;
-      canvas.height = image.height;
-      const context2d = canvas.getContext('2d');
-      context2d.drawImage(image, 0, 0);
-      const pixels = context2d.getImageData(box.x, box.y, box.width, box.height).data;
-      let warm = 0;
-      let cool = 0;
-      for (let i = 0; i < pixels.length; i += 4) {
-        const r = pixels[i];
-        const g = pixels[i + 1];
-        const b = pixels[i + 2];
-        const backPlane = Math.abs(r - 229) + Math.abs(g - 236) + Math.abs(b - 246) < 40;
-        if (r > b + 20) warm += 1;
-        if (b > r + 20 && !backPlane) cool += 1;
-      }
-      return { warm, cool, total: box.width * box.height };
-    }, { data: png.toString('base64'), box });
-  } finally {
-    await page.close();
-  }
+function countWarmAndCool(context, png, box) {
+  return countScreenshotPixels(context, png, box, (pixels) => {
+    let warm = 0;
+    let cool = 0;
+    for (let i = 0; i < pixels.length; i += 4) {
+      const r = pixels[i];
+      const g = pixels[i + 1];
+      const b = pixels[i + 2];
+      const backPlane = Math.abs(r - 229) + Math.abs(g - 236) + Math.abs(b - 246) < 40;
+      if (r > b + 20) warm += 1;
+      if (b > r + 20 && !backPlane) cool += 1;
+    }
+    return { warm, cool, total: pixels.length / 4 };
+  });
 }
 
 const sceneBox = (page) => page.evaluate(() => {
