@@ -153,6 +153,8 @@ void write_page(const ExplorePage& page, const PlotWindow& window, const Critica
   out.write("</script>\n<script>\n");
   out.write(checked_script("mesh buffers script", mesh_buffers_js()));
   out.write("</script>\n<script>\n");
+  out.write(checked_script("traces in place script", traces_in_place_js()));
+  out.write("</script>\n<script>\n");
   out.write(checked_script("page script", explore_js()));
   out.write("</script>\n");
   for (std::size_t n = 0; n < page.fields.size(); ++n) {

@@ -9,7 +9,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
-import { launchBrowser } from './browser.mjs';
+import { countDifferingPixels, launchBrowser } from './browser.mjs';
 import { drawnSurfaces, openPage, settled, shellWords, typeInto, writtenFigure } from './explore_driver.mjs';
 
 const viewer = process.env.NEROVIX_VIEWER;
@@ -77,16 +77,18 @@ describe('explore page of a project', { skip }, () => {
     await settled(page);
     const section = await page.evaluate(() => {
       const [heatMap, contours] = window.nerovixExplore.sections();
-      return { name: heatMap.name, x: heatMap.x, y: heatMap.y, z: heatMap.z, values: heatMap.surfacecolor,
+      return { name: heatMap.name, x: Array.from(heatMap.x), y: Array.from(heatMap.y), z: Array.from(heatMap.z),
+        values: Array.from(heatMap.intensity),
         contourHeights: [...new Set(contours.z.filter((z) => z !== null))], contourPoints: contours.x.length };
     });
     assert.equal(section.name, 'section z=7');
     const expected = gridFileValues(join(project, 'slice035/SURFRHOO.DAT'));
     assert.equal(expected.length, nptx * npty);
-    assert.deepEqual(section.values.flat(), expected, 'the heat map holds the grid file\'s numbers');
-    assert.deepEqual([...new Set(section.z.flat())], [7]);
-    assert.deepEqual(section.x[0], [...Array(nptx).keys()]);
-    assert.deepEqual(section.y.map((row) => row[0]), [...Array(npty).keys()]);
+    assert.deepEqual(section.values, expected, 'the heat map holds the grid file\'s numbers');
+    assert.deepEqual([...new Set(section.z)], [7]);
+    // Sample n of the plane lies at column n % nptx, row n / nptx.
+    assert.deepEqual(section.x, expected.map((_, n) => n % nptx));
+    assert.deepEqual(section.y, expected.map((_, n) => Math.floor(n / nptx)));
     assert.deepEqual(section.contourHeights, [7], 'the contour lines lie in the plane');
     assert.ok(section.contourPoints > 10, `${section.contourPoints} contour points`);
     // The contour lines are the surfaces' own crossings of the plane: per
@@ -135,6 +137,34 @@ describe('explore page of a project', { skip }, () => {
     const [, j, i, value] = match;
     assert.equal(value, String(expected[Number(i) * nptx + Number(j)]), 'the exact double under the pointer');
 
+    // Moved along its axis, the plane is redrawn in place: the same picture,
+    // colour bar and figure record as a whole redraw of it.
+    const box = { x: Math.round(plot.x), y: Math.round(plot.y), width: Math.round(plot.width), height: Math.round(plot.height) };
+    await page.mouse.move(2, 2);
+    await page.waitForTimeout(500);
+    const before = await page.evaluate(() => window.nerovixExplore.drawsInPlace());
+    await page.locator('input[name="section-index-slider"]').focus();
+    await page.keyboard.press('ArrowRight');
+    await settled(page);
+    const shownInPlace = async () => page.evaluate(() => {
+      const figure = document.getElementById('figure');
+      const full = figure._fullData.find((trace) => trace.uid === 'section-map');
+      return { values: Array.from(full.intensity), z: [...new Set(full.z)], name: full.name,
+        title: [...figure.querySelectorAll('.cbsection-map .cbtitle text')].map((text) => text.textContent) };
+    });
+    const inPlace = { drawn: await shownInPlace(), shot: await page.screenshot() };
+    assert.equal(await page.evaluate(() => window.nerovixExplore.drawsInPlace()), before + 1, 'drawn in place');
+    assert.deepEqual(inPlace.drawn.values, gridFileValues(join(project, 'slice040/SURFRHOO.DAT')));
+    assert.deepEqual(inPlace.drawn.z, [8]);
+    assert.equal(inPlace.drawn.name, 'section z=8');
+    assert.deepEqual(inPlace.drawn.title, ['z = 8']);
+    await page.evaluate(() => window.nerovixExplore.redrawSection());
+    await settled(page);
+    assert.deepEqual(await shownInPlace(), inPlace.drawn);
+    const whole = await page.screenshot();
+    const { differing } = await countDifferingPixels(browser.context, inPlace.shot, whole, box);
+    assert.equal(differing, 0, 'the plane drawn in place looks as when drawn whole');
+
     // An x column and a y row: every slice's value there, layer by layer.
     const everySlice = slices.map((s) => gridFileValues(join(project, `slice${String(s).padStart(3, '0')}/SURFRHOO.DAT`)));
     for (const [axis, index, along] of [['x', 3, npty], ['y', 11, nptx]]) {
@@ -144,13 +174,13 @@ describe('explore page of a project', { skip }, () => {
       await settled(page);
       const plane = await page.evaluate(() => {
         const [heatMap] = window.nerovixExplore.sections();
-        return { name: heatMap.name, values: heatMap.surfacecolor, x: heatMap.x, y: heatMap.y };
+        return { name: heatMap.name, values: Array.from(heatMap.intensity), x: Array.from(heatMap.x), y: Array.from(heatMap.y) };
       });
       assert.equal(plane.name, `section ${axis}=${index}`);
       const wanted = everySlice.map((values) => [...Array(along).keys()].map((n) => (axis === 'x'
         ? values[n * nptx + index] : values[index * nptx + n])));
-      assert.deepEqual(plane.values, wanted, `${axis} = ${index}`);
-      assert.deepEqual([...new Set((axis === 'x' ? plane.x : plane.y).flat())], [index]);
+      assert.deepEqual(plane.values, wanted.flat(), `${axis} = ${index}`);
+      assert.deepEqual([...new Set(axis === 'x' ? plane.x : plane.y)], [index]);
     }
     assert.deepEqual(errors, []);
     await page.close();

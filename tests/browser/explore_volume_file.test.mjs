@@ -68,7 +68,7 @@ describe('explore page of a volume file', { skip }, () => {
     await settled(page);
     const section = await page.evaluate(() => {
       const [heatMap] = window.nerovixExplore.sections();
-      return { name: heatMap.name, values: heatMap.surfacecolor };
+      return { name: heatMap.name, values: Array.from(heatMap.intensity) };
     });
     assert.equal(section.name, 'section z=3');
     const layer = [];
@@ -77,7 +77,7 @@ describe('explore page of a volume file', { skip }, () => {
       for (let i = 0; i < counts[0]; i += 1) row.push(Number(value(i, j, 3).toPrecision(17)));
       layer.push(row);
     }
-    assert.deepEqual(section.values, layer, 'the heat map holds the file\'s numbers');
+    assert.deepEqual(section.values, layer.flat(), 'the heat map holds the file\'s numbers');
 
     await typeInto(page, 'isomin', 0.5);
     await settled(page);

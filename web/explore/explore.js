@@ -247,7 +247,7 @@
       const index = Math.round(value);
       if (index < 0 || index >= sectionLength(state.section.axis)) return;
       state.section.index = index;
-      drawSection();
+      drawSection({ moved: true });
     },
   });
   function showSectionControls() {
@@ -344,7 +344,11 @@
   let surfaceTraces = figure.data.slice(0, surfaceTraceCount)
     .map((trace, n) => ({ ...trace, uid: surfaceUid(n, surfaceTraceCount) }));
   const overlayTraces = figure.data.slice(surfaceTraceCount).map((trace, n) => ({ ...trace, uid: `overlay-${n}` }));
+  // The section plane's two traces, and what a moved plane shares with the
+  // plane drawn when it can be redrawn in place: axis, field, colour range.
   let sectionTraces = [];
+  let sectionKind = '';
+  let drawnSectionKind = '';
   // The levels of the surfaces drawn, lowest first.
   let surfaceLevels = explore.fields[0].levels.slice();
   const layout = figure.layout;
@@ -431,8 +435,24 @@
   for (const kind of ['pointermove', 'pointerdown', 'wheel']) figureElement.addEventListener(kind, pickAgain, true);
 
   let drawCount = 0;
+  let drawsInPlace = 0;
+  let drawsWaiting = 0;
   let drawing = Promise.resolve();
-  function draw() {
+  function drawn() {
+    drawCount += 1;
+    figureElement.dataset.drawn = String(drawCount);
+  }
+  // Puts a drawing in the queue, behind those before it; one that fails
+  // does not hold up those behind it.
+  function queueDrawing(step) {
+    drawsWaiting += 1;
+    const done = drawing.then(step).finally(() => { drawsWaiting -= 1; });
+    drawing = done.catch(() => undefined);
+    return done;
+  }
+  // Plots the scene of the state as it is when its turn in the queue of
+  // drawings comes.
+  function plotScene() {
     const l = levels();
     const last = surfaceTraces.length - 1;
     const surfaces = surfaceTraces.map((trace, n) => styledTrace(trace, {
@@ -446,17 +466,18 @@
     layout.coloraxis.cmin = l.isomin;
     layout.coloraxis.cmax = l.isomax;
     layout.coloraxis.colorbar.nticks = l.count + 2;
+    const kind = sectionTraces.length > 0 ? sectionKind : '';
     const data = [...surfaces, ...overlays, ...sectionTraces];
-    drawing = drawing.then(() => {
-      pickingWaits = deferPicking();
-      return Plotly.react(figureElement, data, layout);
-    }).then(() => {
+    pickingWaits = deferPicking();
+    return Plotly.react(figureElement, data, layout).then(() => {
       keepUnchangedTraces();
       deferPicking();
-      drawCount += 1;
-      figureElement.dataset.drawn = String(drawCount);
+      drawnSectionKind = kind;
+      drawn();
     });
-    return drawing;
+  }
+  function draw() {
+    return queueDrawing(plotScene);
   }
 
   // ---- section planes --------------------------------------------------------
@@ -540,36 +561,60 @@
     return plane;
   }
 
-  function drawSection() {
-    const { axis, index } = state.section;
-    if (axis === 'none') {
-      sectionTraces = [];
-      pointerValue.value = '';
-      return draw();
-    }
-    const values = volumeOf(state.field);
-    const plane = sectionPlane(axis, index, values);
-    const xs = [], ys = [], zs = [], colours = [];
-    let lowest = Infinity, highest = -Infinity;
-    for (let r = 0; r < plane.rows; r += 1) {
-      const xRow = [], yRow = [], zRow = [], colourRow = [];
-      for (let c = 0; c < plane.columns; c += 1) {
-        const [x, y, z] = plane.place(r, c);
-        const v = plane.at(r, c);
-        xRow.push(x); yRow.push(y); zRow.push(z); colourRow.push(v);
-        if (v < lowest) lowest = v;
-        if (v > highest) highest = v;
+  // The triangles of a plane of rows x columns samples, two per cell, and
+  // the positions of its samples along the plane; the same for every index
+  // of an axis.
+  const planeMeshes = new Map();
+  function planeMesh(axis, rows, columns) {
+    const key = `${axis} ${rows} ${columns}`;
+    if (!planeMeshes.has(key)) {
+      const cells = (rows - 1) * (columns - 1);
+      const i = new Int32Array(2 * cells), j = new Int32Array(2 * cells), k = new Int32Array(2 * cells);
+      let t = 0;
+      for (let r = 0; r + 1 < rows; r += 1) {
+        for (let c = 0; c + 1 < columns; c += 1) {
+          const n = r * columns + c;
+          i[t] = n; j[t] = n + 1; k[t] = n + columns + 1; t += 1;
+          i[t] = n; j[t] = n + columns + 1; k[t] = n + columns; t += 1;
+        }
       }
-      xs.push(xRow); ys.push(yRow); zs.push(zRow); colours.push(colourRow);
+      const rowOf = new Float64Array(rows * columns), columnOf = new Float64Array(rows * columns);
+      for (let n = 0; n < rows * columns; n += 1) {
+        rowOf[n] = Math.floor(n / columns);
+        columnOf[n] = n % columns;
+      }
+      planeMeshes.set(key, { i, j, k, rowOf, columnOf });
     }
+    return planeMeshes.get(key);
+  }
+
+  // The heat map's colours run over the surfaces' levels, so that moving
+  // the plane keeps its colour bar; a single level is widened as the figure
+  // script widens a colour axis.
+  function sectionRange() {
+    const l = levels();
+    return l.isomin === l.isomax ? [l.isomin - 0.5, l.isomax + 0.5] : [l.isomin, l.isomax];
+  }
+  const sectionTitle = (axis, index) => `${axis} = ${index}`;
+
+  // The plane's samples as a flat mesh coloured by its values (unshaded, so
+  // its colours are the colour bar's), and the contour lines of the current
+  // levels on it.
+  function sectionTracesOf(axis, index) {
+    const plane = sectionPlane(axis, index, volumeOf(state.field));
+    const mesh = planeMesh(axis, plane.rows, plane.columns);
+    const fixed = new Float64Array(plane.values.length).fill(index);
+    const [x, y, z] = axis === 'z' ? [mesh.columnOf, mesh.rowOf, fixed]
+      : axis === 'x' ? [fixed, mesh.columnOf, mesh.rowOf] : [mesh.columnOf, fixed, mesh.rowOf];
+    const [cmin, cmax] = sectionRange();
     const heatMap = {
-      type: 'surface', name: `section ${axis}=${index}`, uid: 'section-map', x: xs, y: ys, z: zs, surfacecolor: colours,
-      colorscale: 'Hot', cmin: lowest, cmax: highest, showlegend: false,
+      type: 'mesh3d', name: `section ${axis}=${index}`, uid: 'section-map', x, y, z, i: mesh.i, j: mesh.j, k: mesh.k,
+      intensity: plane.values, colorscale: 'Hot', cmin, cmax, flatshading: true,
+      lighting: { ambient: 1, diffuse: 0, specular: 0, fresnel: 0, roughness: 1 }, showlegend: false,
       // Left of the surfaces' colour bar, clear of the legend.
-      colorbar: { x: 0.9, xanchor: 'right', y: 0, yanchor: 'bottom', len: 0.45, title: { text: `${axis} = ${index}` } },
+      colorbar: { x: 0.9, xanchor: 'right', y: 0, yanchor: 'bottom', len: 0.45, title: { text: sectionTitle(axis, index) } },
       // The label rounds; the panel shows the exact value.
-      hovertemplate: 'x %{x}, y %{y}, z %{z}<br>%{surfacecolor}<extra></extra>',
-      contours: { x: { highlight: false }, y: { highlight: false }, z: { highlight: false } },
+      hovertemplate: 'x %{x}, y %{y}, z %{z}<br>%{intensity}<extra></extra>',
     };
     const lines = { x: [], y: [], z: [], level: [] };
     for (const level of surfaceLevels) contourSegments(plane.rows, plane.columns, plane.values, plane.place, level, lines);
@@ -578,8 +623,48 @@
       line: { color: lines.level, coloraxis: 'coloraxis', width: 4 }, connectgaps: false, showlegend: false,
       hoverinfo: 'skip',
     };
-    sectionTraces = [heatMap, contours];
-    return draw();
+    return [heatMap, contours];
+  }
+
+  // Draws the section plane of the state. A plane moved along its axis
+  // (`moved`) is redrawn in place when the plane drawn has the same axis,
+  // field and colours; anything else goes through a whole redraw.
+  function drawSection({ moved = false } = {}) {
+    const { axis, index } = state.section;
+    if (axis === 'none') {
+      sectionTraces = [];
+      pointerValue.value = '';
+      return draw();
+    }
+    sectionTraces = sectionTracesOf(axis, index);
+    sectionKind = `${axis} ${state.field} ${sectionTraces[0].cmin} ${sectionTraces[0].cmax}`;
+    if (!moved) return draw();
+    const [heatMap, contours] = sectionTraces;
+    const kind = sectionKind;
+    return queueDrawing(() => {
+      // A plane moved again since is drawn by its own turn.
+      if (sectionTraces[0] !== heatMap) return undefined;
+      pickingWaits = deferPicking();
+      const inPlace = kind === drawnSectionKind && window.nerovixTracesInPlace.redraw(figureElement, [
+        { trace: heatMap, fields: { name: heatMap.name, x: heatMap.x, y: heatMap.y, z: heatMap.z, intensity: heatMap.intensity } },
+        { trace: contours, fields: (drawnTrace) => ({
+          name: contours.name, x: contours.x, y: contours.y, z: contours.z, _length: contours.x.length,
+          line: { ...drawnTrace.line, color: contours.line.color },
+        }) },
+      ]);
+      if (!inPlace) return plotScene();
+      showSectionTitle(sectionTitle(axis, index));
+      drawsInPlace += 1;
+      drawn();
+      return undefined;
+    });
+  }
+
+  // The heat map's colour bar title, which names the plane, follows a plane
+  // redrawn in place; the next whole redraw writes it from the trace.
+  function showSectionTitle(text) {
+    const titles = figureElement.querySelectorAll('.cbsection-map .cbtitle text');
+    if (titles.length === 1) titles[0].textContent = text;
   }
 
   // ---- the workers -------------------------------------------------------------
@@ -719,7 +804,7 @@
       const point = event.points && event.points[0];
       if (!point) return;
       // The section's own sample, exact; in front of it, a surface's level.
-      if (point.data.type === 'surface') {
+      if (point.data.uid === 'section-map') {
         const [j, i, k] = [point.x, point.y, point.z].map(Math.round);
         const value = valueAt(volumeOf(state.field), k, i, j);
         pointerValue.value = `x ${j}, y ${i}, z ${k}: ${String(value)}`;
@@ -751,6 +836,9 @@
     levelsDrawn: () => surfaceLevels,
     sections: () => sectionTraces,
     cut: requestCut,
-    busy: () => cutting,
+    busy: () => cutting || drawsWaiting > 0,
+    // How many section planes were redrawn in place; a whole redraw of the plane.
+    drawsInPlace: () => drawsInPlace,
+    redrawSection: () => drawSection(),
   };
 })();
