@@ -7,6 +7,7 @@ import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
 import { countColouredPixels, launchBrowser, openFigure, outputDir } from './browser.mjs';
+import { misplacedTraces } from './explore_driver.mjs';
 
 const volumes = ['sphere', 'saddle', 'ties', 'two_by_default', 'shells'];
 
@@ -207,6 +208,9 @@ describe('explore page', () => {
     const lines = figure.traces.filter((t) => t.mode === 'lines');
     assert.ok(lines.length > 0);
     for (const line of lines) assert.equal(line.visible, false);
+    // What is hidden leaves the extent by which the figure script scales
+    // every position; what stays is drawn at the scale of now.
+    assert.deepEqual(await misplacedTraces(page), []);
     assert.deepEqual(errors, []);
     await page.close();
   });

@@ -81,3 +81,25 @@ export function writtenFigure(file) {
     layout: figure.layout,
   };
 }
+
+// The traces whose WebGL positions are not their data scaled as the scene
+// scales it now (the figure script scales every position by the extent of
+// all data shown): uids, with the first position that is off.
+export const misplacedTraces = (page) => page.evaluate(() => {
+  const scene = document.getElementById('figure')._fullLayout.scene._scene;
+  const scale = scene.dataScale;
+  const off = [];
+  for (const [uid, object] of Object.entries(scene.traces)) {
+    const positions = object.mesh ? object.mesh.positions : object.dataPoints;
+    if (!positions || !object.data || object.data.visible !== true) continue;
+    for (let n = 0; n < positions.length; n += 1) {
+      const wanted = ['x', 'y', 'z'].map((axis, a) => object.data[axis][n] * scale[a]);
+      if (wanted.some((v) => !Number.isFinite(v))) continue;
+      if (wanted.some((v, a) => Math.abs(v - positions[n][a]) > 1e-9 * Math.max(1, Math.abs(v)))) {
+        off.push({ uid, n, wanted, drawn: positions[n] });
+        break;
+      }
+    }
+  }
+  return off;
+});

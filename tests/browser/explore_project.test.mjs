@@ -10,7 +10,7 @@ import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
 import { countDifferingPixels, launchBrowser } from './browser.mjs';
-import { drawnSurfaces, openPage, settled, shellWords, typeInto, writtenFigure } from './explore_driver.mjs';
+import { drawnSurfaces, misplacedTraces, openPage, settled, shellWords, typeInto, writtenFigure } from './explore_driver.mjs';
 
 const viewer = process.env.NEROVIX_VIEWER;
 const sourceDir = process.env.NEROVIX_SOURCE_DIR;
@@ -78,7 +78,7 @@ describe('explore page of a project', { skip }, () => {
     const section = await page.evaluate(() => {
       const [heatMap, contours] = window.nerovixExplore.sections();
       return { name: heatMap.name, x: Array.from(heatMap.x), y: Array.from(heatMap.y), z: Array.from(heatMap.z),
-        values: Array.from(heatMap.intensity),
+        values: Array.from(heatMap.customdata), colours: Array.from(heatMap.intensity), range: [heatMap.cmin, heatMap.cmax],
         contourHeights: [...new Set(contours.z.filter((z) => z !== null))], contourPoints: contours.x.length };
     });
     assert.equal(section.name, 'section z=7');
@@ -86,6 +86,13 @@ describe('explore page of a project', { skip }, () => {
     assert.equal(expected.length, nptx * npty);
     assert.deepEqual(section.values, expected, 'the heat map holds the grid file\'s numbers');
     assert.deepEqual([...new Set(section.z)], [7]);
+    // Coloured over the surfaces' levels, values beyond them in the end colours.
+    assert.deepEqual(section.range, [0.05, 0.3]);
+    assert.deepEqual(section.colours, expected.map((v) => Math.min(0.3, Math.max(0.05, v))));
+    assert.ok(expected.some((v) => v < 0.05), 'the layer reaches below the lowest level');
+    // The plane widens the extent of the data shown, by which the figure
+    // script scales every position: every trace is drawn at the new scale.
+    assert.deepEqual(await misplacedTraces(page), []);
     // Sample n of the plane lies at column n % nptx, row n / nptx.
     assert.deepEqual(section.x, expected.map((_, n) => n % nptx));
     assert.deepEqual(section.y, expected.map((_, n) => Math.floor(n / nptx)));
@@ -149,7 +156,7 @@ describe('explore page of a project', { skip }, () => {
     const shownInPlace = async () => page.evaluate(() => {
       const figure = document.getElementById('figure');
       const full = figure._fullData.find((trace) => trace.uid === 'section-map');
-      return { values: Array.from(full.intensity), z: [...new Set(full.z)], name: full.name,
+      return { values: Array.from(full.customdata), z: [...new Set(full.z)], name: full.name,
         title: [...figure.querySelectorAll('.cbsection-map .cbtitle text')].map((text) => text.textContent) };
     });
     const inPlace = { drawn: await shownInPlace(), shot: await page.screenshot() };
@@ -174,7 +181,7 @@ describe('explore page of a project', { skip }, () => {
       await settled(page);
       const plane = await page.evaluate(() => {
         const [heatMap] = window.nerovixExplore.sections();
-        return { name: heatMap.name, values: Array.from(heatMap.intensity), x: Array.from(heatMap.x), y: Array.from(heatMap.y) };
+        return { name: heatMap.name, values: Array.from(heatMap.customdata), x: Array.from(heatMap.x), y: Array.from(heatMap.y) };
       });
       assert.equal(plane.name, `section ${axis}=${index}`);
       const wanted = everySlice.map((values) => [...Array(along).keys()].map((n) => (axis === 'x'

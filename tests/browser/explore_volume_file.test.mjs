@@ -68,7 +68,7 @@ describe('explore page of a volume file', { skip }, () => {
     await settled(page);
     const section = await page.evaluate(() => {
       const [heatMap] = window.nerovixExplore.sections();
-      return { name: heatMap.name, values: Array.from(heatMap.intensity) };
+      return { name: heatMap.name, values: Array.from(heatMap.customdata) };
     });
     assert.equal(section.name, 'section z=3');
     const layer = [];

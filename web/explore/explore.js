@@ -386,21 +386,26 @@
   // The figure script rebuilds the WebGL buffers of every trace of a 3D
   // scene on any change, a few hundred milliseconds for the meshes of a big
   // volume. As its traces are never changed in place (above), a trace object
-  // of the scene given the same trace again keeps its buffers. Without these
-  // internals (another version of the script) every trace is rebuilt, as
-  // the script itself does.
+  // of the scene given the same trace again keeps its buffers, unless the
+  // scene's scale changed: the script scales every position by the extent of
+  // all data shown, which a section plane or an overlay switched on or off
+  // changes. Without these internals (another version of the script) every
+  // trace is rebuilt, as the script itself does.
   let meshBuffersInstalled = false;
   function keepUnchangedTraces() {
     const scene = figureElement._fullLayout && figureElement._fullLayout.scene && figureElement._fullLayout.scene._scene;
     if (!scene || !scene.traces) return;
+    const scaleOf = (object) => String(object.scene && object.scene.dataScale);
     for (const object of Object.values(scene.traces)) {
       if (object.mesh && !meshBuffersInstalled) meshBuffersInstalled = window.nerovixMeshBuffers.install(object.mesh);
       if (object.nerovixKept || typeof object.update !== 'function') continue;
       const update = object.update.bind(object);
       object.nerovixInput = object.data && object.data._input;
+      object.nerovixScale = scaleOf(object);
       object.update = (data) => {
-        if (data._input === object.nerovixInput) return;
+        if (data._input === object.nerovixInput && scaleOf(object) === object.nerovixScale) return;
         object.nerovixInput = data._input;
+        object.nerovixScale = scaleOf(object);
         update(data);
       };
       object.nerovixKept = true;
@@ -607,14 +612,18 @@
     const [x, y, z] = axis === 'z' ? [mesh.columnOf, mesh.rowOf, fixed]
       : axis === 'x' ? [fixed, mesh.columnOf, mesh.rowOf] : [mesh.columnOf, fixed, mesh.rowOf];
     const [cmin, cmax] = sectionRange();
+    // Values beyond the range take its end colours (the figure script would
+    // wrap them round its colour scale); the exact values go along as the
+    // trace's own data.
+    const colours = plane.values.map((v) => Math.min(cmax, Math.max(cmin, v)));
     const heatMap = {
       type: 'mesh3d', name: `section ${axis}=${index}`, uid: 'section-map', x, y, z, i: mesh.i, j: mesh.j, k: mesh.k,
-      intensity: plane.values, colorscale: 'Hot', cmin, cmax, flatshading: true,
+      intensity: colours, customdata: plane.values, colorscale: 'Hot', cmin, cmax, flatshading: true,
       lighting: { ambient: 1, diffuse: 0, specular: 0, fresnel: 0, roughness: 1 }, showlegend: false,
       // Left of the surfaces' colour bar, clear of the legend.
       colorbar: { x: 0.9, xanchor: 'right', y: 0, yanchor: 'bottom', len: 0.45, title: { text: sectionTitle(axis, index) } },
       // The label rounds; the panel shows the exact value.
-      hovertemplate: 'x %{x}, y %{y}, z %{z}<br>%{intensity}<extra></extra>',
+      hovertemplate: 'x %{x}, y %{y}, z %{z}<br>%{customdata}<extra></extra>',
     };
     const lines = { x: [], y: [], z: [], level: [] };
     for (const level of surfaceLevels) contourSegments(plane.rows, plane.columns, plane.values, plane.place, level, lines);
@@ -646,7 +655,8 @@
       if (sectionTraces[0] !== heatMap) return undefined;
       pickingWaits = deferPicking();
       const inPlace = kind === drawnSectionKind && window.nerovixTracesInPlace.redraw(figureElement, [
-        { trace: heatMap, fields: { name: heatMap.name, x: heatMap.x, y: heatMap.y, z: heatMap.z, intensity: heatMap.intensity } },
+        { trace: heatMap, fields: { name: heatMap.name, x: heatMap.x, y: heatMap.y, z: heatMap.z, intensity: heatMap.intensity,
+          customdata: heatMap.customdata } },
         { trace: contours, fields: (drawnTrace) => ({
           name: contours.name, x: contours.x, y: contours.y, z: contours.z, _length: contours.x.length,
           line: { ...drawnTrace.line, color: contours.line.color },
