@@ -657,7 +657,7 @@
       const inPlace = kind === drawnSectionKind && window.nerovixTracesInPlace.redraw(figureElement, [
         { trace: heatMap, fields: { name: heatMap.name, x: heatMap.x, y: heatMap.y, z: heatMap.z, intensity: heatMap.intensity,
           customdata: heatMap.customdata } },
-        { trace: contours, fields: (drawnTrace) => ({
+        { trace: contours, empty: contours.x.length === 0, fields: (drawnTrace) => ({
           name: contours.name, x: contours.x, y: contours.y, z: contours.z, _length: contours.x.length,
           line: { ...drawnTrace.line, color: contours.line.color },
         }) },

@@ -13,20 +13,22 @@
 'use strict';
 
 window.nerovixTracesInPlace = (() => {
-  // `changes`: [{ trace, fields }], the new input trace (with the uid of a
-  // drawn trace) and the full trace's fields it changes, or a function of
-  // the full trace drawn that gives them. Returns false, and
-  // changes nothing, when the figure script's internals are not those
-  // expected or a trace is not drawn.
+  // `changes`: [{ trace, fields, empty }], the new input trace (with the uid
+  // of a drawn trace), the full trace's fields it changes, or a function of
+  // the full trace drawn that gives them, and whether it draws nothing (the
+  // script keeps no object for such a trace, and one not drawn before stays
+  // so). Returns false, and changes nothing, when the figure script's
+  // internals are not those expected or a trace that draws is not drawn.
   function redraw(figureElement, changes) {
     const fullLayout = figureElement._fullLayout;
     const scene = fullLayout && fullLayout.scene && fullLayout.scene._scene;
     if (!scene || !scene.traces || !scene.glplot || typeof scene.glplot.redraw !== 'function') return false;
     if (!Array.isArray(figureElement.data) || !Array.isArray(figureElement._fullData)) return false;
     const plans = [];
-    for (const { trace, fields } of changes) {
+    for (const { trace, fields, empty } of changes) {
       const object = scene.traces[trace.uid];
       const index = figureElement._fullData.findIndex((full) => full.uid === trace.uid);
+      if (!object && empty) continue;
       if (!object || !object.data || typeof object.update !== 'function' || index < 0) return false;
       if (!figureElement.data[index] || figureElement.data[index].uid !== trace.uid) return false;
       plans.push({ object, index, trace, fields });
