@@ -96,6 +96,7 @@ json explore_data(const ExplorePage& page, const CriticalPointTables& tables, co
   return {{"grid", {{"nptx", grid.nptx}, {"npty", grid.npty}, {"layers", grid.layer_count}}},
           {"fields", std::move(fields)},
           {"opacity", s.opac},
+          {"signed", s.signed_field},
           {"surface_traces", surface_traces},
           {"overlays", std::move(overlays)},
           {"section", std::move(section)},

@@ -12,6 +12,8 @@
 //   fields     [{keyword, min, max, isomin, isomax, count, levels}], the
 //              first drawn; min and max are the volume's extremes
 //   opacity    the surfaces' opacity
+//   signed     whether the surfaces take the diverging colours centred at
+//              zero (figures/signed_colours.h) instead of the levels' range
 //   surface_traces  how many traces at the start of the figure are
 //              surfaces (the levels, then the caps)
 //   overlays   [{label, option, first, count}]: a switch of the run, its

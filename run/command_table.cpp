@@ -69,7 +69,6 @@ SectionPlane section_plane(std::string_view option, const std::string& text) {
 // Several fields and a section plane are for the explore page alone.
 void explore_options_need_explore(CommandTarget& t, std::span<const std::string_view> given) {
   if (t.line.explore) {
-    if (t.line.signed_colours) throw UsageError("--signed is not drawn by the explore page yet; leave out one of them");
     t.line.meshes = true;
     return;
   }

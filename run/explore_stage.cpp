@@ -11,7 +11,8 @@ constexpr std::string_view stage = "explore page";
 
 }  // namespace
 
-ExploreCommandWords explore_command_words(const RunSettings& s, const std::vector<std::string>& subtract) {
+ExploreCommandWords explore_command_words(const RunSettings& s, const std::vector<std::string>& subtract,
+                                          bool signed_colours) {
   ExploreCommandWords words;
   words.start = {"nerovix-viewer", "view", s.path.get(stage), "--slices", s.numpl.get(stage)};
   if (!subtract.empty()) {
@@ -21,22 +22,24 @@ ExploreCommandWords explore_command_words(const RunSettings& s, const std::vecto
   const std::string& title = s.proj_name.get(stage);
   if (!title.empty()) words.start.insert(words.start.end(), {"--title", title});
   if (s.bcg_color.get(stage)) words.end.push_back("--dark");
+  if (signed_colours) words.end.push_back("--signed");
   return words;
 }
 
 void show_explore_page(const RunSettings& settings, const Dimensoes& dimensoes, const SliceVolume& volume,
                        const std::vector<MoreField>& more_fields, const CriticalPointTables& tables,
                        const std::optional<SectionPlane>& section, const SubtractedProjects& subtracted,
-                       FigureDisplay& display) {
+                       bool signed_colours, FigureDisplay& display) {
   ExplorePage page;
   page.settings = scene_settings_of(settings);
   page.settings.subtracted = subtracted.run_names;
+  page.settings.signed_field = signed_colours;
   page.fields.push_back({page.settings.surf, volume_grid_of(volume), page.settings.min_iso, page.settings.max_iso});
   for (const MoreField& field : more_fields) {
     page.fields.push_back(field_over_its_range(field.keyword, volume_grid_of(*field.volume)));
   }
   page.section = section;
-  ExploreCommandWords words = explore_command_words(settings, subtracted.projects);
+  ExploreCommandWords words = explore_command_words(settings, subtracted.projects, signed_colours);
   page.command_start = std::move(words.start);
   page.command_end = std::move(words.end);
 

@@ -33,13 +33,15 @@ struct MoreField {
 struct ExploreCommandWords {
   std::vector<std::string> start, end;
 };
-ExploreCommandWords explore_command_words(const RunSettings& settings, const std::vector<std::string>& subtract = {});
+ExploreCommandWords explore_command_words(const RunSettings& settings, const std::vector<std::string>& subtract = {},
+                                          bool signed_colours = false);
 
 // `subtracted`: the projects subtracted from the volume and its more
-// fields, named in the title and kept in the copied command.
+// fields, named in the title and kept in the copied command;
+// `signed_colours`: the diverging colours centred at zero, as --signed.
 void show_explore_page(const RunSettings& settings, const Dimensoes& dimensoes, const SliceVolume& volume,
                        const std::vector<MoreField>& more_fields, const CriticalPointTables& tables,
                        const std::optional<SectionPlane>& section, const SubtractedProjects& subtracted,
-                       FigureDisplay& display);
+                       bool signed_colours, FigureDisplay& display);
 
 }  // namespace nerovix

@@ -97,9 +97,10 @@ void show_volume_scene(const RunSettings& settings, const VolumeFile& volume, co
 // as a project's; its "Copy command" names the volume file.
 void show_volume_explore_page(const RunSettings& settings, const VolumeFile& volume, const VolumeFileGrid& grid,
                               const CriticalPointTables& tables, const std::optional<SectionPlane>& section,
-                              FigureDisplay& display) {
+                              bool signed_colours, FigureDisplay& display) {
   ExplorePage page;
   page.settings = scene_settings_of(settings);
+  page.settings.signed_field = signed_colours;
   if (settings.proj_name.get(stage).empty()) page.settings.title_name = file_name_of(volume.file);
   VolumeGrid steps = grid.grid();
   steps.frame.reset();
@@ -111,6 +112,7 @@ void show_volume_explore_page(const RunSettings& settings, const VolumeFile& vol
   const std::string& title = settings.proj_name.get(stage);
   if (!title.empty()) page.command_start.insert(page.command_start.end(), {"--title", title});
   if (settings.bcg_color.get(stage)) page.command_end.push_back("--dark");
+  if (signed_colours) page.command_end.push_back("--signed");
 
   // The window in Å of the grid's box; the scene's proportions in bohr.
   const std::array<double, 3> step{volume.steps[0].x, volume.steps[1].y, volume.steps[2].z};
@@ -214,7 +216,8 @@ void run_volume_file_stages(RunSettings& settings, ViewingServices& services) {
 
   FigureDisplay display(services.browser, services.show);
   if (services.explore) {
-    return show_volume_explore_page(settings, volume, grid, explore_tables, services.explore_request.section, display);
+    return show_volume_explore_page(settings, volume, grid, explore_tables, services.explore_request.section,
+                                    services.signed_colours, display);
   }
   show_volume_scene(settings, volume, grid, tables.tables, services.signed_colours, display);
 }

@@ -133,6 +133,26 @@ export function countColouredPixels(context, png, box) {
   });
 }
 
+// Pixels of a screenshot inside `box` that are reddish (gain) or bluish
+// (loss), the bluish back planes (#e5ecf6) not counted. Seen through the
+// outer surfaces, the inner ones are pale, so the test is on the balance of
+// red and blue, not on saturation.
+export function countWarmAndCool(context, png, box) {
+  return countScreenshotPixels(context, png, box, (pixels) => {
+    let warm = 0;
+    let cool = 0;
+    for (let i = 0; i < pixels.length; i += 4) {
+      const r = pixels[i];
+      const g = pixels[i + 1];
+      const b = pixels[i + 2];
+      const backPlane = Math.abs(r - 229) + Math.abs(g - 236) + Math.abs(b - 246) < 40;
+      if (r > b + 20) warm += 1;
+      if (b > r + 20 && !backPlane) cool += 1;
+    }
+    return { warm, cool, total: pixels.length / 4 };
+  });
+}
+
 // Pixels inside `box` whose colour differs by more than 40 in some channel
 // between two screenshots of the same size.
 export async function countDifferingPixels(context, pngA, pngB, box) {

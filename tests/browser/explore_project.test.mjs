@@ -9,7 +9,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
-import { countDifferingPixels, launchBrowser } from './browser.mjs';
+import { countDifferingPixels, countWarmAndCool, launchBrowser, textsOf } from './browser.mjs';
 import { drawnSurfaces, misplacedTraces, openPage, settled, shellWords, typeInto, writtenFigure } from './explore_driver.mjs';
 
 const viewer = process.env.NEROVIX_VIEWER;
@@ -230,6 +230,44 @@ describe('explore page of a project', { skip }, () => {
     assert.deepEqual(drawn.map((t) => t.name), ['-1.5', '-0.25', '1.0', '2.25', 'caps']);
     assert.deepEqual(drawn, written.surfaces);
     assert.deepEqual(written.layout.scene.camera.eye, eye);
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+  test('with --signed the surfaces take the diverging colours over the levels set, and "Copy command" keeps them', async () => {
+    execFileSync(viewer, ['view', project, '--field', 'SURFLAPP', '--slices', '20', '--isosurfaces', '4', '--opacity', '0.5',
+      '--min', '-2', '--max', '3', '--explore', '--signed', '--camera', '0,0,20', '--html', '--no-show']);
+    const file = join(project, ' MgO_SURFLAPP.html');
+    const { page, errors } = await openPage(browser.context, file);
+    const colourAxis = () => page.evaluate(() => {
+      const axis = document.getElementById('figure')._fullLayout.coloraxis;
+      return { cmin: axis.cmin, cmax: axis.cmax, ticks: axis.colorbar.ticktext };
+    });
+    // Symmetric about zero, as far as the larger magnitude of the levels.
+    assert.deepEqual(await colourAxis(), { cmin: -3, cmax: 3, ticks: ['-3.0', '-1.5', '0.0', '1.5', '3.0'] });
+    await typeInto(page, 'isomin', -4);
+    await settled(page);
+    const wanted = ['-4.0', '-2.0', '0.0', '2.0', '4.0'];
+    assert.deepEqual(await colourAxis(), { cmin: -4, cmax: 4, ticks: wanted });
+    assert.deepEqual((await textsOf(page, '.colorbar .cbaxis text')).map((text) => text.replace('\u2212', '-')), wanted);
+    const plot = await page.evaluate(() => {
+      const size = document.getElementById('figure')._fullLayout._size;
+      const figure = document.getElementById('figure').getBoundingClientRect();
+      return { x: Math.round(figure.x + size.l), y: Math.round(figure.y + size.t), width: Math.round(size.w * 0.85),
+        height: Math.round(size.h) };
+    });
+    const { warm, cool, total } = await countWarmAndCool(browser.context, await page.screenshot(), plot);
+    assert.ok(warm > total * 0.01 && cool > total * 0.01, `${warm} warm and ${cool} cool of ${total} pixels`);
+
+    await page.getByRole('button', { name: 'Copy command' }).click();
+    const words = shellWords(await page.locator('#command-text').inputValue());
+    assert.ok(words.includes('--signed'), words.join(' '));
+    const drawn = await drawnSurfaces(page);
+    execFileSync(viewer, [...words.slice(1), '--html', '--no-show']);
+    const written = writtenFigure(file);
+    assert.deepEqual(drawn, written.surfaces);
+    const axis = written.layout.coloraxis;
+    assert.deepEqual({ cmin: axis.cmin, cmax: axis.cmax, ticks: axis.colorbar.ticktext },
+      { cmin: -4, cmax: 4, ticks: wanted }, 'the program draws the colours the page drew');
     assert.deepEqual(errors, []);
     await page.close();
   });

@@ -472,6 +472,9 @@ TEST(CommandLine, ExploreImpliesMeshesAndTakesSeveralFieldsAndASection) {
       EXPECT_EQ(line.section->index, c.section->second);
     }
   }
+  CommandLine signed_line;
+  parsed({"view", "/p", "--field", "SURFLAPP", "--explore", "--signed"}, &signed_line);
+  EXPECT_TRUE(signed_line.explore && signed_line.signed_colours) << "the page takes the signed colours";
   CommandLine line;
   parsed({"view", "/p", "--field", "SURFRHOO"}, &line);
   EXPECT_FALSE(line.explore);
@@ -496,7 +499,6 @@ TEST(CommandLine, ExploreRefusesFieldsWithoutIsosurfacesNamingThem) {
       {{"--explore", "--section", "z"}, "not \"z\""},
       {{"--explore", "--section", "z:1.5"}, "not \"z:1.5\""},
       {{"--explore", "--section", "z:99999999999999"}, "not \"z:99999999999999\""},
-      {{"--explore", "--signed"}, "--signed is not drawn by the explore page yet"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> arguments = {"view", "/p"};

@@ -364,6 +364,19 @@
     };
   }
 
+  // A field with both signs, drawn with --signed: its colours run over a
+  // range symmetric about zero, as far as the larger magnitude of its
+  // levels, with five ticks (figures/signed_colours.h).
+  function signedColourAxis(l) {
+    const larger = Math.max(Math.abs(l.isomin), Math.abs(l.isomax));
+    const limit = Number.isFinite(larger) && larger > 0 ? larger : 1;
+    const ticks = [-limit, -limit / 2, 0, limit / 2, limit];
+    return {
+      cmin: -limit, cmax: limit,
+      colorbar: { ...layout.coloraxis.colorbar, tickmode: 'array', tickvals: ticks, ticktext: ticks.map(numberText) },
+    };
+  }
+
   function sceneTitle() {
     const l = levels();
     const slices = explore.title.slices === null ? '' : `${explore.title.slices} slices, `;
@@ -468,9 +481,8 @@
       return styledTrace(trace, { visible: n < 0 || state.overlays[n] });
     });
     layout.title.text = sceneTitle();
-    layout.coloraxis.cmin = l.isomin;
-    layout.coloraxis.cmax = l.isomax;
-    layout.coloraxis.colorbar.nticks = l.count + 2;
+    Object.assign(layout.coloraxis, explore.signed ? signedColourAxis(l) : { cmin: l.isomin, cmax: l.isomax });
+    if (!explore.signed) layout.coloraxis.colorbar.nticks = l.count + 2;
     const kind = sectionTraces.length > 0 ? sectionKind : '';
     const data = [...surfaces, ...overlays, ...sectionTraces];
     pickingWaits = deferPicking();
