@@ -156,6 +156,8 @@ void write_page(const ExplorePage& page, const PlotWindow& window, const Critica
   out.write("</script>\n<script>\n");
   out.write(checked_script("traces in place script", traces_in_place_js()));
   out.write("</script>\n<script>\n");
+  out.write(checked_script("section planes script", section_planes_js()));
+  out.write("</script>\n<script>\n");
   out.write(checked_script("page script", explore_js()));
   out.write("</script>\n");
   for (std::size_t n = 0; n < page.fields.size(); ++n) {

@@ -8,5 +8,6 @@
 std::string_view explore_js();
 std::string_view mesh_buffers_js();
 std::string_view traces_in_place_js();
+std::string_view section_planes_js();
 std::string_view surface_worker_js();
 std::string_view surface_cuts_wasm();

@@ -499,6 +499,8 @@
 
   // ---- section planes --------------------------------------------------------
 
+  const sectionPlanes = window.nerovixSectionPlanes;
+
   // Which side a sample at the level counts on, as figures/isosurface_levels
   // decides it for the surfaces, so the contour lines are the surfaces' own
   // crossings of the plane.
@@ -506,103 +508,6 @@
     const f = field();
     const below = Math.abs(level - f.min) > Math.abs(level - f.max);
     return below ? (v) => v > level : (v) => v >= level;
-  }
-
-  // The contour lines of `level` on a plane of rows x columns samples:
-  // marching squares, the corners above the level kept apart on every cell
-  // as the surfaces' case table keeps them on a face. `values` holds the
-  // plane row by row; `place(r, c)` gives a sample's position in the scene.
-  // A crossing is placed from the sample with the smaller index, as the
-  // surfaces place theirs.
-  function contourSegments(rows, columns, values, place, level, out) {
-    const above = aboveTest(level);
-    const up = new Uint8Array(values.length);
-    for (let n = 0; n < values.length; n += 1) up[n] = above(values[n]) ? 1 : 0;
-    // Edge e of a cell joins its corners e and e + 1, counter-clockwise from
-    // (r, c): (r, c) (r, c+1) (r+1, c+1) (r+1, c); as [r0, c0, r1, c1] from
-    // the smaller index.
-    const edges = [[0, 0, 0, 1], [0, 1, 1, 1], [1, 0, 1, 1], [0, 0, 1, 0]];
-    const point = (r, c, e) => {
-      const [dr0, dc0, dr1, dc1] = edges[e];
-      const from = values[(r + dr0) * columns + c + dc0];
-      const t = (level - from) / (values[(r + dr1) * columns + c + dc1] - from);
-      const a = place(r + dr0, c + dc0);
-      const b = place(r + dr1, c + dc1);
-      return [a[0] + t * (b[0] - a[0]), a[1] + t * (b[1] - a[1]), a[2] + t * (b[2] - a[2])];
-    };
-    const segment = (r, c, e0, e1) => {
-      const p = point(r, c, e0);
-      const q = point(r, c, e1);
-      out.x.push(p[0], q[0], null);
-      out.y.push(p[1], q[1], null);
-      out.z.push(p[2], q[2], null);
-      out.level.push(level, level, level);
-    };
-    const corner = new Uint8Array(4);
-    for (let r = 0; r + 1 < rows; r += 1) {
-      for (let c = 0; c + 1 < columns; c += 1) {
-        const n = r * columns + c;
-        corner[0] = up[n];
-        corner[1] = up[n + 1];
-        corner[2] = up[n + columns + 1];
-        corner[3] = up[n + columns];
-        const ups = corner[0] + corner[1] + corner[2] + corner[3];
-        if (ups === 0 || ups === 4) continue;
-        if (ups === 2 && corner[0] === corner[2]) {
-          // A saddle: cut each corner above the level off by itself.
-          for (let k = 0; k < 4; k += 1) if (corner[k]) segment(r, c, (k + 3) % 4, k);
-          continue;
-        }
-        let first = -1;
-        for (let e = 0; e < 4; e += 1) {
-          if (corner[e] === corner[(e + 1) % 4]) continue;
-          if (first < 0) first = e;
-          else segment(r, c, first, e);
-        }
-      }
-    }
-  }
-
-  // The plane of the section: rows x columns samples, their values and
-  // positions.
-  function sectionPlane(axis, index, values) {
-    const plane = axis === 'z'
-      ? { rows: grid.npty, columns: grid.nptx, at: (i, j) => valueAt(values, index, i, j), place: (i, j) => [j, i, index] }
-      : axis === 'x'
-        ? { rows: grid.layers, columns: grid.npty, at: (k, i) => valueAt(values, k, i, index), place: (k, i) => [index, i, k] }
-        : { rows: grid.layers, columns: grid.nptx, at: (k, j) => valueAt(values, k, index, j), place: (k, j) => [j, index, k] };
-    plane.values = new Float64Array(plane.rows * plane.columns);
-    for (let r = 0; r < plane.rows; r += 1) {
-      for (let c = 0; c < plane.columns; c += 1) plane.values[r * plane.columns + c] = plane.at(r, c);
-    }
-    return plane;
-  }
-
-  // The triangles of a plane of rows x columns samples, two per cell, and
-  // the positions of its samples along the plane; the same for every index
-  // of an axis.
-  const planeMeshes = new Map();
-  function planeMesh(axis, rows, columns) {
-    const key = `${axis} ${rows} ${columns}`;
-    if (!planeMeshes.has(key)) {
-      const cells = (rows - 1) * (columns - 1);
-      const i = new Int32Array(2 * cells), j = new Int32Array(2 * cells), k = new Int32Array(2 * cells);
-      let t = 0;
-      for (let r = 0; r + 1 < rows; r += 1) {
-        for (let c = 0; c + 1 < columns; c += 1) {
-          const n = r * columns + c;
-          i[t] = n; j[t] = n + 1; k[t] = n + columns + 1; t += 1;
-          i[t] = n; j[t] = n + columns + 1; k[t] = n + columns; t += 1;
-        }
-      }
-      const rowOf = new Float64Array(rows * columns), columnOf = new Float64Array(rows * columns);
-      for (let n = 0; n < rows * columns; n += 1) {
-        rowOf[n] = Math.floor(n / columns);
-        columnOf[n] = n % columns;
-      }
-      planeMeshes.set(key, { i, j, k, rowOf, columnOf });
-    }
-    return planeMeshes.get(key);
   }
 
   // The heat map's colours run over the surfaces' levels, so that moving
@@ -618,8 +523,8 @@
   // its colours are the colour bar's), and the contour lines of the current
   // levels on it.
   function sectionTracesOf(axis, index) {
-    const plane = sectionPlane(axis, index, volumeOf(state.field));
-    const mesh = planeMesh(axis, plane.rows, plane.columns);
+    const plane = sectionPlanes.plane(grid, axis, index, volumeOf(state.field));
+    const mesh = sectionPlanes.mesh(plane.rows, plane.columns);
     const fixed = new Float64Array(plane.values.length).fill(index);
     const [x, y, z] = axis === 'z' ? [mesh.columnOf, mesh.rowOf, fixed]
       : axis === 'x' ? [fixed, mesh.columnOf, mesh.rowOf] : [mesh.columnOf, fixed, mesh.rowOf];
@@ -638,7 +543,7 @@
       hovertemplate: 'x %{x}, y %{y}, z %{z}<br>%{customdata}<extra></extra>',
     };
     const lines = { x: [], y: [], z: [], level: [] };
-    for (const level of surfaceLevels) contourSegments(plane.rows, plane.columns, plane.values, plane.place, level, lines);
+    for (const level of surfaceLevels) sectionPlanes.contourSegments(plane, level, aboveTest(level), lines);
     const contours = {
       type: 'scatter3d', mode: 'lines', name: `contours ${axis}=${index}`, uid: 'section-lines', x: lines.x, y: lines.y, z: lines.z,
       line: { color: lines.level, coloraxis: 'coloraxis', width: 4 }, connectgaps: false, showlegend: false,
