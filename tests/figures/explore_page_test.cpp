@@ -104,8 +104,14 @@ TEST(ExplorePage, CarriesTheProgramsSceneAndEachVolumeOnceExactly) {
   EXPECT_EQ(module, surface_cuts_wasm());
   EXPECT_EQ(module.substr(0, 4), std::string("\0asm", 4));
   EXPECT_EQ(element_text(page, "surface-worker"), surface_worker_js());
-  EXPECT_NE(page.find(std::string(explore_js())), std::string::npos);
+  for (const std::string_view script : {explore_js(), mesh_buffers_js(), traces_in_place_js(), section_planes_js()}) {
+    EXPECT_NE(page.find(std::string(script)), std::string::npos) << script.substr(0, 80);
+  }
   EXPECT_NE(page.find("<script src=\"plotly.min.js\"></script>"), std::string::npos);
+  EXPECT_EQ(data.at("signed"), false);
+  f.page.settings.signed_field = true;
+  const json signed_data = json::parse(element_text(explore_page(f.page, f.w.window, f.tables), "explore-json"));
+  EXPECT_EQ(signed_data.at("signed"), true) << "the page's script takes the diverging colours";
 }
 
 TEST(ExplorePage, RefusesPagesItCannotDraw) {
