@@ -37,6 +37,16 @@ function gridFileText(field, k) {
   return `${lines.join('\n')}\n`;
 }
 
+// The figure's plot area on the page, and a box of whole pixels for
+// counting a screenshot's pixels in.
+const plotArea = (page) => page.evaluate(() => {
+  const figure = document.getElementById('figure');
+  const size = figure._fullLayout._size;
+  const box = figure.getBoundingClientRect();
+  return { x: box.x + size.l, y: box.y + size.t, width: size.w, height: size.h };
+});
+const roundedBox = (box) => Object.fromEntries(Object.entries(box).map(([key, value]) => [key, Math.round(value)]));
+
 // The values of a grid file, as a reader of its numbers gets them.
 const gridFileValues = (file) => readFileSync(file, 'utf8').split('\n').slice(5).join(' ').trim().split(/\s+/).map(Number);
 
@@ -126,12 +136,7 @@ describe('explore page of a project', { skip }, () => {
     // Seen from above, the section fills the plot; the surfaces cover its
     // middle, so the pointer walks in from a corner until it reads the
     // section.
-    const plot = await page.evaluate(() => {
-      const figure = document.getElementById('figure');
-      const size = figure._fullLayout._size;
-      const box = figure.getBoundingClientRect();
-      return { x: box.x + size.l, y: box.y + size.t, width: size.w, height: size.h };
-    });
+    const plot = await plotArea(page);
     let shown = '';
     for (let step = 0; step < 12 && !shown.includes(': '); step += 1) {
       const f = 0.22 + step * 0.02;
@@ -146,7 +151,7 @@ describe('explore page of a project', { skip }, () => {
 
     // Moved along its axis, the plane is redrawn in place: the same picture,
     // colour bar and figure record as a whole redraw of it.
-    const box = { x: Math.round(plot.x), y: Math.round(plot.y), width: Math.round(plot.width), height: Math.round(plot.height) };
+    const box = roundedBox(plot);
     await page.mouse.move(2, 2);
     await page.waitForTimeout(500);
     const before = await page.evaluate(() => window.nerovixExplore.drawsInPlace());
@@ -249,13 +254,10 @@ describe('explore page of a project', { skip }, () => {
     const wanted = ['-4.0', '-2.0', '0.0', '2.0', '4.0'];
     assert.deepEqual(await colourAxis(), { cmin: -4, cmax: 4, ticks: wanted });
     assert.deepEqual((await textsOf(page, '.colorbar .cbaxis text')).map((text) => text.replace('\u2212', '-')), wanted);
-    const plot = await page.evaluate(() => {
-      const size = document.getElementById('figure')._fullLayout._size;
-      const figure = document.getElementById('figure').getBoundingClientRect();
-      return { x: Math.round(figure.x + size.l), y: Math.round(figure.y + size.t), width: Math.round(size.w * 0.85),
-        height: Math.round(size.h) };
-    });
-    const { warm, cool, total } = await countWarmAndCool(browser.context, await page.screenshot(), plot);
+    // The plot area, clear of the colour bar on its right.
+    const plot = await plotArea(page);
+    const scene = roundedBox({ ...plot, width: plot.width * 0.85 });
+    const { warm, cool, total } = await countWarmAndCool(browser.context, await page.screenshot(), scene);
     assert.ok(warm > total * 0.01 && cool > total * 0.01, `${warm} warm and ${cool} cool of ${total} pixels`);
 
     await page.getByRole('button', { name: 'Copy command' }).click();

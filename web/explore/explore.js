@@ -364,16 +364,19 @@
     };
   }
 
-  // A field with both signs, drawn with --signed: its colours run over a
-  // range symmetric about zero, as far as the larger magnitude of its
-  // levels, with five ticks (figures/signed_colours.h).
-  function signedColourAxis(l) {
+  // The surfaces' colour range and colour bar for levels `l`: the levels'
+  // range; for a field with both signs drawn with --signed, a range
+  // symmetric about zero as far as the larger magnitude of the levels, with
+  // five ticks (figures/signed_colours.h).
+  function colourAxisOf(l) {
+    const colorbar = layout.coloraxis.colorbar;
+    if (!explore.signed) return { cmin: l.isomin, cmax: l.isomax, colorbar: { ...colorbar, nticks: l.count + 2 } };
     const larger = Math.max(Math.abs(l.isomin), Math.abs(l.isomax));
     const limit = Number.isFinite(larger) && larger > 0 ? larger : 1;
     const ticks = [-limit, -limit / 2, 0, limit / 2, limit];
     return {
       cmin: -limit, cmax: limit,
-      colorbar: { ...layout.coloraxis.colorbar, tickmode: 'array', tickvals: ticks, ticktext: ticks.map(numberText) },
+      colorbar: { ...colorbar, tickmode: 'array', tickvals: ticks, ticktext: ticks.map(numberText) },
     };
   }
 
@@ -481,8 +484,7 @@
       return styledTrace(trace, { visible: n < 0 || state.overlays[n] });
     });
     layout.title.text = sceneTitle();
-    Object.assign(layout.coloraxis, explore.signed ? signedColourAxis(l) : { cmin: l.isomin, cmax: l.isomax });
-    if (!explore.signed) layout.coloraxis.colorbar.nticks = l.count + 2;
+    Object.assign(layout.coloraxis, colourAxisOf(l));
     const kind = sectionTraces.length > 0 ? sectionKind : '';
     const data = [...surfaces, ...overlays, ...sectionTraces];
     pickingWaits = deferPicking();
