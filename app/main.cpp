@@ -8,7 +8,7 @@
 
 #include "base/executable_search.h"
 #include "base/installation.h"
-#include "figures/xdg_browser_opener.h"
+#include "figures/plotly/xdg_browser_opener.h"
 #include "forms/qt_windows_entry.h"
 #include "run/command_line.h"
 #include "run/file_management.h"

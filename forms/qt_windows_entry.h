@@ -3,7 +3,7 @@
 // then the viewing stages. Lives in the Qt library.
 
 #include "base/command_runner.h"
-#include "figures/browser_opener.h"
+#include "figures/plotly/browser_opener.h"
 #include "forms/set_up_path.h"
 #include "run/run_settings.h"
 

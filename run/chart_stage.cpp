@@ -1,7 +1,7 @@
 #include "run/chart_stage.h"
 
-#include "figures/bcp_charts.h"
-#include "figures/chart_texts.h"
+#include "figures/charts/bcp_charts.h"
+#include "figures/charts/chart_texts.h"
 
 namespace nerovix {
 

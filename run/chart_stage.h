@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "figures/figure_display.h"
+#include "figures/plotly/figure_display.h"
 #include "readers/table.h"
 #include "run/run_settings.h"
 

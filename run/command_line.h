@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/installation.h"
-#include "figures/section_plane.h"
+#include "figures/scene/section_plane.h"
 #include "run/run_settings.h"
 #include "setup/slurm_map_runs.h"
 

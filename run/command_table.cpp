@@ -8,8 +8,8 @@
 
 #include "base/conversions.h"
 #include "base/failure.h"
-#include "figures/isosurface_scene.h"
-#include "figures/scene_picture.h"
+#include "figures/scene/isosurface_scene.h"
+#include "figures/picture/scene_picture.h"
 #include "run/map_keywords.h"
 #include "setup/slice_plan.h"
 #include "setup/workspace_files.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "figures/grid_mapping.h"
-#include "figures/report_workbook.h"
+#include "figures/scene/grid_mapping.h"
+#include "figures/workbook/report_workbook.h"
 #include "readers/atom_table.h"
 #include "readers/bond_properties.h"
 #include "readers/critical_point_list.h"

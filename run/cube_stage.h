@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "figures/cube_file.h"
+#include "figures/formats/cube_file.h"
 #include "readers/critical_point_tables.h"
 #include "readers/plot_window.h"
 #include "readers/slice_heights.h"

@@ -1,6 +1,6 @@
 #include "run/explore_stage.h"
 
-#include "figures/explore_page.h"
+#include "figures/explore/explore_page.h"
 #include "run/scene_stage.h"
 
 namespace nerovix {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "figures/figure_display.h"
-#include "figures/section_plane.h"
+#include "figures/plotly/figure_display.h"
+#include "figures/scene/section_plane.h"
 #include "readers/critical_point_tables.h"
 #include "readers/plot_window.h"
 #include "readers/slice_volume.h"

@@ -5,11 +5,11 @@
 
 #include "base/atom_symbol.h"
 #include "base/number_text.h"
-#include "figures/element_style.h"
-#include "figures/surface_stack.h"
-#include "figures/scene_overlays.h"
-#include "figures/signed_colours.h"
-#include "figures/volume_grid.h"
+#include "figures/colours/element_style.h"
+#include "figures/meshes/surface_stack.h"
+#include "figures/scene/scene_overlays.h"
+#include "figures/colours/signed_colours.h"
+#include "figures/meshes/volume_grid.h"
 
 namespace nerovix {
 

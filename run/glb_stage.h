@@ -11,8 +11,8 @@
 
 #include <string>
 
-#include "figures/glb_scene.h"
-#include "figures/surface_stack.h"
+#include "figures/formats/glb_scene.h"
+#include "figures/meshes/surface_stack.h"
 #include "readers/critical_point_tables.h"
 #include "readers/plot_window.h"
 #include "readers/slice_volume.h"

@@ -1,7 +1,7 @@
 #include "run/picture_stage.h"
 
 #include "base/file_replacement.h"
-#include "figures/scene_picture.h"
+#include "figures/picture/scene_picture.h"
 #include "run/scene_stage.h"
 
 namespace nerovix {

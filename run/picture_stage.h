@@ -8,7 +8,7 @@
 
 #include "readers/critical_point_tables.h"
 #include "readers/plot_window.h"
-#include "figures/isosurface_scene.h"
+#include "figures/scene/isosurface_scene.h"
 #include "readers/slice_volume.h"
 #include "run/run_settings.h"
 #include "run/volume_file_exports.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "figures/density_profile.h"
-#include "figures/figure_display.h"
+#include "figures/charts/density_profile.h"
+#include "figures/plotly/figure_display.h"
 #include "readers/plot_window.h"
 #include "readers/slice_volume.h"
 #include "run/run_settings.h"

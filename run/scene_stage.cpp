@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "figures/html_page.h"
-#include "figures/isosurface_scene.h"
+#include "figures/plotly/html_page.h"
+#include "figures/scene/isosurface_scene.h"
 #include "base/failure.h"
 
 namespace nerovix {

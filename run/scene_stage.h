@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "figures/figure_display.h"
-#include "figures/isosurface_scene.h"
+#include "figures/plotly/figure_display.h"
+#include "figures/scene/isosurface_scene.h"
 #include "readers/critical_point_tables.h"
 #include "readers/plot_window.h"
 #include "readers/slice_volume.h"

@@ -1,7 +1,7 @@
 #include "run/viewing_stages.h"
 
 #include "run/chart_stage.h"
-#include "figures/figure_display.h"
+#include "figures/plotly/figure_display.h"
 #include "run/scene_stage.h"
 #include "readers/bond_properties.h"
 #include "readers/plot_window.h"

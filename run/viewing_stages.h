@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "base/command_runner.h"
-#include "figures/browser_opener.h"
+#include "figures/plotly/browser_opener.h"
 #include "run/explore_stage.h"
 #include "run/run_settings.h"
 

@@ -4,9 +4,9 @@
 #include <filesystem>
 
 #include "base/failure.h"
-#include "figures/surface_stack.h"
-#include "figures/volume_scene.h"
-#include "figures/vti_file.h"
+#include "figures/meshes/surface_stack.h"
+#include "figures/scene/volume_scene.h"
+#include "figures/formats/vti_file.h"
 #include "readers/plot_window.h"
 #include "run/glb_stage.h"
 

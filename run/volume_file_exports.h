@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "figures/volume_grid.h"
-#include "figures/xsf_file.h"
+#include "figures/meshes/volume_grid.h"
+#include "figures/formats/xsf_file.h"
 #include "readers/critical_point_tables.h"
 #include "readers/volume_file.h"
 #include "run/run_settings.h"

@@ -5,7 +5,7 @@
 
 #include "base/failure.h"
 #include "base/slice_numbers.h"
-#include "figures/vti_file.h"
+#include "figures/formats/vti_file.h"
 #include "run/cube_stage.h"
 #include "run/map_keywords.h"
 

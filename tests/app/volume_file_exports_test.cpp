@@ -8,12 +8,12 @@
 #include <iomanip>
 #include <sstream>
 
-#include "figures/colour_scale.h"
-#include "figures/element_style.h"
-#include "figures/isosurface_levels.h"
-#include "figures/scene_picture.h"
-#include "figures/signed_colours.h"
-#include "figures/surface_colours.h"
+#include "figures/colours/colour_scale.h"
+#include "figures/colours/element_style.h"
+#include "figures/meshes/isosurface_levels.h"
+#include "figures/picture/scene_picture.h"
+#include "figures/colours/signed_colours.h"
+#include "figures/colours/surface_colours.h"
 #include "readers/cube_reader.h"
 #include "readers/plot_window.h"
 #include "readers/volume_file.h"

@@ -7,8 +7,8 @@
 #include <set>
 #include <sstream>
 
-#include "../figures/workbook_read_back.h"
-#include "figures/signed_colours.h"
+#include "../figures/workbook/workbook_read_back.h"
+#include "figures/colours/signed_colours.h"
 #include "readers/cube_reader.h"
 #include "support/page_json.h"
 #include "support/psi4_density.h"

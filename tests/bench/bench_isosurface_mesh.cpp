@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "figures/cap_mesh.h"
-#include "figures/isosurface_levels.h"
-#include "figures/isosurface_mesh.h"
+#include "figures/meshes/cap_mesh.h"
+#include "figures/meshes/isosurface_levels.h"
+#include "figures/meshes/isosurface_mesh.h"
 #include "project_generator.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "figures/html_page.h"
-#include "figures/isosurface_scene.h"
+#include "figures/plotly/html_page.h"
+#include "figures/scene/isosurface_scene.h"
 #include "project_generator.h"
 
 namespace {

@@ -12,10 +12,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "figures/bcp_charts.h"
-#include "figures/chart_texts.h"
-#include "figures/html_page.h"
-#include "figures/isosurface_scene.h"
+#include "figures/charts/bcp_charts.h"
+#include "figures/charts/chart_texts.h"
+#include "figures/plotly/html_page.h"
+#include "figures/scene/isosurface_scene.h"
 #include "support/figure_fixtures.h"
 #include "support/temp_dir.h"
 

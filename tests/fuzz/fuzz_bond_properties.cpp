@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "figures/grid_mapping.h"
-#include "figures/report_workbook.h"
+#include "figures/scene/grid_mapping.h"
+#include "figures/workbook/report_workbook.h"
 #include "readers/bond_properties.h"
 #include "run/critical_points.h"
 #include "base/failure.h"

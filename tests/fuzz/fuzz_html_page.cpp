@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "figures/html_page.h"
+#include "figures/plotly/html_page.h"
 
 namespace {
 

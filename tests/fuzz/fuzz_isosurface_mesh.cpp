@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "figures/cap_mesh.h"
-#include "figures/isosurface_mesh.h"
+#include "figures/meshes/cap_mesh.h"
+#include "figures/meshes/isosurface_mesh.h"
 
 namespace {
 

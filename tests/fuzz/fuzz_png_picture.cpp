@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "figures/png_picture.h"
+#include "figures/charts/png_picture.h"
 #include "base/failure.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "figures/xml_text.h"
+#include "figures/encoding/xml_text.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "base/failure.h"
-#include "figures/isosurface_scene.h"
+#include "figures/scene/isosurface_scene.h"
 #include "run/command_table.h"
 
 using namespace nerovix;

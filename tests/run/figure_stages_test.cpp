@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "run/chart_stage.h"
-#include "figures/plotly_script.h"
+#include "figures/plotly/plotly_script.h"
 #include "run/scene_stage.h"
 #include "base/failure.h"
 #include "base/slice_numbers.h"

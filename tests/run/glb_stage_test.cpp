@@ -8,9 +8,9 @@
 #include <functional>
 #include <string>
 
-#include "figures/colour_scale.h"
-#include "figures/element_style.h"
-#include "figures/signed_colours.h"
+#include "figures/colours/colour_scale.h"
+#include "figures/colours/element_style.h"
+#include "figures/colours/signed_colours.h"
 #include "support/glb_read_back.h"
 #include "support/page_json.h"
 #include "support/temp_dir.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "figures/figure_json.h"
+#include "figures/plotly/figure_json.h"
 
 namespace nerovix::testing {
 

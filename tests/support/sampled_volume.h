@@ -6,8 +6,8 @@
 #include <functional>
 #include <vector>
 
-#include "figures/triangle_mesh.h"
-#include "figures/volume_grid.h"
+#include "figures/meshes/triangle_mesh.h"
+#include "figures/meshes/volume_grid.h"
 
 namespace nerovix::testing {
 

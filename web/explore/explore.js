@@ -1,11 +1,11 @@
 // The explore page: the scene the program drew, a panel of controls beside
 // it, and workers that re-cut the surfaces with the program's own code
-// (figures/wasm, compiled to WebAssembly) whenever a control changes.
+// (figures/meshes/wasm, compiled to WebAssembly) whenever a control changes.
 //
 // The page carries, in script elements of their own:
 //   figure-json        the scene as the program drew it: one mesh trace per
 //                      level, the caps, then the overlays
-//   explore-json       what the controls need (see figures/explore_page.h)
+//   explore-json       what the controls need (see figures/explore/explore_page.h)
 //   volume-N           field N's samples, {"dtype": "f8", "bdata": base64}
 //   surface-cuts-wasm  the module, base64
 //   surface-worker     the worker's source

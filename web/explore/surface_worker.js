@@ -1,5 +1,5 @@
 // The worker of the explore page: it runs the program's own surface code,
-// compiled to WebAssembly (figures/wasm/surface_cuts.cpp), on one volume.
+// compiled to WebAssembly (figures/meshes/wasm/surface_cuts.cpp), on one volume.
 //
 // Messages in:  {type: 'module', bytes}            the module's bytes
 //               {type: 'volume', grid, values}     a Float64Array, x fastest

@@ -1,0 +1,71 @@
+#pragma once
+// The explore page: the isosurface scene with its surfaces cut here, and
+// beside it a panel of controls (levels, opacity, caps, a section plane,
+// the overlays, the fields) whose changes the page answers itself. It
+// carries each field's volume once, as exact doubles, the program's surface
+// code compiled to WebAssembly for a worker made from a Blob URL, and its
+// own script, so it works from a file:// address without a server. It loads
+// plotly.min.js from beside itself, as every page of the program does.
+//
+// The page's data (the "explore-json" element), read by web/explore/explore.js:
+//   grid       {nptx, npty, layers}
+//   fields     [{keyword, min, max, isomin, isomax, count, levels}], the
+//              first drawn; min and max are the volume's extremes
+//   opacity    the surfaces' opacity
+//   signed     whether the surfaces take the diverging colours centred at
+//              zero (figures/signed_colours.h) instead of the levels' range
+//   surface_traces  how many traces at the start of the figure are
+//              surfaces (the levels, then the caps)
+//   overlays   [{label, option, first, count}]: a switch of the run, its
+//              command-line option and its traces in the figure
+//   section    null, or {axis: "x"|"y"|"z", index}: the plane shown first
+//   title      {name, slices}: the parts of the scene title that stay;
+//              slices null for a volume file
+//   command    {start, end}: the words of the `view` command before and
+//              after those the page writes from its state
+//   picture_name  the file name of the PNG download
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "figures/scene/isosurface_scene.h"
+#include "figures/scene/section_plane.h"
+
+namespace nerovix {
+
+struct ExploreField {
+  std::string keyword;
+  VolumeGrid volume;
+  // The levels the page opens with for this field; the first field opens
+  // with those of the settings.
+  double isomin = 0;
+  double isomax = 0;
+};
+
+struct ExplorePage {
+  // The scene of the first field; `fields[0].keyword` is settings.surf, and
+  // every field uses settings.qtd surfaces.
+  SceneSettings settings;
+  std::vector<ExploreField> fields;
+  std::optional<SectionPlane> section;
+  // A volume file's page: its title has no slice count and names the field
+  // only when the run gives one (figures/volume_scene.h).
+  bool volume_file = false;
+  std::vector<std::string> command_start;
+  std::vector<std::string> command_end;
+};
+
+// The default levels of a field the run gave none for: its own extremes.
+ExploreField field_over_its_range(const std::string& keyword, const VolumeGrid& volume);
+
+// Writes the page as each of `files`, as write_html_page() does, with
+// plotly.min.js beside each. Fails when there is no field, when the fields'
+// grids differ, or when the section lies outside the grid.
+void write_explore_page(const std::vector<std::string>& files, const ExplorePage& page, const PlotWindow& window,
+                        const CriticalPointTables& tables);
+
+// The page as a string, for tests.
+std::string explore_page(const ExplorePage& page, const PlotWindow& window, const CriticalPointTables& tables);
+
+}  // namespace nerovix

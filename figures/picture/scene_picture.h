@@ -1,0 +1,88 @@
+#pragma once
+// The scene as a picture, ray traced on the CPU with no display: the
+// surfaces of the mesh traces (smooth, in their levels' colours and the
+// run's opacity, with the caps), the overlays as spheres and cylinders, seen
+// by an orthographic camera from the page's eye; then the title, the colour
+// bar with its ticks and the markers' labels drawn on top where the page
+// puts them, and the whole written as PNG.
+
+#include <array>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "figures/scene/isosurface_scene.h"
+#include "figures/picture/picture_camera.h"
+#include "figures/meshes/volume_grid.h"
+#include "readers/critical_point_tables.h"
+#include "readers/plot_window.h"
+
+namespace nerovix {
+
+inline constexpr int largest_picture_side = 20000;
+
+struct PictureSettings {
+  int width = 2400;
+  int height = 1800;
+  int antialiasing_samples = 4;  // 0: one ray per pixel
+  // Ambient occlusion rays per ray from the camera (so 5 a pixel with 4
+  // antialiasing samples): each one more doubles the time. 0: none.
+  int occlusion_samples = 1;
+  unsigned threads = 0;          // 0: every CPU this process may use
+};
+
+// Fails unless both sides are from 1 to largest_picture_side pixels.
+void check_picture_size(int width, int height);
+
+// Where things fall on the picture of a project's scene: the page's layout (margins, title, colour
+// bar) scaled from a 1200 x 900 page to the picture, and the camera fitted
+// to the scene box in the plotting area left of the colour bar, looking from
+// the settings' camera eye (the page's default view when none).
+struct ScenePictureLayout {
+  double page_scale = 1;  // picture pixels per page pixel
+  PixelBox plot_area;
+  PixelBox colour_bar;    // the bar itself
+  PictureCamera camera{{0, 20, 0}};
+  Point3 grid_unit;       // scene length of one grid unit along x, y, z
+  Point3 box_lowest;      // the box's lowest corner in grid units
+  Point3 box;             // grid extent of the box: nptx, npty, n_planos + 1
+  double per_angstrom = 1;  // scene length of one Å
+};
+
+ScenePictureLayout scene_picture_layout(const VolumeGrid& volume, const SceneSettings& settings,
+                                        const PlotWindow& window, const PictureSettings& picture);
+
+// The scene position of a grid-unit point; the box's middle is the origin.
+Point3 scene_point(const ScenePictureLayout& layout, const Point3& grid);
+
+// Radii in Å; an atom's sphere is its ball of figures/colours/element_style.h.
+inline constexpr double critical_point_radius = 0.1;
+inline constexpr double bond_path_radius = 0.03;
+
+// Draws the picture and hands its PNG bytes to `sink` piece by piece. Fails
+// before drawing on a bad size, a bad volume, a missing font or an atom
+// without an element.
+void write_scene_picture(const VolumeGrid& volume, const SceneSettings& settings, const PlotWindow& window,
+                         const CriticalPointTables& tables, const PictureSettings& picture,
+                         const std::function<void(std::string_view)>& sink);
+
+// The same, as bytes.
+std::string scene_picture_png(const VolumeGrid& volume, const SceneSettings& settings, const PlotWindow& window,
+                              const CriticalPointTables& tables, const PictureSettings& picture);
+
+// The picture of a volume whose frame places its grid in bohr (a volume
+// file's), as figures/scene/volume_scene.h draws its page: the surfaces placed
+// through the frame, the scene box around the frame's cell of `extents`
+// grid coordinates, the markers at their positions in bohr (`tables` went
+// through place_tables_in_bohr()) and the page's title. Fails as
+// write_scene_picture() does, and when the volume has no frame.
+void write_framed_scene_picture(const VolumeGrid& volume, const std::array<double, 3>& extents,
+                                const SceneSettings& settings, const CriticalPointTables& tables,
+                                const PictureSettings& picture, const std::function<void(std::string_view)>& sink);
+
+// Where things fall on the picture of write_framed_scene_picture(); the
+// layout's grid points are then positions in bohr.
+ScenePictureLayout framed_scene_picture_layout(const VolumeGrid& volume, const std::array<double, 3>& extents,
+                                               const SceneSettings& settings, const PictureSettings& picture);
+
+}  // namespace nerovix

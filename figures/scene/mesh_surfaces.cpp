@@ -1,0 +1,62 @@
+#include "figures/scene/mesh_surfaces.h"
+
+#include "base/number_text.h"
+#include "figures/colours/signed_colours.h"
+#include "figures/colours/surface_colours.h"
+#include "figures/meshes/surface_stack.h"
+#include "figures/encoding/typed_array.h"
+
+namespace nerovix {
+
+using nlohmann::json;
+
+namespace {
+
+// The isosurface trace's shading: flat, with every face's own normal.
+json mesh_trace(const TriangleMesh& mesh, const std::string& name, double opacity) {
+  return {{"type", "mesh3d"},
+          {"name", name},
+          {"x", copied_float32_array(mesh.x)},
+          {"y", copied_float32_array(mesh.y)},
+          {"z", copied_float32_array(mesh.z)},
+          {"i", copied_uint32_array(mesh.i)},
+          {"j", copied_uint32_array(mesh.j)},
+          {"k", copied_uint32_array(mesh.k)},
+          {"intensity", copied_float32_array(mesh.value)},
+          {"coloraxis", "coloraxis"},
+          {"opacity", opacity},
+          {"flatshading", true},
+          {"lighting", {{"facenormalsepsilon", 0}}},
+          {"showlegend", false}};
+}
+
+}  // namespace
+
+void add_mesh_surfaces(PlotlyFigure& scene, const VolumeGrid& volume, const SurfaceStack& stack, unsigned threads) {
+  SurfaceStackMeshes meshes = surface_stack_meshes(volume, stack.isomin, stack.isomax, stack.count, true, threads);
+  if (volume.frame) {
+    for (TriangleMesh& surface : meshes.surfaces) place_in_frame(surface, *volume.frame);
+    place_in_frame(meshes.caps, *volume.frame);
+  }
+  for (std::size_t n = 0; n < meshes.levels.size(); ++n) {
+    scene.add_trace(mesh_trace(meshes.surfaces[n], number_text(meshes.levels[n]), stack.opacity));
+  }
+  scene.add_trace(mesh_trace(meshes.caps, "caps", stack.opacity));
+  if (stack.signed_field) {
+    const double limit = signed_colour_limit(stack.isomin, stack.isomax);
+    scene.layout["coloraxis"] = {{"colorscale", signed_colour_scale()},
+                                 {"cmin", -limit},
+                                 {"cmax", limit},
+                                 {"colorbar", signed_colour_bar(limit)}};
+    return;
+  }
+  // The isosurface trace's colours run from isomin to isomax; the figure
+  // script widens an empty range by a half on either side.
+  const double widening = stack.isomin == stack.isomax ? 0.5 : 0.0;
+  scene.layout["coloraxis"] = {{"colorscale", surface_colour_scale},
+                               {"cmin", stack.isomin - widening},
+                               {"cmax", stack.isomax + widening},
+                               {"colorbar", surface_colour_bar(stack.count)}};
+}
+
+}  // namespace nerovix

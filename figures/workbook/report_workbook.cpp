@@ -1,0 +1,49 @@
+#include "figures/workbook/report_workbook.h"
+
+#include <cmath>
+#include <variant>
+
+namespace nerovix {
+
+namespace {
+
+void write_value(XlsxWriter& workbook, std::size_t row, std::size_t column, double value) {
+  if (std::isnan(value)) return;
+  if (std::isinf(value)) {
+    workbook.write_text(row, column, value < 0 ? "-inf" : "inf");
+    return;
+  }
+  workbook.write_number(row, column, value);
+}
+
+void write_value(XlsxWriter& workbook, std::size_t row, std::size_t column, const std::string& value) {
+  if (!value.empty()) workbook.write_text(row, column, value);
+}
+
+}  // namespace
+
+void write_table_sheet(XlsxWriter& workbook, const Table& table) {
+  if (table.empty()) return;
+  for (std::size_t c = 0; c < table.columns().size(); ++c) workbook.write_text(0, c + 1, table.columns()[c].name);
+  for (std::size_t r = 0; r < table.row_count(); ++r) {
+    workbook.write_integer(r + 1, 0, table.labels()[r]);
+    for (std::size_t c = 0; c < table.columns().size(); ++c) {
+      std::visit([&](const auto& values) { write_value(workbook, r + 1, c + 1, values[r]); },
+                 table.columns()[c].values);
+    }
+  }
+}
+
+void write_report_workbook(const CriticalPointTables& tables, const std::string& path) {
+  XlsxWriter workbook;
+  const std::pair<const char*, const Table*> sheets[] = {
+      {"primitive", &tables.primitive}, {"true_atoms", &tables.true_atoms}, {"bcp", &tables.bcp},
+      {"properties", &tables.properties}, {"rcp", &tables.rcp},             {"ccp", &tables.ccp}};
+  for (const auto& [name, table] : sheets) {
+    workbook.add_sheet(name);
+    write_table_sheet(workbook, *table);
+  }
+  workbook.save(path + "/final_report.xlsx");
+}
+
+}  // namespace nerovix

@@ -1,0 +1,124 @@
+// The profile along z: fields whose plane averages and integrals are known
+// exactly, the CSV text read back, and the chart's traces.
+#include "figures/charts/density_profile.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "base/text_lines.h"
+#include "support/failure_of.h"
+#include "support/sampled_volume.h"
+
+using namespace nerovix;
+using nerovix::testing::failure_of;
+using nerovix::testing::sampled_volume;
+
+namespace {
+
+// x -5 .. 5 Å by 0.1, y -4 .. 4 Å by 0.08: 101 x 101 samples.
+const PlotWindow window{.xmi = -5.0, .xma = 5.0, .x_inc = 0.1, .ymi = -4.0, .yma = 4.0, .y_inc = 0.08};
+const double area = (10.0 / bohr_to_ang) * (8.0 / bohr_to_ang);
+
+std::vector<double> heights(std::size_t count, double first, double step) {
+  std::vector<double> z;
+  for (std::size_t k = 0; k < count; ++k) z.push_back(first + step * static_cast<double>(k));
+  return z;
+}
+
+}  // namespace
+
+TEST(DensityProfile, FieldsWithKnownIntegralsGiveThemToTheLastDigits) {
+  struct Case {
+    const char* name;
+    double a, b;  // the field a + b z, z in bohr
+    std::vector<double> z;
+  };
+  const Case cases[] = {
+      {"a constant", 0.1, 0.0, heights(21, -3.779, 0.3779)},
+      {"a negative constant", -2.5e-3, 0.0, heights(11, 0.0, 0.25)},
+      {"a ramp through zero", 0.0, 0.2, heights(21, -2.0, 0.2)},
+      {"a ramp on uneven heights", 1.5, -0.3, {-1.0, -0.5, 0.25, 0.5, 2.0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<double> values;
+    for (const double z : c.z) values.insert(values.end(), 101 * 101, c.a + c.b * z);
+    const VolumeGrid grid{101, 101, static_cast<long long>(c.z.size()), values};
+    const DensityProfile p = density_profile(grid, c.z, window);
+    EXPECT_DOUBLE_EQ(p.area_bohr2, area);
+    ASSERT_EQ(p.mean.size(), c.z.size());
+    for (std::size_t k = 0; k < c.z.size(); ++k) {
+      SCOPED_TRACE(k);
+      EXPECT_EQ(p.z_bohr[k], c.z[k]);
+      EXPECT_EQ(p.z_angstrom[k], c.z[k] * bohr_to_ang);
+      EXPECT_EQ(p.mean[k], c.a + c.b * c.z[k]) << "a plane of one value averages to it";
+      EXPECT_EQ(p.plane_integral[k], p.mean[k] * area);
+      // The trapezoid rule is exact for a linear field.
+      const double z0 = c.z.front();
+      const double integral = area * (c.a * (c.z[k] - z0) + c.b * (c.z[k] * c.z[k] - z0 * z0) / 2);
+      EXPECT_NEAR(p.cumulative[k], integral, 1e-13 * area * (std::fabs(c.a) + std::fabs(c.b)) * 4);
+    }
+    EXPECT_EQ(p.cumulative.front(), 0.0);
+  }
+}
+
+TEST(DensityProfile, MeanIsOfTheWholePlaneAndKeepsLayersApart) {
+  // x + 2y + 100 z over a grid of 4 x 3: the mean of x (0..3) is 1.5, of y
+  // (0..2) 1, so layer k averages 3.5 + 100 k.
+  const auto volume = sampled_volume(4, 3, 3, [](double x, double y, double z) { return x + 2 * y + 100 * z; });
+  const DensityProfile p = density_profile(volume.grid, std::vector<double>{0.0, 1.0, 3.0}, window);
+  EXPECT_EQ(p.mean, (std::vector<double>{3.5, 103.5, 203.5}));
+  EXPECT_DOUBLE_EQ(p.cumulative[2], area * ((3.5 + 103.5) / 2 + 2 * (103.5 + 203.5) / 2));
+}
+
+TEST(DensityProfile, HeightsMustBeOnePerLayer) {
+  const auto volume = sampled_volume(2, 2, 3, [](double, double, double) { return 1.0; });
+  EXPECT_EQ(failure_of([&] { density_profile(volume.grid, std::vector<double>{0.0, 1.0}, window); }),
+            "profile: 2 slice heights for a volume of 3 layers");
+}
+
+TEST(ProfileCsv, HeaderColumnsAndRowsReadBackExactly) {
+  const auto volume = sampled_volume(3, 2, 3, [](double x, double y, double z) { return 1.0 / 7 + x - y * z; });
+  const std::vector<double> z{-3.779, -1.1, 0.3779};
+  const DensityProfile p = density_profile(volume.grid, z, window);
+  const std::string text = profile_csv(p, window, "SURFRHOO of AB minus A");
+  const auto lines = split_lines(text);
+  ASSERT_EQ(lines.size(), 5u) << text;
+  EXPECT_TRUE(lines[0].starts_with("# SURFRHOO of AB minus A over the plot window x -5.0 to 5.0 angstrom, y -4.0 to "
+                                   "4.0 angstrom (area "))
+      << lines[0];
+  EXPECT_NE(lines[0].find("per bohr"), std::string_view::npos);
+  EXPECT_NE(lines[0].find("in electrons for a density"), std::string_view::npos);
+  EXPECT_EQ(lines[1], "z_ANGSTROM,z_BOHR,mean,plane_integral,cumulative");
+  for (std::size_t k = 0; k < 3; ++k) {
+    SCOPED_TRACE(k);
+    std::vector<double> row;
+    std::string_view rest = lines[2 + k];
+    for (std::size_t comma; (comma = rest.find(',')) != std::string_view::npos; rest.remove_prefix(comma + 1)) {
+      row.push_back(*parse_number(rest.substr(0, comma)));
+    }
+    row.push_back(*parse_number(rest));
+    EXPECT_EQ(row, (std::vector<double>{p.z_angstrom[k], p.z_bohr[k], p.mean[k], p.plane_integral[k],
+                                        p.cumulative[k]}));
+  }
+  EXPECT_EQ(lines[2].substr(0, lines[2].find(',')), "-1.9997606701657")
+      << "shortest digits of -3.779 bohr in angstrom";
+}
+
+TEST(ProfileChart, MeanOnTheLeftCumulativeOnTheRightAgainstZInAngstrom) {
+  const auto volume = sampled_volume(2, 2, 3, [](double, double, double z) { return z - 1; });
+  const DensityProfile p = density_profile(volume.grid, std::vector<double>{0.0, 1.0, 2.0}, window);
+  const PlotlyFigure chart = profile_chart(p, "SURFRHOO of AB");
+  ASSERT_EQ(chart.data.size(), 2u);
+  EXPECT_EQ(chart.data[0]["name"], "mean");
+  EXPECT_EQ(chart.data[0]["y"].get<std::vector<double>>(), p.mean);
+  EXPECT_EQ(chart.data[0]["yaxis"], "y");
+  EXPECT_EQ(chart.data[1]["name"], "cumulative");
+  EXPECT_EQ(chart.data[1]["y"].get<std::vector<double>>(), p.cumulative);
+  EXPECT_EQ(chart.data[1]["yaxis"], "y2");
+  for (const auto& trace : chart.data) EXPECT_EQ(trace["x"].get<std::vector<double>>(), p.z_angstrom);
+  EXPECT_EQ(chart.layout["yaxis2"]["overlaying"], "y");
+  EXPECT_EQ(chart.layout["yaxis2"]["side"], "right");
+  EXPECT_EQ(chart.layout["title"]["text"], "SURFRHOO of AB");
+}
