@@ -24,9 +24,9 @@ Point3 read_point(const VolumeText& text, std::size_t first, const std::string& 
 
 }  // namespace
 
-VolumeFile read_cube(std::string_view input, std::string_view file) {
+Volume read_cube(std::string_view input, std::string_view file) {
   VolumeText text(input, file);
-  VolumeFile volume;
+  Volume volume;
   volume.file = std::string(file);
   volume.structure = StructureKind::molecule;
   text.require_line("its first comment line");
@@ -118,6 +118,6 @@ VolumeFile read_cube(std::string_view input, std::string_view file) {
   return volume;
 }
 
-VolumeFile read_cube_file(const std::string& path) { return read_cube(read_text_file(path), path); }
+Volume read_cube_file(const std::string& path) { return read_cube(read_text_file(path), path); }
 
 }  // namespace nerovix

@@ -7,7 +7,7 @@
 // Lengths are in bohr, or in Å when the axis counts are negative (all three
 // must then be). A negative atom count announces an orbital list after the
 // atoms (its length, then the orbital numbers): one orbital is read as the
-// volume; a list of several is refused, since a VolumeFile holds one field.
+// volume; a list of several is refused, since a Volume holds one field.
 // So is a count of values per point other than 1.
 //
 // Every failure is an InputFailure naming the file, the line and the field;
@@ -20,7 +20,7 @@
 
 namespace nerovix {
 
-VolumeFile read_cube(std::string_view text, std::string_view file);
-VolumeFile read_cube_file(const std::string& path);
+Volume read_cube(std::string_view text, std::string_view file);
+Volume read_cube_file(const std::string& path);
 
 }  // namespace nerovix

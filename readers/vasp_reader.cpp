@@ -39,9 +39,9 @@ std::vector<long long> species_of(const std::vector<std::string_view>& fields) {
 
 }  // namespace
 
-VolumeFile read_vasp_volume(std::string_view input, std::string_view file) {
+Volume read_vasp_volume(std::string_view input, std::string_view file) {
   VolumeText text(input, file);
-  VolumeFile volume;
+  Volume volume;
   volume.file = std::string(file);
   volume.structure = StructureKind::crystal;
   volume.periodic = true;
@@ -164,6 +164,6 @@ VolumeFile read_vasp_volume(std::string_view input, std::string_view file) {
   return volume;
 }
 
-VolumeFile read_vasp_volume_file(const std::string& path) { return read_vasp_volume(read_text_file(path), path); }
+Volume read_vasp_volume_file(const std::string& path) { return read_vasp_volume(read_text_file(path), path); }
 
 }  // namespace nerovix

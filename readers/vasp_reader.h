@@ -24,7 +24,7 @@
 
 namespace nerovix {
 
-VolumeFile read_vasp_volume(std::string_view text, std::string_view file);
-VolumeFile read_vasp_volume_file(const std::string& path);
+Volume read_vasp_volume(std::string_view text, std::string_view file);
+Volume read_vasp_volume_file(const std::string& path);
 
 }  // namespace nerovix

@@ -20,7 +20,7 @@ const char* structure_kind_name(StructureKind kind) {
   return "";
 }
 
-bool VolumeFile::orthogonal() const {
+bool Volume::orthogonal() const {
   const auto dot = [](const Point3& a, const Point3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; };
   for (std::size_t a = 0; a < 3; ++a) {
     for (std::size_t b = a + 1; b < 3; ++b) {
@@ -44,7 +44,7 @@ std::optional<VolumeFormat> volume_format_of(const std::string& path) {
   return std::nullopt;
 }
 
-VolumeFile read_volume_file(const std::string& path) {
+Volume read_volume_file(const std::string& path) {
   const auto format = volume_format_of(path);
   if (!format) {
     throw InputFailure(path, 0, "is not named as a volume file (.cube, .cub, .xsf, or CHGCAR or CHG)");

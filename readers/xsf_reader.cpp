@@ -46,7 +46,7 @@ class XsfReader {
  public:
   XsfReader(std::string_view input, std::string_view file) : text_(input, file) { volume_.file = std::string(file); }
 
-  VolumeFile read() {
+  Volume read() {
     bool have_grid = false;
     bool pending = false;  // the current line is a keyword not yet handled
     while (pending || text_.next_with_fields("#")) {
@@ -238,15 +238,15 @@ class XsfReader {
   }
 
   VolumeText text_;
-  VolumeFile volume_;
+  Volume volume_;
   std::array<Point3, 3> spans_;
   std::size_t structure_line_ = 0;
 };
 
 }  // namespace
 
-VolumeFile read_xsf(std::string_view text, std::string_view file) { return XsfReader(text, file).read(); }
+Volume read_xsf(std::string_view text, std::string_view file) { return XsfReader(text, file).read(); }
 
-VolumeFile read_xsf_file(const std::string& path) { return read_xsf(read_text_file(path), path); }
+Volume read_xsf_file(const std::string& path) { return read_xsf(read_text_file(path), path); }
 
 }  // namespace nerovix

@@ -36,7 +36,7 @@
 
 namespace nerovix {
 
-VolumeFile read_xsf(std::string_view text, std::string_view file);
-VolumeFile read_xsf_file(const std::string& path);
+Volume read_xsf(std::string_view text, std::string_view file);
+Volume read_xsf_file(const std::string& path);
 
 }  // namespace nerovix

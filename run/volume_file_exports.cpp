@@ -18,7 +18,7 @@ Point3 in_angstrom(const Point3& bohr) { return {bohr.x * bohr_to_ang, bohr.y * 
 
 Point3 scaled(const Point3& p, double by) { return {p.x * by, p.y * by, p.z * by}; }
 
-std::vector<double> closed_cell(const VolumeFile& volume) {
+std::vector<double> closed_cell(const Volume& volume) {
   const auto [n0, n1, n2] = volume.counts;
   std::vector<double> values;
   values.reserve(static_cast<std::size_t>((n0 + 1) * (n1 + 1) * (n2 + 1)));
@@ -52,7 +52,7 @@ class OneVolume : public VtiValues {
 
 }  // namespace
 
-VolumeFileGrid::VolumeFileGrid(const VolumeFile& volume) {
+VolumeFileGrid::VolumeFileGrid(const Volume& volume) {
   if (volume.periodic) closed_cell_ = closed_cell(volume);
   const long long end_point = volume.periodic ? 1 : 0;
   grid_ = {volume.counts[0] + end_point, volume.counts[1] + end_point, volume.counts[2] + end_point,
@@ -62,11 +62,11 @@ VolumeFileGrid::VolumeFileGrid(const VolumeFile& volume) {
               static_cast<double>(grid_.layer_count - 1)};
 }
 
-std::string volume_field_name(const std::string& surf, const VolumeFile& volume) {
+std::string volume_field_name(const std::string& surf, const Volume& volume) {
   return surf.empty() ? std::filesystem::path(volume.file).stem().string() : surf;
 }
 
-XsfVolume volume_file_xsf(const VolumeFile& volume, const VolumeFileGrid& grid, const std::string& name) {
+XsfVolume volume_file_xsf(const Volume& volume, const VolumeFileGrid& grid, const std::string& name) {
   XsfVolume xsf;
   xsf.comment = "nerovix-viewer " NEROVIX_VERSION ": volume file " + volume.file + "; angstrom, x fastest" +
                 (volume.periodic ? "; the cell closed, its first planes repeated after the last" : "");
@@ -98,7 +98,7 @@ void write_volume_file_glb(const RunSettings& settings, const VolumeFileGrid& gr
   write_glb_file(file, scene_glb(settings, meshes, bohr_to_angstrom, tables, window, signed_colours));
 }
 
-void check_axes_along_xyz(const VolumeFile& volume, std::string_view what) {
+void check_axes_along_xyz(const Volume& volume, std::string_view what) {
   for (std::size_t a = 0; a < 3; ++a) {
     const Point3& s = volume.steps[a];
     const double along[3] = {s.x, s.y, s.z};
@@ -114,7 +114,7 @@ void check_axes_along_xyz(const VolumeFile& volume, std::string_view what) {
   }
 }
 
-void write_volume_file_vti(const VolumeFile& volume, const VolumeFileGrid& grid, const std::string& name,
+void write_volume_file_vti(const Volume& volume, const VolumeFileGrid& grid, const std::string& name,
                            const std::string& file) {
   check_axes_along_xyz(volume, "VTK image data");
   VtiImage image;

@@ -24,7 +24,7 @@ namespace nerovix {
 // bohr, and for a periodic grid the closed cell's values, held here.
 class VolumeFileGrid {
  public:
-  explicit VolumeFileGrid(const VolumeFile& volume);
+  explicit VolumeFileGrid(const Volume& volume);
   VolumeFileGrid(const VolumeFileGrid&) = delete;
   VolumeFileGrid& operator=(const VolumeFileGrid&) = delete;
 
@@ -41,11 +41,11 @@ class VolumeFileGrid {
 
 // The name of the volume in the files: `surf` when the run gives one, the
 // file's name without its extension otherwise.
-std::string volume_field_name(const std::string& surf, const VolumeFile& volume);
+std::string volume_field_name(const std::string& surf, const Volume& volume);
 
 // The XSF of the volume: its structure and atoms, the grid from its first
 // point to its last; `values` of the result point into `grid`.
-XsfVolume volume_file_xsf(const VolumeFile& volume, const VolumeFileGrid& grid, const std::string& name);
+XsfVolume volume_file_xsf(const Volume& volume, const VolumeFileGrid& grid, const std::string& name);
 
 // The scene the page draws, as a binary glTF file: the meshes of the page
 // and the overlays the run asks for; `tables` went through
@@ -56,10 +56,10 @@ void write_volume_file_glb(const RunSettings& settings, const VolumeFileGrid& gr
 // Fails naming the file and `what` when its axes do not run along x, y and
 // z: VTK image data holds a spacing per axis and no axis vectors, and the
 // explore page draws in grid steps.
-void check_axes_along_xyz(const VolumeFile& volume, std::string_view what);
+void check_axes_along_xyz(const Volume& volume, std::string_view what);
 
 // The volume as VTK image data of one point array, `name`.
-void write_volume_file_vti(const VolumeFile& volume, const VolumeFileGrid& grid, const std::string& name,
+void write_volume_file_vti(const Volume& volume, const VolumeFileGrid& grid, const std::string& name,
                            const std::string& file);
 
 }  // namespace nerovix

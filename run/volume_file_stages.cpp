@@ -50,7 +50,7 @@ bool search_needed(const RunSettings& s) {
 
 std::string file_name_of(const std::string& path) { return std::filesystem::path(path).filename().string(); }
 
-void tell_critical_points(const VolumeFile& volume, const GridTopology& topology, std::ostream* advice) {
+void tell_critical_points(const Volume& volume, const GridTopology& topology, std::ostream* advice) {
   if (advice == nullptr) return;
   const MorseCheck& m = topology.morse;
   const std::string name = file_name_of(volume.file);
@@ -59,7 +59,7 @@ void tell_critical_points(const VolumeFile& volume, const GridTopology& topology
   if (!m.holds()) *advice << "nerovix-viewer: " << morse_failure_text(m, name) << "\n";
 }
 
-CubeVolume cube_of(const VolumeFile& volume) {
+CubeVolume cube_of(const Volume& volume) {
   CubeVolume cube;
   cube.comment1 = "nerovix-viewer " NEROVIX_VERSION ": volume file " + volume.file;
   cube.comment2 = volume.title;
@@ -73,14 +73,14 @@ CubeVolume cube_of(const VolumeFile& volume) {
 
 // The scene's settings as the volume file's page takes them: with no
 // title given, the page is named after the file.
-SceneSettings volume_scene_settings(const RunSettings& settings, const VolumeFile& volume, bool signed_colours) {
+SceneSettings volume_scene_settings(const RunSettings& settings, const Volume& volume, bool signed_colours) {
   SceneSettings scene_settings = scene_settings_of(settings);
   scene_settings.signed_field = signed_colours;
   if (settings.proj_name.get(stage).empty()) scene_settings.title_name = file_name_of(volume.file);
   return scene_settings;
 }
 
-void show_volume_scene(const RunSettings& settings, const VolumeFile& volume, const VolumeFileGrid& grid,
+void show_volume_scene(const RunSettings& settings, const Volume& volume, const VolumeFileGrid& grid,
                        const CriticalPointTables& tables, bool signed_colours, FigureDisplay& display) {
   const SceneSettings scene_settings = volume_scene_settings(settings, volume, signed_colours);
   std::vector<std::string> files;
@@ -95,7 +95,7 @@ void show_volume_scene(const RunSettings& settings, const VolumeFile& volume, co
 
 // The explore page of a grid whose axes run along x, y and z, in grid steps
 // as a project's; its "Copy command" names the volume file.
-void show_volume_explore_page(const RunSettings& settings, const VolumeFile& volume, const VolumeFileGrid& grid,
+void show_volume_explore_page(const RunSettings& settings, const Volume& volume, const VolumeFileGrid& grid,
                               const CriticalPointTables& tables, const std::optional<SectionPlane>& section,
                               bool signed_colours, FigureDisplay& display) {
   ExplorePage page;
@@ -181,7 +181,7 @@ void run_volume_file_stages(RunSettings& settings, ViewingServices& services) {
     }
   }
   convert_volume_file_settings(settings);
-  const VolumeFile volume = read_volume_file(settings.path.get(stage));
+  const Volume volume = read_volume_file(settings.path.get(stage));
   // Checked before anything is written.
   if (!services.vti_file.empty()) check_axes_along_xyz(volume, "VTK image data");
   if (services.explore) check_axes_along_xyz(volume, "the explore page");

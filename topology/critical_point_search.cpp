@@ -48,7 +48,7 @@ std::optional<CriticalPointKind> kind_of(const SymmetricEigen& eigen) {
 
 // A density (no value below zero beyond noise) is interpolated on the
 // logarithmic scale; any other field on the linear one.
-SplineScale scale_for(const VolumeFile& volume) {
+SplineScale scale_for(const Volume& volume) {
   double lowest = 0.0, largest = 0.0;
   for (const double value : volume.values) lowest = std::min(lowest, value), largest = std::max(largest, value);
   return largest > 0.0 && lowest >= -1e-9 * largest ? SplineScale::logarithmic : SplineScale::linear;
@@ -56,7 +56,7 @@ SplineScale scale_for(const VolumeFile& volume) {
 
 class Search {
  public:
-  Search(const VolumeFile& volume, const TopologySettings& settings)
+  Search(const Volume& volume, const TopologySettings& settings)
       : volume_(volume), settings_(settings), spline_(volume, settings.threads, scale_for(volume)) {
     for (const auto& step : volume.steps) {
       const double h = length(vec(step));
@@ -360,7 +360,7 @@ class Search {
     });
   }
 
-  const VolumeFile& volume_;
+  const Volume& volume_;
   const TopologySettings settings_;
   const TricubicSpline spline_;
   double shortest_step_ = std::numeric_limits<double>::infinity();
@@ -382,7 +382,7 @@ const char* signature_of(CriticalPointKind kind) {
   return "";
 }
 
-GridTopology find_critical_points(const VolumeFile& volume, const TopologySettings& settings) {
+GridTopology find_critical_points(const Volume& volume, const TopologySettings& settings) {
   return Search(volume, settings).run();
 }
 

@@ -51,10 +51,10 @@ struct GridCriticalPoint {
   // the two curvatures of the same sign); NaN for nuclei and cages.
   double ellipticity = 0.0;
 
-  // Nuclei: the index in VolumeFile::atoms of the atom, or −1 for a maximum
+  // Nuclei: the index in Volume::atoms of the atom, or −1 for a maximum
   // away from every atom (a non-nuclear attractor).
   long long atom = -1;
-  // Bond points: the indices in VolumeFile::atoms of the atoms at the two
+  // Bond points: the indices in Volume::atoms of the atoms at the two
   // ends of the bond path (the smaller first), and the positions (bohr) of the
   // nuclei each path reached, images outside the cell included for a
   // crystal; −1 and the path's last point where a path ends at no atom.
@@ -78,6 +78,6 @@ struct GridTopology {
 
 // Fails (Failure, naming the file) for grids with fewer than 4 points along
 // an axis.
-GridTopology find_critical_points(const VolumeFile& volume, const TopologySettings& settings = {});
+GridTopology find_critical_points(const Volume& volume, const TopologySettings& settings = {});
 
 }  // namespace nerovix

@@ -124,7 +124,7 @@ Weights weights_at(double t) {
 
 }  // namespace
 
-TricubicSpline::TricubicSpline(const VolumeFile& volume, unsigned threads, SplineScale scale)
+TricubicSpline::TricubicSpline(const Volume& volume, unsigned threads, SplineScale scale)
     : counts_(volume.counts),
       periodic_(volume.periodic),
       scale_(scale),

@@ -39,7 +39,7 @@ class TricubicSpline {
  public:
   // Builds the coefficients on up to `threads` threads (0: every hardware
   // thread). Each axis needs at least 4 points.
-  TricubicSpline(const VolumeFile& volume, unsigned threads = 0, SplineScale scale = SplineScale::linear);
+  TricubicSpline(const Volume& volume, unsigned threads = 0, SplineScale scale = SplineScale::linear);
 
   // For a position inside the box, or anywhere on a periodic grid.
   SplineSample at(const Point3& position) const;
@@ -64,7 +64,7 @@ class TricubicSpline {
   Point3 origin_;
   std::array<Point3, 3> steps_;
   Matrix3 inverse_steps_{};  // grid coordinates per bohr
-  std::vector<double> coefficients_;  // laid out as VolumeFile::values
+  std::vector<double> coefficients_;  // laid out as Volume::values
 };
 
 }  // namespace nerovix

@@ -39,14 +39,14 @@ Table positions_of(const GridTopology& topology, CriticalPointKind kind) {
   return table;
 }
 
-std::string atom_label(const VolumeFile& volume, long long atom) {
+std::string atom_label(const Volume& volume, long long atom) {
   if (atom < 0) return "?";
   return atom_symbol(volume.atoms[static_cast<std::size_t>(atom)].atomic_number) + "-" + std::to_string(atom + 1);
 }
 
 }  // namespace
 
-VolumeTables volume_tables(const VolumeFile& volume, const GridTopology& topology) {
+VolumeTables volume_tables(const Volume& volume, const GridTopology& topology) {
   VolumeTables result;
   CriticalPointTables& t = result.tables;
 

@@ -33,6 +33,6 @@ struct VolumeTables {
   Table eigenvalues;
 };
 
-VolumeTables volume_tables(const VolumeFile& volume, const GridTopology& topology);
+VolumeTables volume_tables(const Volume& volume, const GridTopology& topology);
 
 }  // namespace nerovix

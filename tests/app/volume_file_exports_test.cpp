@@ -172,7 +172,7 @@ TEST(VolumeFileExports, AseReadsTheXsfGridAndStructureBack) {
     }
     // Every value as the original holds it, ASE's order (x slowest).
     if (c.file == "lean.cube") {
-      const nerovix::VolumeFile original = nerovix::read_cube_file(dir.path() + "/" + c.file);
+      const nerovix::Volume original = nerovix::read_cube_file(dir.path() + "/" + c.file);
       ASSERT_EQ(back.data.size(), original.values.size());
       for (long long i = 0; i < 5; ++i) {
         for (long long j = 0; j < 4; ++j) {
@@ -214,7 +214,7 @@ TEST(VolumeFileExports, VtkReadsTheImageOfAnOrthogonalGridAndALeaningOneIsRefuse
   }
   EXPECT_EQ(back.array_order, (std::vector<std::string>{"SURFRHOO"}));
   EXPECT_EQ(back.scalars, "SURFRHOO");
-  const nerovix::VolumeFile original = nerovix::read_cube_file(dir.path() + "/box.cube");
+  const nerovix::Volume original = nerovix::read_cube_file(dir.path() + "/box.cube");
   EXPECT_EQ(back.point_arrays.at("SURFRHOO").values, original.values);
   EXPECT_EQ(back.point_arrays.at("SURFRHOO").type, "double");
 
@@ -374,7 +374,7 @@ TEST(VolumeFileExports, ThePictureOfALeaningGridShowsEveryLevelAndTheAtomInPlace
   EXPECT_GT(count(is_oxygen), 100u) << "the oxygen atom";
 
   // Where the picture's camera puts the atom and the blob's peak.
-  const nerovix::VolumeFile volume = nerovix::read_volume_file(dir.path() + "/lean.cube");
+  const nerovix::Volume volume = nerovix::read_volume_file(dir.path() + "/lean.cube");
   const nerovix::VolumeFileGrid grid(volume);
   nerovix::SceneSettings settings;
   settings.qtd = 3;

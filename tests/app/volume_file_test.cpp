@@ -79,7 +79,7 @@ std::map<std::string, Marker> markers_of(const nlohmann::json& figure) {
 // The command of the README on psi4's water: the real density's surfaces,
 // its atoms, its two bond points on the O-H bonds and the bond paths, in a
 // page saved beside the cube.
-TEST(VolumeFile, WaterFromPsi4DrawsItsDensityWithItsBondPoints) {
+TEST(Volume, WaterFromPsi4DrawsItsDensityWithItsBondPoints) {
   TempDir dir;
   const std::string cube = water_cube_in(dir);
   const auto result =
@@ -128,7 +128,7 @@ TEST(VolumeFile, WaterFromPsi4DrawsItsDensityWithItsBondPoints) {
 
 // The report beside the cube, read back by openpyxl: the project's sheets
 // from the file's atoms and the points found, and the eigenvalues.
-TEST(VolumeFile, TheReportHoldsTheAtomsThePointsAndTheirEigenvalues) {
+TEST(Volume, TheReportHoldsTheAtomsThePointsAndTheirEigenvalues) {
   TempDir dir;
   const std::string cube = water_cube_in(dir);
   const auto result = run_program(viewer_program(), view_of(cube, {"--report"}));
@@ -174,7 +174,7 @@ TEST(VolumeFile, TheReportHoldsTheAtomsThePointsAndTheirEigenvalues) {
   EXPECT_NEAR(eigenvalues.cells.at("I5").number(), l1 / l2 - 1, 1e-12);
 }
 
-TEST(VolumeFile, OptionsThatNeedAProjectAreRefused) {
+TEST(Volume, OptionsThatNeedAProjectAreRefused) {
   TempDir dir;
   dir.write("blob.cube", blob_cube({{{0.2, 0, 0}, {0, 0.2, 0}, {0, 0, 0.2}}}));
   dir.write("notes.txt", "no volume\n");
@@ -214,7 +214,7 @@ TEST(VolumeFile, OptionsThatNeedAProjectAreRefused) {
 
 // A maximum within the margin of the box's face is dropped, so the points
 // left cannot add up: the run says so, with the counts, and goes on.
-TEST(VolumeFile, ABrokenMorseSumIsToldWithTheCounts) {
+TEST(Volume, ABrokenMorseSumIsToldWithTheCounts) {
   TempDir dir;
   // The blob's centre 0.1 bohr inside the first x face.
   dir.write("face.cube", blob_cube({{{0.2, 0, 0}, {0, 0.2, 0}, {0, 0, 0.2}}}, {-0.9, 0, 0}));
@@ -231,7 +231,7 @@ TEST(VolumeFile, ABrokenMorseSumIsToldWithTheCounts) {
 
 // A grid whose axes lean: the page's axes enclose the leaning cell, and
 // --cube writes the same grid back.
-TEST(VolumeFile, ASkewedGridKeepsItsShapeOnThePageAndInTheCubeWritten) {
+TEST(Volume, ASkewedGridKeepsItsShapeOnThePageAndInTheCubeWritten) {
   TempDir dir;
   dir.write("skewed.cube", blob_cube(skewed_steps));
   const std::string copy = dir.path() + "/copy.cube";
@@ -271,8 +271,8 @@ TEST(VolumeFile, ASkewedGridKeepsItsShapeOnThePageAndInTheCubeWritten) {
   EXPECT_NEAR(mean[1], 1.1, 0.01);
   EXPECT_NEAR(mean[2], 0.75, 0.01);
 
-  const nerovix::VolumeFile original = nerovix::read_cube_file(dir.path() + "/skewed.cube");
-  const nerovix::VolumeFile written = nerovix::read_cube_file(copy);
+  const nerovix::Volume original = nerovix::read_cube_file(dir.path() + "/skewed.cube");
+  const nerovix::Volume written = nerovix::read_cube_file(copy);
   EXPECT_EQ(written.counts, original.counts);
   for (std::size_t a = 0; a < 3; ++a) {
     EXPECT_EQ(written.steps[a].x, original.steps[a].x);
@@ -284,7 +284,7 @@ TEST(VolumeFile, ASkewedGridKeepsItsShapeOnThePageAndInTheCubeWritten) {
 
 // A crystal's cell is drawn whole: the plane where the field crosses the
 // level between the last stored point and the first one's image is there.
-TEST(VolumeFile, ACrystalCellIsDrawnUpToItsFarFaces) {
+TEST(Volume, ACrystalCellIsDrawnUpToItsFarFaces) {
   // 8 points per cell edge of 2 Å (XSF writes the end points too, 9 per
   // axis); the field crosses 0.5 at x = 3.5 and 7.5 steps.
   std::ostringstream xsf;
@@ -315,7 +315,7 @@ TEST(VolumeFile, ACrystalCellIsDrawnUpToItsFarFaces) {
 // --signed on a volume file: the diverging colours centred at zero, with
 // the colour range symmetric about zero whatever the levels; without it the
 // scene keeps Viridis over the levels.
-TEST(VolumeFile, SignedColoursAreCentredAtZero) {
+TEST(Volume, SignedColoursAreCentredAtZero) {
   TempDir dir;
   dir.write("blob.cube", blob_cube({{{0.2, 0, 0}, {0, 0.2, 0}, {0, 0, 0.2}}}));
   // A field that falls from +0.5 to -0.5 across the box, so both signs
@@ -359,7 +359,7 @@ TEST(VolumeFile, SignedColoursAreCentredAtZero) {
 }
 
 // The README's section on volume files tells every option that takes one.
-TEST(VolumeFile, TheReadmeSectionTellsEveryOptionThatTakesAVolumeFile) {
+TEST(Volume, TheReadmeSectionTellsEveryOptionThatTakesAVolumeFile) {
   const std::string readme = read_file(NEROVIX_SOURCE_DIR "/README.md");
   const std::size_t start = readme.find("\n### Viewing a volume file\n");
   ASSERT_NE(start, std::string::npos);

@@ -14,11 +14,11 @@
 
 namespace {
 
-const nerovix::VolumeFile& benzene_grid() {
-  static const nerovix::VolumeFile volume = [] {
+const nerovix::Volume& benzene_grid() {
+  static const nerovix::Volume volume = [] {
     const std::string file = NEROVIX_SOURCE_DIR "/examples/benzene/fort.9";
     const auto structure = nerovix::standin::parse_structure(nerovix::read_text_file(file), file);
-    nerovix::VolumeFile v;
+    nerovix::Volume v;
     v.file = "benzene (200^3)";
     v.counts = {200, 200, 200};
     const double low = -8.9, step = 17.8 / 199.0;
@@ -41,7 +41,7 @@ const nerovix::VolumeFile& benzene_grid() {
 }
 
 void search(benchmark::State& state) {
-  const nerovix::VolumeFile& volume = benzene_grid();
+  const nerovix::Volume& volume = benzene_grid();
   nerovix::TopologySettings settings;
   settings.threads = static_cast<unsigned>(state.range(0));
   nerovix::GridTopology topology;

@@ -1,4 +1,4 @@
-// Any bytes as a xsf volume file: read into a VolumeFile or refused with a
+// Any bytes as a xsf volume file: read into a Volume or refused with a
 // Failure, never a crash, a hang or a read out of bounds.
 #include <cstddef>
 #include <cstdint>
@@ -10,7 +10,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   try {
-    const nerovix::VolumeFile volume = nerovix::read_xsf(text, "fuzz");
+    const nerovix::Volume volume = nerovix::read_xsf(text, "fuzz");
     if (volume.values.size() != volume.point_count()) __builtin_trap();
   } catch (const nerovix::Failure&) {
   }

@@ -34,14 +34,14 @@ TEST(AseVolumes, CubeAndVaspFilesReadBackWithTheirGridAtomsAndValues) {
   const auto wrote = run_program("/usr/bin/python3", {NEROVIX_SOURCE_DIR "/tests/readers/write_ase_volumes.py", dir.path()});
   ASSERT_EQ(wrote.exit_status, 0) << wrote.err;
 
-  const VolumeFile cube = read_volume_file(dir.path() + "/cell.cube");
-  const VolumeFile chgcar = read_volume_file(dir.path() + "/CHGCAR");
-  const VolumeFile chg = read_volume_file(dir.path() + "/CHG");
+  const Volume cube = read_volume_file(dir.path() + "/cell.cube");
+  const Volume chgcar = read_volume_file(dir.path() + "/CHGCAR");
+  const Volume chg = read_volume_file(dir.path() + "/CHG");
   EXPECT_FALSE(cube.periodic);
   EXPECT_FALSE(cube.orthogonal());
   EXPECT_TRUE(chgcar.periodic);
   expect_near_point(cube.origin, {0.5 / bohr_to_ang, -0.25 / bohr_to_ang, 1.0 / bohr_to_ang}, 1e-5);
-  for (const VolumeFile* v : {&cube, &chgcar, &chg}) {
+  for (const Volume* v : {&cube, &chgcar, &chg}) {
     SCOPED_TRACE(v->file);
     EXPECT_EQ(v->counts, (std::array<long long, 3>{5, 6, 7}));
     for (std::size_t a = 0; a < 3; ++a) {

@@ -28,7 +28,7 @@ const std::string water_atoms = "  8  8.0  0.0  0.2  0.0\n  1  1.0  1.4 -0.9  0.
 }  // namespace
 
 TEST(CubeReader, ReadsHeaderAtomsAndValuesFirstAxisFastest) {
-  const VolumeFile v = read_cube(cube_of("    3   -1.0  -2.0  -3.0", orthogonal_axes, water_atoms), "w.cube");
+  const Volume v = read_cube(cube_of("    3   -1.0  -2.0  -3.0", orthogonal_axes, water_atoms), "w.cube");
   EXPECT_EQ(v.title, " water density");
   EXPECT_EQ(v.structure, StructureKind::molecule);
   EXPECT_FALSE(v.periodic);
@@ -61,7 +61,7 @@ TEST(CubeReader, ReadsHeaderAtomsAndValuesFirstAxisFastest) {
 TEST(CubeReader, GeneralAxesInAngstromBecomeBohr) {
   // Negative counts: lengths in Å. A monoclinic-like set of axes.
   const std::string axes = "   -2    0.5  0.0  0.0\n   -3    0.1  0.25 0.0\n   -4    0.0  0.05 0.2\n";
-  const VolumeFile v = read_cube(cube_of("    1    1.0  0.0  0.0", axes, "  6  6.0  0.529177  0.0  0.0\n"), "g.cube");
+  const Volume v = read_cube(cube_of("    1    1.0  0.0  0.0", axes, "  6  6.0  0.529177  0.0  0.0\n"), "g.cube");
   EXPECT_EQ(v.counts, (std::array<long long, 3>{2, 3, 4}));
   EXPECT_FALSE(v.orthogonal());
   EXPECT_DOUBLE_EQ(v.origin.x, 1.0 / bohr_to_ang);
@@ -72,12 +72,12 @@ TEST(CubeReader, GeneralAxesInAngstromBecomeBohr) {
 }
 
 TEST(CubeReader, OneOrbitalIsReadAndSeveralAreRefused) {
-  const VolumeFile one = read_cube(cube_of("   -3   0.0 0.0 0.0", orthogonal_axes, water_atoms, "    1    5\n"), "mo.cube");
+  const Volume one = read_cube(cube_of("   -3   0.0 0.0 0.0", orthogonal_axes, water_atoms, "    1    5\n"), "mo.cube");
   EXPECT_EQ(one.orbital, 5);
   EXPECT_EQ(one.atoms.size(), 3u);
   EXPECT_EQ(one.at(0, 0, 1), 1.0);
   // The orbital list may share its line with the first values.
-  const VolumeFile same_line =
+  const Volume same_line =
       read_cube(cube_of("   -3   0.0 0.0 0.0", orthogonal_axes, water_atoms, "    1    5 "), "mo.cube");
   EXPECT_EQ(same_line.at(1, 2, 3), 23.0);
   EXPECT_EQ(failure_of([&] { read_cube(cube_of("   -3   0.0 0.0 0.0", orthogonal_axes, water_atoms, "    2    5    6\n"), "mo.cube"); }),
@@ -89,8 +89,8 @@ TEST(CubeReader, CrlfLineEndsReadAsLineFeeds) {
   std::string text = cube_of("    3   -1.0  -2.0  -3.0", orthogonal_axes, water_atoms);
   std::string crlf;
   for (const char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
-  const VolumeFile lf = read_cube(text, "a.cube");
-  const VolumeFile dos = read_cube(crlf, "a.cube");
+  const Volume lf = read_cube(text, "a.cube");
+  const Volume dos = read_cube(crlf, "a.cube");
   EXPECT_EQ(dos.title, lf.title);
   EXPECT_EQ(dos.values, lf.values);
   EXPECT_EQ(dos.atoms[1].position.x, lf.atoms[1].position.x);
@@ -127,7 +127,7 @@ TEST(CubeReader, BadFilesFailNamingFileLineAndField) {
 TEST(CubeReader, ReadsAFileByPath) {
   nerovix::testing::TempDir dir;
   const std::string path = dir.write("w.cube", cube_of("    3   -1.0  -2.0  -3.0", orthogonal_axes, water_atoms));
-  const VolumeFile v = read_volume_file(path);
+  const Volume v = read_volume_file(path);
   EXPECT_EQ(v.file, path);
   EXPECT_EQ(v.at(1, 2, 3), 23.0);
   EXPECT_EQ(failure_of([&] { read_volume_file(dir.path() + "/missing.cube"); }).find(dir.path() + "/missing.cube"), 0u);

@@ -31,7 +31,7 @@ const std::string augmentation =
 }  // namespace
 
 TEST(VaspReader, ValuesAreDividedByTheCellVolumeInBohrCubed) {
-  const VolumeFile v = read_vasp_volume(chgcar(vasp5_head, augmentation), "CHGCAR");
+  const Volume v = read_vasp_volume(chgcar(vasp5_head, augmentation), "CHGCAR");
   EXPECT_EQ(v.title, "MgO test");
   EXPECT_EQ(v.structure, StructureKind::crystal);
   EXPECT_TRUE(v.periodic);
@@ -56,7 +56,7 @@ TEST(VaspReader, Vasp4TitleSpeciesCartesianPositionsAndAVolumeForScale) {
   const std::string head =
       "Mg O\n -192.0\n 2.0 0.0 0.0\n 0.0 3.0 0.0\n 0.0 0.0 4.0\n 1 1\nSelective dynamics\nCartesian\n"
       " 0.0 0.0 0.0 T T T\n 1.0 1.5 2.0 F F F\n";
-  const VolumeFile v = read_vasp_volume(chgcar(head), "CHG");
+  const Volume v = read_vasp_volume(chgcar(head), "CHG");
   EXPECT_EQ(v.atoms[0].atomic_number, 12);
   EXPECT_DOUBLE_EQ(v.atoms[1].position.z, 4.0 / bohr_to_ang);
   EXPECT_DOUBLE_EQ((*v.lattice)[0].x, 4.0 / bohr_to_ang);
@@ -64,7 +64,7 @@ TEST(VaspReader, Vasp4TitleSpeciesCartesianPositionsAndAVolumeForScale) {
 }
 
 TEST(VaspReader, TheSecondGridOfASpinPolarisedRunIsNotRead) {
-  const VolumeFile v = read_vasp_volume(chgcar(vasp5_head, "   2   3   2\n 9 9 9 9 9\n"), "CHG");
+  const Volume v = read_vasp_volume(chgcar(vasp5_head, "   2   3   2\n 9 9 9 9 9\n"), "CHG");
   EXPECT_EQ(v.values.size(), 12u);
   EXPECT_DOUBLE_EQ(v.values[11], 11.0 * bohr3);
 }

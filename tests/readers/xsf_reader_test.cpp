@@ -29,7 +29,7 @@ const std::string crystal_structure =
 }  // namespace
 
 TEST(XsfReader, CrystalGridSpanningTheCellIsPeriodicWithoutItsEndPlanes) {
-  const VolumeFile v = read_xsf(crystal_structure + grid_block(), "mgo.xsf");
+  const Volume v = read_xsf(crystal_structure + grid_block(), "mgo.xsf");
   EXPECT_EQ(v.structure, StructureKind::crystal);
   EXPECT_TRUE(v.periodic);
   ASSERT_TRUE(v.lattice.has_value());
@@ -47,7 +47,7 @@ TEST(XsfReader, CrystalGridSpanningTheCellIsPeriodicWithoutItsEndPlanes) {
 }
 
 TEST(XsfReader, GridWithoutStructureIsABoxWithItsEndPoints) {
-  const VolumeFile v = read_xsf(grid_block(), "grid.xsf");
+  const Volume v = read_xsf(grid_block(), "grid.xsf");
   EXPECT_EQ(v.structure, StructureKind::molecule);
   EXPECT_FALSE(v.periodic);
   EXPECT_FALSE(v.lattice.has_value());
@@ -61,12 +61,12 @@ TEST(XsfReader, GridWithoutStructureIsABoxWithItsEndPoints) {
 
 TEST(XsfReader, StructureKindsAndAtomLists) {
   const std::string slab = "SLAB\nPRIMVEC\n 2 0 0\n 0 2 0\n 0 0 9\nPRIMCOORD\n 1 1\n 6 0 0 0\n";
-  const VolumeFile on_slab = read_xsf(slab + grid_block(), "s.xsf");
+  const Volume on_slab = read_xsf(slab + grid_block(), "s.xsf");
   EXPECT_EQ(on_slab.structure, StructureKind::slab);
   EXPECT_FALSE(on_slab.periodic);  // only crystal cells are periodic grids
   EXPECT_EQ(on_slab.counts[0], 3);
 
-  const VolumeFile atoms = read_xsf("ATOMS\n 1 0.0 0.0 0.0\n H 0.74 0.0 0.0\n" + grid_block(), "h2.xsf");
+  const Volume atoms = read_xsf("ATOMS\n 1 0.0 0.0 0.0\n H 0.74 0.0 0.0\n" + grid_block(), "h2.xsf");
   EXPECT_EQ(atoms.structure, StructureKind::molecule);
   ASSERT_EQ(atoms.atoms.size(), 2u);
   EXPECT_EQ(atoms.atoms[1].atomic_number, 1);
@@ -78,7 +78,7 @@ TEST(XsfReader, StructureKindsAndAtomLists) {
   EXPECT_EQ(read_xsf(unnamed, "u.xsf").values, read_xsf(grid_block(), "u.xsf").values);
 
   // A crystal's grid over part of the cell is a box, not a periodic cell.
-  const VolumeFile part = read_xsf(crystal_structure + grid_block("1.0 0.0 0.0"), "part.xsf");
+  const Volume part = read_xsf(crystal_structure + grid_block("1.0 0.0 0.0"), "part.xsf");
   EXPECT_EQ(part.structure, StructureKind::crystal);
   EXPECT_FALSE(part.periodic);
   EXPECT_EQ(part.values.size(), 18u);

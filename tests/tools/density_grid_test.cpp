@@ -24,7 +24,7 @@ TEST(DensityGrid, WritesACubeForAMoleculeAndAnXsfCellForACrystal) {
   TempDir dir;
   const auto cube = run_program(tool, {example("water"), dir.path() + "/water.cube", "0.25"});
   ASSERT_EQ(cube.exit_status, 0) << cube.err;
-  const VolumeFile water = read_cube_file(dir.path() + "/water.cube");
+  const Volume water = read_cube_file(dir.path() + "/water.cube");
   ASSERT_EQ(water.atoms.size(), 3u);
   EXPECT_EQ(water.atoms[0].atomic_number, 8);
   EXPECT_EQ(water.steps[0].x, 0.25);
@@ -34,7 +34,7 @@ TEST(DensityGrid, WritesACubeForAMoleculeAndAnXsfCellForACrystal) {
 
   const auto xsf = run_program(tool, {example("mgo"), dir.path() + "/mgo.xsf", "0.5"});
   ASSERT_EQ(xsf.exit_status, 0) << xsf.err;
-  const VolumeFile mgo = read_xsf_file(dir.path() + "/mgo.xsf");
+  const Volume mgo = read_xsf_file(dir.path() + "/mgo.xsf");
   EXPECT_TRUE(mgo.periodic);
   EXPECT_EQ(mgo.atoms.size(), 8u);
   EXPECT_EQ(mgo.counts, (std::array<long long, 3>{16, 16, 16}));  // 7.96 bohr over 0.5

@@ -22,9 +22,9 @@ double atoms_density(const std::vector<Point3>& centres, const Point3& p) {
   return rho;
 }
 
-VolumeFile sampled(std::array<long long, 3> counts, const Point3& origin, const std::array<Point3, 3>& steps, bool periodic,
+Volume sampled(std::array<long long, 3> counts, const Point3& origin, const std::array<Point3, 3>& steps, bool periodic,
                    const std::function<double(const Point3&)>& field) {
-  VolumeFile v;
+  Volume v;
   v.file = "fixture.cube";
   v.counts = counts;
   v.origin = origin;
@@ -43,11 +43,11 @@ VolumeFile sampled(std::array<long long, 3> counts, const Point3& origin, const 
 
 // Two atoms 2 bohr apart along x, in a box of 0.1 bohr steps from y = low_y
 // to 3.
-VolumeFile diatomic(double low_y = -3.0) {
+Volume diatomic(double low_y = -3.0) {
   const std::vector<Point3> centres{{-1.0, 0.03, 0.0}, {1.0, 0.03, 0.0}};
   const double h = 0.1;
   const auto n = static_cast<long long>(std::lround((3.0 - low_y) / h)) + 1;
-  VolumeFile v = sampled({81, n, 61}, {-4.0, low_y, -3.0}, {Point3{h, 0, 0}, Point3{0, h, 0}, Point3{0, 0, h}}, false,
+  Volume v = sampled({81, n, 61}, {-4.0, low_y, -3.0}, {Point3{h, 0, 0}, Point3{0, h, 0}, Point3{0, 0, h}}, false,
                          [&](const Point3& p) { return atoms_density(centres, p); });
   for (const auto& c : centres) v.atoms.push_back({1, c});
   return v;
@@ -56,7 +56,7 @@ VolumeFile diatomic(double low_y = -3.0) {
 }  // namespace
 
 TEST(GridCriticalPoints, DiatomicHasTwoNucleiAndABondPointBetweenThem) {
-  const VolumeFile v = diatomic();
+  const Volume v = diatomic();
   const GridTopology t = find_critical_points(v);
   ASSERT_EQ(t.points.size(), 3u);
   EXPECT_EQ(t.morse.nuclei, 1 + 1);
@@ -113,7 +113,7 @@ TEST(GridCriticalPoints, SkewedPeriodicCellCountsEachPointOnceWithSumZero) {
       }
     }
   }
-  VolumeFile v = sampled(n, {0, 0, 0}, steps, true, [&](const Point3& p) { return atoms_density(images, p); });
+  Volume v = sampled(n, {0, 0, 0}, steps, true, [&](const Point3& p) { return atoms_density(images, p); });
   v.structure = StructureKind::crystal;
   v.lattice = lattice;
   v.atoms.push_back({1, atom});
@@ -154,7 +154,7 @@ TEST(GridCriticalPoints, SkewedPeriodicCellCountsEachPointOnceWithSumZero) {
 }
 
 TEST(GridCriticalPoints, GridsTooSmallForTheSplineFailNamingTheFile) {
-  VolumeFile v = diatomic();
+  Volume v = diatomic();
   v.counts = {3, 4, 5};
   v.values.resize(60);
   EXPECT_EQ(failure_of([&] { find_critical_points(v); }),

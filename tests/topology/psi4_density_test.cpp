@@ -24,7 +24,7 @@ std::array<long long, 4> counts_of(const GridTopology& t) {
 
 // Where a bond point stands against the segment between its atoms: the
 // fraction of the way from the first, and the distance off the line.
-std::pair<double, double> along_bond(const GridCriticalPoint& bond, const VolumeFile& volume) {
+std::pair<double, double> along_bond(const GridCriticalPoint& bond, const Volume& volume) {
   const Point3 a = volume.atoms[static_cast<std::size_t>(bond.bonded_atoms[0])].position;
   const Point3 b = volume.atoms[static_cast<std::size_t>(bond.bonded_atoms[1])].position;
   const double ux = b.x - a.x, uy = b.y - a.y, uz = b.z - a.z;
@@ -54,7 +54,7 @@ TEST(Psi4Densities, WaterHasThreeNucleiAndTwoBondPointsOnItsBonds) {
   // three grid steps from the hydrogens.
   for (const double spacing : {0.1, 0.2}) {
     SCOPED_TRACE(spacing);
-    const VolumeFile volume = read_cube_file(psi4_density_cube(psi4_water(), spacing));
+    const Volume volume = read_cube_file(psi4_density_cube(psi4_water(), spacing));
     ASSERT_EQ(volume.atoms.size(), 3u);
     const GridTopology t = find_critical_points(volume);
     EXPECT_EQ(counts_of(t), (std::array<long long, 4>{3, 2, 0, 0}));
@@ -88,7 +88,7 @@ TEST(Psi4Densities, WaterBondPointDensityAgreesWithAGridOfHalfTheSpacing) {
 }
 
 TEST(Psi4Densities, BenzeneHasTwelveNucleiTwelveBondPointsAndOneRingPoint) {
-  const VolumeFile volume = read_cube_file(psi4_density_cube(psi4_benzene(), 0.1));
+  const Volume volume = read_cube_file(psi4_density_cube(psi4_benzene(), 0.1));
   ASSERT_EQ(volume.atoms.size(), 12u);
   const GridTopology t = find_critical_points(volume);
   EXPECT_EQ(counts_of(t), (std::array<long long, 4>{12, 12, 1, 0}));

@@ -89,7 +89,7 @@ TEST(StandInGrid, MoleculesOnACubeGridGiveEveryExactPointAndNoOther) {
     const standin::Structure s = example(c.name);
     const standin::Promolecule promolecule(s, standin::search_box(s)[0], standin::search_box(s)[1]);
     const auto exact = standin::find_critical_points(promolecule);
-    const VolumeFile volume = read_cube(standin::density_cube_text(s, c.spacing, 4.0), c.name + ".cube");
+    const Volume volume = read_cube(standin::density_cube_text(s, c.spacing, 4.0), c.name + ".cube");
     const GridTopology grid = find_critical_points(volume);
     const Comparison found = compare(exact, grid, s, c.tolerance);
     EXPECT_EQ(found.unmatched, 0u);
@@ -115,7 +115,7 @@ TEST(StandInGrid, RockSaltCellsAsPeriodicGridsGiveEveryPointOnceAndMorseSumZero)
     const standin::Structure& s = c.structure;
     const standin::Promolecule promolecule(s, standin::search_box(s)[0], standin::search_box(s)[1]);
     const auto exact = standin::find_critical_points(promolecule);
-    const VolumeFile volume = read_xsf(standin::density_xsf_text(s, 0.1), "mgo.xsf");
+    const Volume volume = read_xsf(standin::density_xsf_text(s, 0.1), "mgo.xsf");
     ASSERT_TRUE(volume.periodic);
     const GridTopology grid = find_critical_points(volume);
     const Comparison found = compare(exact, grid, s);

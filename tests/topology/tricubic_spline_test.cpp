@@ -15,8 +15,8 @@ using nerovix::testing::failure_of;
 namespace {
 
 // A grid with skewed steps, its values sampled from `field`.
-VolumeFile sampled(std::array<long long, 3> counts, bool periodic, const std::function<double(const Point3&)>& field) {
-  VolumeFile v;
+Volume sampled(std::array<long long, 3> counts, bool periodic, const std::function<double(const Point3&)>& field) {
+  Volume v;
   v.file = "test.cube";
   v.counts = counts;
   v.periodic = periodic;
@@ -45,7 +45,7 @@ TEST(TricubicSpline, PassesThroughEverySampleOnBothKindsOfGrid) {
   std::uniform_real_distribution<double> value(0.1, 2.0);
   for (const bool periodic : {false, true}) {
     for (const SplineScale scale : {SplineScale::linear, SplineScale::logarithmic}) {
-      const VolumeFile v = sampled({6, 5, 7}, periodic, [&](const Point3&) { return value(random); });
+      const Volume v = sampled({6, 5, 7}, periodic, [&](const Point3&) { return value(random); });
       const TricubicSpline spline(v, 2, scale);
       for (long long k = 0; k < 7; ++k) {
         for (long long j = 0; j < 5; ++j) {
@@ -66,7 +66,7 @@ TEST(TricubicSpline, GradientAndHessianAreTheDerivativesOfTheValueOnSkewedGrids)
   std::mt19937 random(11);
   std::uniform_real_distribution<double> value(0.1, 2.0), where(0.2, 0.8);
   for (const bool periodic : {false, true}) {
-    const VolumeFile v = sampled({8, 9, 7}, periodic, [&](const Point3&) { return value(random); });
+    const Volume v = sampled({8, 9, 7}, periodic, [&](const Point3&) { return value(random); });
     for (const SplineScale scale : {SplineScale::linear, SplineScale::logarithmic}) {
       const TricubicSpline spline(v, 1, scale);
       for (int trial = 0; trial < 20; ++trial) {
@@ -90,7 +90,7 @@ TEST(TricubicSpline, PeriodicSplineFollowsASmoothPeriodicFieldAcrossTheCellFaces
   // cos(2π u/n) along the first axis, which the periodic spline must carry
   // smoothly over the face where the cell repeats.
   const long long n = 24;
-  VolumeFile v = sampled({n, 6, 6}, true, [](const Point3&) { return 0.0; });
+  Volume v = sampled({n, 6, 6}, true, [](const Point3&) { return 0.0; });
   for (long long k = 0; k < 6; ++k) {
     for (long long j = 0; j < 6; ++j) {
       for (long long i = 0; i < n; ++i) v.values[v.index(i, j, k)] = std::cos(2 * std::numbers::pi * static_cast<double>(i) / n);
@@ -112,7 +112,7 @@ TEST(TricubicSpline, LogarithmicScaleFollowsAGaussianWhereTheLinearOneRings) {
   // quadratic, which the spline of the logarithm carries almost exactly far
   // from the faces, while the spline of the values does not.
   constexpr double a = 1.5;
-  VolumeFile v = sampled({30, 30, 30}, false, [](const Point3&) { return 0.0; });
+  Volume v = sampled({30, 30, 30}, false, [](const Point3&) { return 0.0; });
   const Point3 centre = v.position(14.3, 14.6, 14.2);
   const auto gaussian = [&](const Point3& p) {
     const double dx = p.x - centre.x, dy = p.y - centre.y, dz = p.z - centre.z;
@@ -133,7 +133,7 @@ TEST(TricubicSpline, LogarithmicScaleFollowsAGaussianWhereTheLinearOneRings) {
 }
 
 TEST(TricubicSpline, BoxCoversItsGridOnlyAndSmallGridsAreRefused) {
-  const VolumeFile v = sampled({5, 5, 5}, false, [](const Point3&) { return 1.0; });
+  const Volume v = sampled({5, 5, 5}, false, [](const Point3&) { return 1.0; });
   const TricubicSpline spline(v, 0);
   EXPECT_TRUE(spline.covers(v.position(0.0, 4.0, 2.0)));
   EXPECT_FALSE(spline.covers(v.position(-0.01, 2.0, 2.0)));

@@ -24,7 +24,7 @@ GridCriticalPoint point_of(CriticalPointKind kind, Point3 position, double rho) 
 }  // namespace
 
 TEST(VolumeTables, AtomsAndCriticalPointsFillTheTablesOfAProject) {
-  VolumeFile volume;
+  Volume volume;
   volume.atoms = {{8, {0.0, 0.2, 0.0}}, {1, {1.4, -0.9, 0.0}}, {1, {-1.4, -0.9, 0.0}}};
   GridTopology topology;
   for (long long n = 0; n < 3; ++n) {
@@ -74,7 +74,7 @@ TEST(VolumeTables, AtomsAndCriticalPointsFillTheTablesOfAProject) {
 }
 
 TEST(VolumeTables, NoCriticalPointsGiveEmptyTablesWithoutColumns) {
-  VolumeFile volume;
+  Volume volume;
   volume.atoms = {{6, {0, 0, 0}}};
   const VolumeTables v = volume_tables(volume, {});
   EXPECT_EQ(v.tables.primitive.row_count(), 1u);
