@@ -59,6 +59,11 @@ GridPlacement grid_placement(const PlotWindow& window, long long n_planos) {
           {window.x_inc, window.y_inc, window.delta_z / static_cast<double>(n_planos)}};
 }
 
+StackCaps glb_caps(const RunSettings& settings, bool signed_colours) {
+  if (!settings.figure_style.caps) return StackCaps::none;
+  return signed_colours ? StackCaps::own_side_of_zero : StackCaps::band;
+}
+
 GlbScene scene_glb(const RunSettings& settings, const SurfaceStackMeshes& meshes, const GridPlacement& placement,
                    const CriticalPointTables& tables, const PlotWindow& window, bool signed_colours) {
   const double isomin = settings.min_iso.get(stage), isomax = settings.max_iso.get(stage);
@@ -85,7 +90,7 @@ GlbScene scene_glb(const RunSettings& settings, const SurfaceStackMeshes& meshes
     scene.surfaces.push_back({"surface " + number_text(level), &meshes.surfaces[n],
                               scene.colour_scale(colour_position(level)), false, opacity});
   }
-  scene.surfaces.push_back({"caps", &meshes.caps, {1, 1, 1}, true, opacity});
+  if (settings.figure_style.caps) scene.surfaces.push_back({"caps", &meshes.caps, {1, 1, 1}, true, opacity});
 
   if (settings.atom_plt.get(stage)) {
     scene.sphere_groups.push_back(atom_spheres(scene_markers(tables, MarkerKind::atoms, window), placement));
@@ -118,7 +123,7 @@ void write_scene_glb(const RunSettings& settings, const PlotWindow& window, cons
   check_volume_grid(grid, stage);
   // The meshes of --meshes: every level, then the caps.
   const SurfaceStackMeshes meshes = surface_stack_meshes(grid, settings.min_iso.get(stage),
-                                                         settings.max_iso.get(stage), settings.qtd.get(stage), true);
+                                                         settings.max_iso.get(stage), settings.qtd.get(stage), glb_caps(settings, signed_colours));
   write_glb_file(file, scene_glb(settings, meshes, grid_placement(window, settings.n_planos.get(stage)), tables,
                                  window, signed_colours));
 }

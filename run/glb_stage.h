@@ -26,6 +26,10 @@ GridPlacement grid_placement(const PlotWindow& window, long long n_planos);
 inline constexpr double critical_point_radius = 0.08;  // Å
 inline constexpr double bond_path_radius = 0.03;       // Å
 
+// The caps of the glTF scene: none with --no-caps, each level's own side of
+// zero for a signed field, else the band of the levels, as on the page.
+StackCaps glb_caps(const RunSettings& settings, bool signed_colours);
+
 // The scene of `meshes` (grid units, placed by `placement`) and of the
 // overlays the run asks for: the markers the scene draws inside `window`,
 // their grid positions placed likewise. The scene refers to the meshes.

@@ -36,6 +36,7 @@ SceneSettings scene_settings_of(const RunSettings& r) {
   s.overlays = {r.atom_plt.get(scene_stage), r.bcp_plt.get(scene_stage), r.bpath_plt.get(scene_stage),
                 r.rcp_plt.get(scene_stage), r.ccp_plt.get(scene_stage)};
   s.camera_eye = r.camera_eye;
+  s.style = r.figure_style;
   return s;
 }
 

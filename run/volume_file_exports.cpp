@@ -90,7 +90,7 @@ void write_volume_file_glb(const RunSettings& settings, const VolumeFileGrid& gr
   // The page's meshes, placed in bohr through the frame exactly as the page
   // places them, then scaled to Å.
   SurfaceStackMeshes meshes = surface_stack_meshes(volume, settings.min_iso.get(stage), settings.max_iso.get(stage),
-                                                   settings.qtd.get(stage), true);
+                                                   settings.qtd.get(stage), glb_caps(settings, signed_colours));
   for (TriangleMesh& surface : meshes.surfaces) place_in_frame(surface, *volume.frame);
   place_in_frame(meshes.caps, *volume.frame);
   const GridPlacement bohr_to_angstrom{{0, 0, 0}, {bohr_to_ang, bohr_to_ang, bohr_to_ang}};

@@ -77,6 +77,7 @@ SceneSettings volume_scene_settings(const RunSettings& settings, const Volume& v
   SceneSettings scene_settings = scene_settings_of(settings);
   scene_settings.signed_field = signed_colours;
   if (settings.proj_name.get(stage).empty()) scene_settings.title_name = file_name_of(volume.file);
+  if (!scene_settings.camera_eye) scene_settings.camera_eye = volume_file_camera_eye;
   return scene_settings;
 }
 
@@ -102,6 +103,7 @@ void show_volume_explore_page(const RunSettings& settings, const Volume& volume,
   page.settings = scene_settings_of(settings);
   page.settings.signed_field = signed_colours;
   if (settings.proj_name.get(stage).empty()) page.settings.title_name = file_name_of(volume.file);
+  if (!page.settings.camera_eye) page.settings.camera_eye = volume_file_camera_eye;
   VolumeGrid steps = grid.grid();
   steps.frame.reset();
   page.settings.n_planos = steps.layer_count - 1;

@@ -16,6 +16,7 @@
 #include "figures/colours/element_style.h"
 #include "figures/colours/signed_colours.h"
 #include "figures/meshes/surface_stack.h"
+#include "figures/picture/layer_compositor.h"
 #include "figures/picture/picture_canvas.h"
 #include "figures/picture/ray_tracer.h"
 #include "figures/scene/scene_overlays.h"
@@ -77,15 +78,16 @@ PictureColours picture_colours(const SceneSettings& s) {
 
 double opacity_of(double opac) { return std::isnan(opac) ? 1.0 : std::clamp(opac, 0.0, 1.0); }
 
-// The surfaces a ray sees through before what lies behind them weighs less
-// than one step of an 8-bit colour: 8 at opacity 0.5. A crystal's density
-// fills the box with shells, and drawing the dozens more a ray crosses
-// there would take minutes for no visible change.
-int visible_layers(double opacity) {
-  constexpr int most = 64;
-  if (opacity >= 1) return 1;
-  if (opacity <= 0) return most;
-  return std::min(most, static_cast<int>(std::ceil(std::log(1.0 / 256) / std::log(1 - opacity))));
+// A surface's colour lit from behind the viewer, both sides alike: mostly
+// its own colour (the page's lighting leaves a level's colour almost flat,
+// and the colour bar must still read it), darker where the surface turns
+// away, with a small highlight where it faces the light.
+RgbColour lit(const RgbColour& c, const Point3& normal) {
+  const double facing = std::fabs(normal.z);
+  const double shade = 0.72 + 0.28 * facing;
+  const double highlight = 0.12 * std::pow(facing, 40);
+  const auto channel = [&](double v) { return std::min(1.0, v * shade + highlight); };
+  return {channel(c.red), channel(c.green), channel(c.blue)};
 }
 
 // A mesh in view coordinates, with one normal per vertex: the sum of its
@@ -141,22 +143,17 @@ FacingTriangle facing_viewer(const TriangleMesh& mesh, const ViewMesh& view, std
   return {a, b, c, {view.vertices[a], view.vertices[b], view.vertices[c]}, {turned(a), turned(b), turned(c)}};
 }
 
-void add_surface(RayTracer& tracer, const TriangleMesh& mesh, const ScenePictureLayout& layout,
-                 const RayTracer::Material& material) {
+// A surface's triangles laid over what was drawn before, each vertex in
+// its own colour.
+void add_surface(LayerCompositor& compositor, const TriangleMesh& mesh, const ScenePictureLayout& layout,
+                 double opacity, const std::function<RgbColour(std::uint32_t)>& colour_of) {
   const ViewMesh view = view_mesh(mesh, layout);
   for (std::size_t t = 0; t < mesh.triangle_count(); ++t) {
     const FacingTriangle f = facing_viewer(mesh, view, t);
-    tracer.triangle(material, f.vertices, f.normals);
-  }
-}
-
-void add_caps(RayTracer& tracer, const TriangleMesh& mesh, const ScenePictureLayout& layout,
-              const RayTracer::Material& material, const PictureColours& colours) {
-  const ViewMesh view = view_mesh(mesh, layout);
-  for (std::size_t t = 0; t < mesh.triangle_count(); ++t) {
-    const FacingTriangle f = facing_viewer(mesh, view, t);
-    tracer.triangle(material, f.vertices, f.normals,
-                    {colours.of(mesh.value[f.a]), colours.of(mesh.value[f.b]), colours.of(mesh.value[f.c])});
+    compositor.triangle(f.vertices,
+                        {lit(colour_of(f.a), f.normals[0]), lit(colour_of(f.b), f.normals[1]),
+                         lit(colour_of(f.c), f.normals[2])},
+                        opacity);
   }
 }
 
@@ -202,7 +199,9 @@ std::vector<DrawnMarker> drawn_markers(const OverlaySwitches& switches, const Cr
   return drawn;
 }
 
-void add_overlays(RayTracer& tracer, const std::vector<DrawnMarker>& markers,
+// The overlays, opaque: drawn by the ray tracer, and hiding from the
+// compositor what lies behind them.
+void add_overlays(RayTracer& tracer, LayerCompositor& compositor, const std::vector<DrawnMarker>& markers,
                   const std::vector<SceneBondPath>& paths, const ScenePictureLayout& layout, bool dark) {
   std::map<std::tuple<double, double, double>, RayTracer::Material> materials;
   const auto material_of = [&](const RgbColour& c) {
@@ -212,11 +211,15 @@ void add_overlays(RayTracer& tracer, const std::vector<DrawnMarker>& markers,
   };
   const auto view_of_grid = [&](const Point3& grid) { return layout.camera.view_of(scene_point(layout, grid)); };
   for (const DrawnMarker& m : markers) {
-    tracer.sphere(material_of(m.colour), view_of_grid(m.marker.grid), m.radius * layout.per_angstrom);
+    const Point3 centre = view_of_grid(m.marker.grid);
+    tracer.sphere(material_of(m.colour), centre, m.radius * layout.per_angstrom);
+    compositor.opaque_sphere(centre, m.radius * layout.per_angstrom);
   }
   const RayTracer::Material path = material_of(dark ? rgb_of_hex(0xb0b0b0) : rgb_of_hex(0x000000));
   for (const SceneBondPath& p : paths) {
-    tracer.cylinder(path, view_of_grid(p.from), view_of_grid(p.to), bond_path_radius * layout.per_angstrom);
+    const Point3 from = view_of_grid(p.from), to = view_of_grid(p.to);
+    tracer.cylinder(path, from, to, bond_path_radius * layout.per_angstrom);
+    compositor.opaque_cylinder(from, to, bond_path_radius * layout.per_angstrom);
   }
 }
 
@@ -358,6 +361,8 @@ void draw_scene_picture(const VolumeGrid& volume, const PictureScene& scene, con
   std::vector<unsigned char> pixels;
   {
     const PixelBox edges = layout.camera.view_edges(picture.width, picture.height);
+    // Only opaque objects go to the ray tracer; the surfaces are laid over
+    // its picture in the page's order.
     RayTracer tracer({.width = picture.width,
                       .height = picture.height,
                       .left = edges.left,
@@ -366,24 +371,30 @@ void draw_scene_picture(const VolumeGrid& volume, const PictureScene& scene, con
                       .top = edges.top,
                       .antialiasing_samples = picture.antialiasing_samples,
                       .occlusion_samples = picture.occlusion_samples,
-                      .transparent_layers = visible_layers(opacity),
+                      .transparent_layers = 1,
                       .threads = threads,
                       .background = s.bcg_color ? RgbColour{0, 0, 0} : RgbColour{1, 1, 1}});
-    // Nested shells would each darken all the others' ambient light.
-    constexpr auto surfaces_occlude = RayTracer::Occlusion::passes;
+    LayerCompositor compositor({.width = picture.width,
+                                .height = picture.height,
+                                .edges = edges,
+                                .samples_per_side = compositor_samples_per_side(picture.antialiasing_samples),
+                                .threads = threads});
     const PictureColours colours = picture_colours(s);
-    SurfaceStackMeshes meshes = surface_stack_meshes(volume, s.min_iso, s.max_iso, s.qtd, true, threads);
+    SurfaceStackMeshes meshes = surface_stack_meshes(volume, s.min_iso, s.max_iso, s.qtd, scene_caps(s), threads);
     if (scene.frame != nullptr) {
       for (TriangleMesh& surface : meshes.surfaces) place_in_frame(surface, *scene.frame);
       place_in_frame(meshes.caps, *scene.frame);
     }
+    // The page's order: the levels from the lowest, then the caps.
     for (std::size_t n = 0; n < meshes.levels.size(); ++n) {
       const RgbColour colour = colours.of(meshes.levels[n]);
-      add_surface(tracer, meshes.surfaces[n], layout, tracer.material(colour, opacity, surfaces_occlude));
+      add_surface(compositor, meshes.surfaces[n], layout, opacity, [&](std::uint32_t) { return colour; });
     }
-    add_caps(tracer, meshes.caps, layout, tracer.material({1, 1, 1}, opacity, surfaces_occlude), colours);
-    add_overlays(tracer, markers, paths, layout, s.bcg_color);
+    const TriangleMesh& caps = meshes.caps;
+    add_surface(compositor, caps, layout, opacity, [&](std::uint32_t v) { return colours.of(caps.value[v]); });
+    add_overlays(tracer, compositor, markers, paths, layout, s.bcg_color);
     pixels = tracer.render();
+    compositor.lay_over(pixels);
   }
 
   PictureCanvas canvas(picture.width, picture.height, pixels);

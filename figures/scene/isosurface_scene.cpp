@@ -18,6 +18,9 @@ namespace {
 
 constexpr std::string_view stage = "isosurface scene";
 
+// The figure script caps only the whole band of levels: a signed field's
+// trace has no caps, so no sheet covers the box's faces (its meshes have
+// caps on each level's own side of zero).
 json isosurface_trace(const VolumeGrid& volume, const SceneSettings& s) {
   const auto row = static_cast<std::size_t>(volume.nptx);
   const auto layer = row * static_cast<std::size_t>(volume.npty);
@@ -31,7 +34,7 @@ json isosurface_trace(const VolumeGrid& volume, const SceneSettings& s) {
           {"isomin", s.min_iso},
           {"isomax", s.max_iso},
           {"surface", {{"show", true}, {"count", s.qtd}}},
-          {"caps", {{"x", {{"show", false}}}, {"y", {{"show", false}}}}},
+          {"caps", {{"x", {{"show", false}}}, {"y", {{"show", false}}}, {"z", {{"show", scene_caps(s) == StackCaps::band}}}}},
           {"colorscale", surface_colour_scale},
           {"colorbar", surface_colour_bar(s.qtd)}};
 }
@@ -63,6 +66,17 @@ json camera_eye(const SceneSettings& s) {
   return {{"x", x}, {"y", y}, {"z", z}};
 }
 
+// Looking along z, the figure script's z up gives no direction on the
+// screen; y is up then, as in the picture.
+json scene_camera(const SceneSettings& s) {
+  json camera = {{"projection", {{"type", "orthographic"}}}, {"eye", camera_eye(s)}};
+  if (s.camera_eye) {
+    const auto& [x, y, z] = *s.camera_eye;
+    if (std::fabs(z) > 0.999 * std::sqrt(x * x + y * y + z * z)) camera["up"] = {{"x", 0}, {"y", 1}, {"z", 0}};
+  }
+  return camera;
+}
+
 }  // namespace
 
 // Scaled so the longest side is 1.8: the figure script's orthographic view
@@ -73,6 +87,11 @@ Point3 scene_aspect_ratio(const PlotWindow& w) {
   const double longest = std::max({std::fabs(w.dim_x_bohr), std::fabs(w.dim_y_bohr), std::fabs(w.delta_z)});
   const double scale = std::isfinite(longest) && longest > 0 ? longest / longest_side : 1.0;
   return {w.dim_x_bohr / scale, w.dim_y_bohr / scale, w.delta_z / scale};
+}
+
+StackCaps scene_caps(const SceneSettings& s) {
+  if (!s.style.caps) return StackCaps::none;
+  return s.signed_field ? StackCaps::own_side_of_zero : StackCaps::band;
 }
 
 std::string scene_title(const SceneSettings& s) {
@@ -95,7 +114,7 @@ PlotlyFigure isosurface_scene(const VolumeGrid& volume, const SceneSettings& s, 
   }
   PlotlyFigure scene;
   if (surfaces == SurfaceTraces::meshes) {
-    add_mesh_surfaces(scene, volume, {s.qtd, s.opac, s.min_iso, s.max_iso, s.signed_field});
+    add_mesh_surfaces(scene, volume, {s.qtd, s.opac, s.min_iso, s.max_iso, s.signed_field, scene_caps(s)});
   } else {
     scene.add_trace(s.signed_field ? signed_isosurface_trace(volume, s) : isosurface_trace(volume, s));
   }
@@ -108,7 +127,7 @@ PlotlyFigure isosurface_scene(const VolumeGrid& volume, const SceneSettings& s, 
   layout["modebar"] = {{"orientation", "v"}};
   layout["paper_bgcolor"] = "#ffffff";
   layout["scene"] = {
-      {"camera", {{"projection", {{"type", "orthographic"}}}, {"eye", camera_eye(s)}}},
+      {"camera", scene_camera(s)},
       {"xaxis", scene_axis("x ", static_cast<double>(volume.nptx), back_plane)},
       {"yaxis", scene_axis("y ", static_cast<double>(volume.npty), back_plane)},
       {"zaxis", scene_axis("z ", static_cast<double>(s.n_planos) + 1, back_plane)},

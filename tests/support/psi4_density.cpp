@@ -33,13 +33,17 @@ class FileLock {
   int descriptor_;
 };
 
-std::string psi4_input(const Psi4Molecule& molecule, double spacing) {
+// `orbital` 0: the density.
+std::string psi4_input(const Psi4Molecule& molecule, double spacing, int orbital) {
   const std::string h = number_text(spacing);
+  const std::string tasks = orbital > 0 ? "set cubeprop_tasks ['orbitals']\nset cubeprop_orbitals [" +
+                                              std::to_string(orbital) + "]\n"
+                                        : "set cubeprop_tasks ['density']\n";
   return "memory 2 GB\n"
          "molecule {\n0 1\n" + molecule.geometry +
          "symmetry c1\nno_reorient\nno_com\n}\n"
          "set basis " + molecule.basis + "\n"
-         "set cubeprop_tasks ['density']\n"
+         + tasks +
          "set cubic_grid_spacing [" + h + ", " + h + ", " + h + "]\n"
          "set cubic_grid_overage [4.0, 4.0, 4.0]\n"
          "E, wfn = energy('scf', return_wfn=True)\n"
@@ -73,11 +77,17 @@ Psi4Molecule psi4_benzene() {
           "cc-pvdz"};
 }
 
-std::string psi4_density_cube(const Psi4Molecule& molecule, double spacing) {
+namespace {
+
+// psi4's cube of `orbital` (0: the total density), computed once per tree.
+std::string psi4_cube(const Psi4Molecule& molecule, double spacing, int orbital) {
   namespace fs = std::filesystem;
   const fs::path cache = fs::path(NEROVIX_BINARY_DIR) / "psi4-densities";
   fs::create_directories(cache);
-  const std::string entry = molecule.name + "-" + molecule.basis + "-" + number_text(spacing);
+  const std::string entry = molecule.name + "-" + molecule.basis + "-" + number_text(spacing) +
+                            (orbital > 0 ? "-orbital" + std::to_string(orbital) : "");
+  const std::string written =
+      orbital > 0 ? "Psi_a_" + std::to_string(orbital) + "_" + std::to_string(orbital) + "-A.cube" : "Dt.cube";
   const fs::path cube = cache / (entry + ".cube");
   const FileLock lock((cache / (entry + ".lock")).string());
   if (fs::exists(cube)) return cube.string();
@@ -87,17 +97,25 @@ std::string psi4_density_cube(const Psi4Molecule& molecule, double spacing) {
   const fs::path work = cache / (entry + ".run");
   fs::remove_all(work);
   fs::create_directories(work);
-  std::ofstream((work / "input.dat").string()) << psi4_input(molecule, spacing);
+  std::ofstream((work / "input.dat").string()) << psi4_input(molecule, spacing, orbital);
   const ProgramResult run = run_program(psi4, {"-n", "4", "input.dat", "output.dat"}, work.string(),
                                         {"PSI_SCRATCH=" + work.string(), "OMP_NUM_THREADS=4"});
-  if (run.exit_status != 0 || !fs::exists(work / "Dt.cube")) {
+  if (run.exit_status != 0 || !fs::exists(work / written)) {
     throw std::runtime_error("psi4 failed on " + entry + " (status " + std::to_string(run.exit_status) + "): " + run.err +
                              run.out);
   }
   // Renamed into place whole, so a cube in the cache is always complete.
-  fs::rename(work / "Dt.cube", cube);
+  fs::rename(work / written, cube);
   fs::remove_all(work);
   return cube.string();
+}
+
+}  // namespace
+
+std::string psi4_density_cube(const Psi4Molecule& molecule, double spacing) { return psi4_cube(molecule, spacing, 0); }
+
+std::string psi4_orbital_cube(const Psi4Molecule& molecule, double spacing, int orbital) {
+  return psi4_cube(molecule, spacing, orbital);
 }
 
 }  // namespace nerovix::testing

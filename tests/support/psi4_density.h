@@ -23,4 +23,8 @@ Psi4Molecule psi4_benzene();
 // std::runtime_error with psi4's output when psi4 is missing or fails.
 std::string psi4_density_cube(const Psi4Molecule& molecule, double spacing);
 
+// The same for molecular orbital number `orbital` (from 1, alpha, psi4's
+// numbering): a signed field.
+std::string psi4_orbital_cube(const Psi4Molecule& molecule, double spacing, int orbital);
+
 }  // namespace nerovix::testing
