@@ -18,10 +18,7 @@ namespace {
 
 constexpr std::string_view stage = "isosurface scene";
 
-// The figure script caps only the whole band of levels: a signed field's
-// trace has no caps, so no sheet covers the box's faces (its meshes have
-// caps on each level's own side of zero).
-json isosurface_trace(const VolumeGrid& volume, const SceneSettings& s) {
+json plain_isosurface_trace(const VolumeGrid& volume, const SceneSettings& s) {
   const auto row = static_cast<std::size_t>(volume.nptx);
   const auto layer = row * static_cast<std::size_t>(volume.npty);
   const std::size_t count = volume.values.size();
@@ -34,9 +31,18 @@ json isosurface_trace(const VolumeGrid& volume, const SceneSettings& s) {
           {"isomin", s.min_iso},
           {"isomax", s.max_iso},
           {"surface", {{"show", true}, {"count", s.qtd}}},
-          {"caps", {{"x", {{"show", false}}}, {"y", {{"show", false}}}, {"z", {{"show", scene_caps(s) == StackCaps::band}}}}},
+          {"caps", {{"x", {{"show", false}}}, {"y", {{"show", false}}}}},
           {"colorscale", surface_colour_scale},
           {"colorbar", surface_colour_bar(s.qtd)}};
+}
+
+// The figure script caps only the whole band of levels: without caps, and
+// for a signed field (whose meshes cap each level on its own side of zero),
+// the trace has none, so no sheet covers the box's faces.
+json isosurface_trace(const VolumeGrid& volume, const SceneSettings& s) {
+  json trace = plain_isosurface_trace(volume, s);
+  if (scene_caps(s) != StackCaps::band) trace["caps"]["z"] = {{"show", false}};
+  return trace;
 }
 
 json signed_isosurface_trace(const VolumeGrid& volume, const SceneSettings& s) {
