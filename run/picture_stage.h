@@ -3,6 +3,7 @@
 // with no display, written by file replacement (an older file of that name
 // stays whole until the new one is complete).
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@ struct PictureRequest {
   int antialiasing_samples = 4;
   bool signed_colours = false;            // diverging colours centred at zero, as the page
   std::vector<std::string> subtracted{};  // run names, for the title
+  std::ostream* terminal = nullptr;       // for the progress line of a long picture; null: none
 };
 
 // Fails, before anything is drawn, on a bad size or a file that cannot be

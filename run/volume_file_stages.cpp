@@ -213,7 +213,8 @@ void run_volume_file_stages(RunSettings& settings, ViewingServices& services) {
   if (!services.glb_file.empty()) write_volume_file_glb(settings, grid, tables.tables, services.glb_file, services.signed_colours);
   if (!services.png_file.empty()) {
     write_volume_file_picture(volume_scene_settings(settings, volume, services.signed_colours), grid, tables.tables,
-                              {services.png_file, services.png_width, services.png_height, services.png_samples});
+                              {services.png_file, services.png_width, services.png_height, services.png_samples,
+                               false, {}, services.terminal});
   }
 
   FigureDisplay display(services.browser, services.show);

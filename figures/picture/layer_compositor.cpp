@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <mutex>
 #include <string>
 
 #include "base/failure.h"
@@ -156,6 +157,43 @@ double LayerCompositor::opaque_depth(const std::vector<std::uint32_t>& near, dou
   return depth;
 }
 
+namespace {
+
+// Calls paint(sample index, z, la, lb, lc) for every sample of the band's
+// rows [top, top + rows) and columns [0, columns) that triangle `t` covers,
+// with the sample's barycentric weights.
+template <typename Triangle, typename Paint>
+void rasterise(Triangle t, int top, int rows, int columns, const Paint& paint) {
+  double area = edge(t.v[0].x, t.v[0].y, t.v[1].x, t.v[1].y, t.v[2].x, t.v[2].y);
+  if (area == 0) return;
+  if (area < 0) {
+    std::swap(t.v[1], t.v[2]);
+    area = -area;
+  }
+  const auto &a = t.v[0], &b = t.v[1], &c = t.v[2];
+  const int x0 = std::max(0, static_cast<int>(std::floor(std::min({a.x, b.x, c.x}) - 0.5f)));
+  const int x1 = std::min(columns - 1, static_cast<int>(std::ceil(std::max({a.x, b.x, c.x}) - 0.5f)));
+  const int y0 = std::max(top, static_cast<int>(std::floor(std::min({a.y, b.y, c.y}) - 0.5f)));
+  const int y1 = std::min(top + rows - 1, static_cast<int>(std::ceil(std::max({a.y, b.y, c.y}) - 0.5f)));
+  const bool own_bc = owns_edge(b.x, b.y, c.x, c.y), own_ca = owns_edge(c.x, c.y, a.x, a.y),
+             own_ab = owns_edge(a.x, a.y, b.x, b.y);
+  for (int y = y0; y <= y1; ++y) {
+    const double py = y + 0.5;
+    for (int x = x0; x <= x1; ++x) {
+      const double px = x + 0.5;
+      const double wa = edge(b.x, b.y, c.x, c.y, px, py);
+      const double wb = edge(c.x, c.y, a.x, a.y, px, py);
+      const double wc = edge(a.x, a.y, b.x, b.y, px, py);
+      if (wa < 0 || wb < 0 || wc < 0) continue;
+      if ((wa == 0 && !own_bc) || (wb == 0 && !own_ca) || (wc == 0 && !own_ab)) continue;
+      const double la = wa / area, lb = wb / area, lc = wc / area;
+      paint(static_cast<std::size_t>(y - top) * columns + x, la * a.z + lb * b.z + lc * c.z, la, lb, lc, t);
+    }
+  }
+}
+
+}  // namespace
+
 void LayerCompositor::lay_band(int band, std::vector<unsigned char>& picture) const {
   const int m = view_.samples_per_side;
   const int first_row = band * band_rows_;
@@ -163,11 +201,15 @@ void LayerCompositor::lay_band(int band, std::vector<unsigned char>& picture) co
   const int columns = view_.width * m;
   const int sample_rows = rows * m;
   const int top = first_row * m;
-  if (band_triangles_[static_cast<std::size_t>(band)].empty()) return;
-  // Premultiplied colour and coverage per sample, and the depth of the
-  // nearest opaque object there.
-  std::vector<float> rgba(static_cast<std::size_t>(columns) * sample_rows * 4, 0.0f);
-  std::vector<double> hidden(static_cast<std::size_t>(columns) * sample_rows, nothing_opaque);
+  const std::vector<std::uint32_t>& in_band = band_triangles_[static_cast<std::size_t>(band)];
+  if (in_band.empty()) return;
+  const std::size_t samples = static_cast<std::size_t>(columns) * sample_rows;
+  // Per sample: the depth of the nearest opaque object, the colour of an
+  // opaque surface there (alpha 0: none, the ray tracer's picture shows),
+  // and the premultiplied colour and coverage of the transparent layers.
+  std::vector<double> hidden(samples, nothing_opaque);
+  std::vector<float> solid(samples * 4, 0.0f);
+  std::vector<float> layers(samples * 4, 0.0f);
   const std::vector<std::uint32_t>& near = band_opaque_[static_cast<std::size_t>(band)];
   if (!near.empty()) {
     for (int y = 0; y < sample_rows; ++y) {
@@ -176,71 +218,69 @@ void LayerCompositor::lay_band(int band, std::vector<unsigned char>& picture) co
       }
     }
   }
-  for (const std::uint32_t index : band_triangles_[static_cast<std::size_t>(band)]) {
-    Triangle t = triangles_[index];
-    double area = edge(t.v[0].x, t.v[0].y, t.v[1].x, t.v[1].y, t.v[2].x, t.v[2].y);
-    if (area == 0) continue;
-    if (area < 0) {
-      std::swap(t.v[1], t.v[2]);
-      area = -area;
-    }
-    const Vertex &a = t.v[0], &b = t.v[1], &c = t.v[2];
-    const int x0 = std::max(0, static_cast<int>(std::floor(std::min({a.x, b.x, c.x}) - 0.5f)));
-    const int x1 = std::min(columns - 1, static_cast<int>(std::ceil(std::max({a.x, b.x, c.x}) - 0.5f)));
-    const int y0 = std::max(top, static_cast<int>(std::floor(std::min({a.y, b.y, c.y}) - 0.5f)));
-    const int y1 = std::min(top + sample_rows - 1, static_cast<int>(std::ceil(std::max({a.y, b.y, c.y}) - 0.5f)));
-    const bool own_bc = owns_edge(b.x, b.y, c.x, c.y), own_ca = owns_edge(c.x, c.y, a.x, a.y),
-               own_ab = owns_edge(a.x, a.y, b.x, b.y);
-    const float alpha = t.opacity;
-    for (int y = y0; y <= y1; ++y) {
-      const double py = y + 0.5;
-      for (int x = x0; x <= x1; ++x) {
-        const double px = x + 0.5;
-        const double wa = edge(b.x, b.y, c.x, c.y, px, py);
-        const double wb = edge(c.x, c.y, a.x, a.y, px, py);
-        const double wc = edge(a.x, a.y, b.x, b.y, px, py);
-        if (wa < 0 || wb < 0 || wc < 0) continue;
-        if ((wa == 0 && !own_bc) || (wb == 0 && !own_ca) || (wc == 0 && !own_ab)) continue;
-        const double la = wa / area, lb = wb / area, lc = wc / area;
-        const std::size_t at = static_cast<std::size_t>(y - top) * columns + x;
-        const double z = la * a.z + lb * b.z + lc * c.z;
-        if (z <= hidden[at]) continue;
-        float* d = &rgba[at * 4];
-        const float keep = 1 - alpha;
-        d[0] = alpha * static_cast<float>(la * a.r + lb * b.r + lc * c.r) + keep * d[0];
-        d[1] = alpha * static_cast<float>(la * a.g + lb * b.g + lc * c.g) + keep * d[1];
-        d[2] = alpha * static_cast<float>(la * a.b + lb * b.b + lc * c.b) + keep * d[2];
-        d[3] = alpha + keep * d[3];
-      }
-    }
+  // As the page: opaque surfaces first, nearest in front; then every
+  // transparent one over what came before, hidden only behind the opaque.
+  for (const std::uint32_t index : in_band) {
+    const Triangle& t = triangles_[index];
+    if (t.opacity < 1) continue;
+    rasterise(t, top, sample_rows, columns, [&](std::size_t at, double z, double la, double lb, double lc, const Triangle& u) {
+      if (z <= hidden[at]) return;
+      hidden[at] = z;
+      float* d = &solid[at * 4];
+      d[0] = static_cast<float>(la * u.v[0].r + lb * u.v[1].r + lc * u.v[2].r);
+      d[1] = static_cast<float>(la * u.v[0].g + lb * u.v[1].g + lc * u.v[2].g);
+      d[2] = static_cast<float>(la * u.v[0].b + lb * u.v[1].b + lc * u.v[2].b);
+      d[3] = 1;
+    });
+  }
+  for (const std::uint32_t index : in_band) {
+    const Triangle& t = triangles_[index];
+    if (t.opacity >= 1) continue;
+    const float alpha = t.opacity, keep = 1 - alpha;
+    rasterise(t, top, sample_rows, columns, [&](std::size_t at, double z, double la, double lb, double lc, const Triangle& u) {
+      if (z <= hidden[at]) return;
+      float* d = &layers[at * 4];
+      d[0] = alpha * static_cast<float>(la * u.v[0].r + lb * u.v[1].r + lc * u.v[2].r) + keep * d[0];
+      d[1] = alpha * static_cast<float>(la * u.v[0].g + lb * u.v[1].g + lc * u.v[2].g) + keep * d[1];
+      d[2] = alpha * static_cast<float>(la * u.v[0].b + lb * u.v[1].b + lc * u.v[2].b) + keep * d[2];
+      d[3] = alpha + keep * d[3];
+    });
   }
   const float per_sample = 1.0f / static_cast<float>(m * m);
   for (int row = 0; row < rows; ++row) {
     for (int column = 0; column < view_.width; ++column) {
-      float sum[4] = {0, 0, 0, 0};
+      unsigned char* p = &picture[(static_cast<std::size_t>(first_row + row) * view_.width + column) * 3];
+      const float traced[3] = {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f};
+      float sum[3] = {0, 0, 0};
       for (int sy = 0; sy < m; ++sy) {
-        const float* s = &rgba[(static_cast<std::size_t>(row * m + sy) * columns + column * m) * 4];
-        for (int sx = 0; sx < m; ++sx, s += 4) {
-          for (int k = 0; k < 4; ++k) sum[k] += s[k];
+        const std::size_t first = (static_cast<std::size_t>(row * m + sy) * columns + column * m) * 4;
+        for (int sx = 0; sx < m; ++sx) {
+          const float* l = &layers[first + sx * 4];
+          const float* o = &solid[first + sx * 4];
+          for (int k = 0; k < 3; ++k) sum[k] += l[k] + (1 - l[3]) * (o[3] > 0 ? o[k] : traced[k]);
         }
       }
-      unsigned char* p = &picture[(static_cast<std::size_t>(first_row + row) * view_.width + column) * 3];
-      const float under = 1 - sum[3] * per_sample;
       for (int k = 0; k < 3; ++k) {
-        const float value = sum[k] * per_sample + under * (p[k] / 255.0f);
-        p[k] = static_cast<unsigned char>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255));
+        p[k] = static_cast<unsigned char>(std::lround(std::clamp(sum[k] * per_sample, 0.0f, 1.0f) * 255));
       }
     }
   }
 }
 
-void LayerCompositor::lay_over(std::vector<unsigned char>& picture) const {
+void LayerCompositor::lay_over(std::vector<unsigned char>& picture, const std::function<void(double)>& done) const {
   if (picture.size() != static_cast<std::size_t>(view_.width) * view_.height * 3) {
     throw Failure("layer compositor: the picture is not " + std::to_string(view_.width) + " x " +
                   std::to_string(view_.height) + " RGB pixels");
   }
-  parallel_for(band_triangles_.size(), view_.threads,
-               [&](std::size_t band) { lay_band(static_cast<int>(band), picture); });
+  std::mutex telling;
+  std::size_t bands_laid = 0;
+  const std::size_t bands = band_triangles_.size();
+  parallel_for(bands, view_.threads, [&](std::size_t band) {
+    lay_band(static_cast<int>(band), picture);
+    if (!done) return;
+    const std::lock_guard lock(telling);
+    done(static_cast<double>(++bands_laid) / static_cast<double>(bands));
+  });
 }
 
 }  // namespace nerovix

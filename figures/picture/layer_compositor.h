@@ -3,7 +3,8 @@
 // scene draws its opaque objects first, then lays every transparent
 // triangle over what it drew before, in the order of the traces and of
 // their triangles (premultiplied "over", not sorted by depth), and hides
-// only what lies behind an opaque object. So the inner levels of nested
+// only what lies behind an opaque object (surfaces of opacity 1 are opaque
+// objects, nearest in front). So the inner levels of nested
 // shells, drawn after the outer ones, show in their own colours. A ray
 // tracer that blends in depth order keeps 13 % of a colour behind four
 // layers of opacity 0.4; this rasteriser keeps the page's order.
@@ -12,6 +13,7 @@
 // the projection is orthographic along -z.
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "figures/colours/rgb_colour.h"
@@ -42,13 +44,15 @@ class LayerCompositor {
   // A closed cylinder from `a` to `b`.
   void opaque_cylinder(const Point3& a, const Point3& b, double radius);
 
-  // A transparent triangle, its colour shaded at each vertex and blended
-  // between them; drawn over every triangle given before it.
+  // A triangle, its colour shaded at each vertex and blended between them;
+  // when transparent, drawn over every transparent triangle given before it.
   void triangle(const Point3 (&vertices)[3], const RgbColour (&colours)[3], double opacity);
 
   // The surfaces laid over `picture` (width x height RGB bytes, top row
   // first, what the ray tracer drew of the opaque objects and background).
-  void lay_over(std::vector<unsigned char>& picture) const;
+  // `done`, when given, hears the share of the picture laid so far, from
+  // one thread at a time.
+  void lay_over(std::vector<unsigned char>& picture, const std::function<void(double)>& done = {}) const;
 
  private:
   struct Vertex {

@@ -379,7 +379,11 @@ void draw_scene_picture(const VolumeGrid& volume, const PictureScene& scene, con
                                 .edges = edges,
                                 .samples_per_side = compositor_samples_per_side(picture.antialiasing_samples),
                                 .threads = threads});
+    const auto tell = [&](std::string_view step, double done) {
+      if (picture.progress) picture.progress(step, done);
+    };
     const PictureColours colours = picture_colours(s);
+    tell("cutting the surfaces", 0);
     SurfaceStackMeshes meshes = surface_stack_meshes(volume, s.min_iso, s.max_iso, s.qtd, scene_caps(s), threads);
     if (scene.frame != nullptr) {
       for (TriangleMesh& surface : meshes.surfaces) place_in_frame(surface, *scene.frame);
@@ -393,8 +397,10 @@ void draw_scene_picture(const VolumeGrid& volume, const PictureScene& scene, con
     const TriangleMesh& caps = meshes.caps;
     add_surface(compositor, caps, layout, opacity, [&](std::uint32_t v) { return colours.of(caps.value[v]); });
     add_overlays(tracer, compositor, markers, paths, layout, s.bcg_color);
+    tell("ray tracing the markers", 0);
     pixels = tracer.render();
-    compositor.lay_over(pixels);
+    tell("laying the surfaces", 0);
+    compositor.lay_over(pixels, [&](double done) { tell("laying the surfaces", done); });
   }
 
   PictureCanvas canvas(picture.width, picture.height, pixels);
@@ -415,6 +421,7 @@ void draw_scene_picture(const VolumeGrid& volume, const PictureScene& scene, con
     const double size = label_font_size * k;
     canvas.text(m.marker.name, at.x, at.y - radius - 2 * k - size / 2, size, TextAnchor::centre, ink);
   }
+  if (picture.progress) picture.progress("writing the picture", 0);
   canvas.write_png(sink);
 }
 

@@ -29,6 +29,9 @@ struct PictureSettings {
   // antialiasing samples): each one more doubles the time. 0: none.
   int occlusion_samples = 1;
   unsigned threads = 0;          // 0: every CPU this process may use
+  // Hears what the drawing is doing and the share of that step done, from
+  // 0 to 1, one call at a time; may be empty.
+  std::function<void(std::string_view step, double done)> progress{};
 };
 
 // Fails unless both sides are from 1 to largest_picture_side pixels.
