@@ -26,6 +26,7 @@ void write_scene_picture_file(const RunSettings& settings, const Dimensoes& dime
   SceneSettings scene = scene_settings_of(settings);
   scene.signed_field = request.signed_colours;
   scene.subtracted = request.subtracted;
+  scene.structure = request.structure;
   PictureProgressLine line(request.terminal);
   const PictureSettings picture = picture_settings_of(request, line);
   // Opened first, so a target that cannot be written fails at once.

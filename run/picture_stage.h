@@ -10,6 +10,7 @@
 #include "readers/critical_point_tables.h"
 #include "readers/plot_window.h"
 #include "figures/scene/isosurface_scene.h"
+#include "figures/scene/structure_overlay.h"
 #include "readers/slice_volume.h"
 #include "run/run_settings.h"
 #include "run/volume_file_exports.h"
@@ -24,6 +25,7 @@ struct PictureRequest {
   bool signed_colours = false;            // diverging colours centred at zero, as the page
   std::vector<std::string> subtracted{};  // run names, for the title
   std::ostream* terminal = nullptr;       // for the progress line of a long picture; null: none
+  StructureOverlay structure{};           // a project's cell and bonds, in grid units
 };
 
 // Fails, before anything is drawn, on a bad size or a file that cannot be

@@ -52,6 +52,7 @@ void show_isosurface_scene(const RunSettings& settings, const Dimensoes& dimenso
   SceneSettings scene_settings = scene_settings_of(settings);
   scene_settings.signed_field = drawing.signed_colours;
   scene_settings.subtracted = drawing.subtracted;
+  scene_settings.structure = drawing.structure;
   const PlotlyFigure scene = isosurface_scene(volume_grid_of(volume), scene_settings, dimensoes, tables,
                                               drawing.meshes ? SurfaceTraces::meshes : SurfaceTraces::isosurface);
   std::vector<std::string> files;

@@ -84,7 +84,7 @@ XsfVolume volume_file_xsf(const Volume& volume, const VolumeFileGrid& grid, cons
 }
 
 void write_volume_file_glb(const RunSettings& settings, const VolumeFileGrid& grid, const CriticalPointTables& tables,
-                           const std::string& file, bool signed_colours) {
+                           const std::string& file, bool signed_colours, const StructureOverlay& structure) {
   constexpr std::string_view stage = "glTF scene";
   const VolumeGrid& volume = grid.grid();
   // The page's meshes, placed in bohr through the frame exactly as the page
@@ -95,7 +95,7 @@ void write_volume_file_glb(const RunSettings& settings, const VolumeFileGrid& gr
   place_in_frame(meshes.caps, *volume.frame);
   const GridPlacement bohr_to_angstrom{{0, 0, 0}, {bohr_to_ang, bohr_to_ang, bohr_to_ang}};
   const PlotWindow window = volume_scene_window(*volume.frame, grid.extents());
-  write_glb_file(file, scene_glb(settings, meshes, bohr_to_angstrom, tables, window, signed_colours));
+  write_glb_file(file, scene_glb(settings, meshes, bohr_to_angstrom, tables, window, signed_colours, structure));
 }
 
 void check_axes_along_xyz(const Volume& volume, std::string_view what) {

@@ -16,6 +16,7 @@
 #include "readers/volume_file.h"
 #include "run/command_line.h"
 #include "run/picture_stage.h"
+#include "run/structure_stage.h"
 #include "run/scene_stage.h"
 #include "run/volume_file_exports.h"
 #include "topology/critical_point_search.h"
@@ -73,8 +74,11 @@ CubeVolume cube_of(const Volume& volume) {
 
 // The scene's settings as the volume file's page takes them: with no
 // title given, the page is named after the file.
-SceneSettings volume_scene_settings(const RunSettings& settings, const Volume& volume, bool signed_colours) {
+SceneSettings volume_scene_settings(const RunSettings& settings, const Volume& volume, const VolumeFileGrid& grid,
+                                    const CriticalPointTables& tables, bool signed_colours) {
   SceneSettings scene_settings = scene_settings_of(settings);
+  scene_settings.structure =
+      volume_file_structure(settings, volume, tables, volume_scene_window(*grid.grid().frame, grid.extents()));
   scene_settings.signed_field = signed_colours;
   if (settings.proj_name.get(stage).empty()) scene_settings.title_name = file_name_of(volume.file);
   if (!scene_settings.camera_eye) scene_settings.camera_eye = volume_file_camera_eye;
@@ -83,7 +87,7 @@ SceneSettings volume_scene_settings(const RunSettings& settings, const Volume& v
 
 void show_volume_scene(const RunSettings& settings, const Volume& volume, const VolumeFileGrid& grid,
                        const CriticalPointTables& tables, bool signed_colours, FigureDisplay& display) {
-  const SceneSettings scene_settings = volume_scene_settings(settings, volume, signed_colours);
+  const SceneSettings scene_settings = volume_scene_settings(settings, volume, grid, tables, signed_colours);
   std::vector<std::string> files;
   if (settings.html_sav.get(stage)) files.push_back(beside_volume_file(volume.file, ".html"));
   const std::string shown = display.page_file("scene");
@@ -210,9 +214,13 @@ void run_volume_file_stages(RunSettings& settings, ViewingServices& services) {
   const std::string name = volume_field_name(settings.surf.get(stage), volume);
   if (!services.xsf_file.empty()) write_xsf_file(services.xsf_file, volume_file_xsf(volume, grid, name));
   if (!services.vti_file.empty()) write_volume_file_vti(volume, grid, name, services.vti_file);
-  if (!services.glb_file.empty()) write_volume_file_glb(settings, grid, tables.tables, services.glb_file, services.signed_colours);
+  const SceneSettings scene_settings = volume_scene_settings(settings, volume, grid, tables.tables, services.signed_colours);
+  if (!services.glb_file.empty()) {
+    write_volume_file_glb(settings, grid, tables.tables, services.glb_file, services.signed_colours,
+                          scene_settings.structure);
+  }
   if (!services.png_file.empty()) {
-    write_volume_file_picture(volume_scene_settings(settings, volume, services.signed_colours), grid, tables.tables,
+    write_volume_file_picture(scene_settings, grid, tables.tables,
                               {services.png_file, services.png_width, services.png_height, services.png_samples,
                                false, {}, services.terminal});
   }

@@ -223,6 +223,30 @@ void add_overlays(RayTracer& tracer, LayerCompositor& compositor, const std::vec
   }
 }
 
+// The cell's edges and the bonds' halves, opaque sticks like the bond paths.
+void add_structure(RayTracer& tracer, LayerCompositor& compositor, const StructureOverlay& structure,
+                   const ScenePictureLayout& layout, bool dark) {
+  const auto view_of = [&](const Point3& p) { return layout.camera.view_of(scene_point(layout, p)); };
+  const auto stick = [&](const RayTracer::Material& material, const Point3& a, const Point3& b, double radius) {
+    const Point3 from = view_of(a), to = view_of(b);
+    tracer.cylinder(material, from, to, radius * layout.per_angstrom);
+    compositor.opaque_cylinder(from, to, radius * layout.per_angstrom);
+  };
+  if (!structure.cell_edges.empty()) {
+    const RayTracer::Material edge = tracer.material(dark ? rgb_of_hex(0xd0d0d0) : rgb_of_hex(0x000000), 1);
+    for (const SceneSegment& e : structure.cell_edges) stick(edge, e.from, e.to, cell_edge_radius);
+  }
+  std::map<std::tuple<int, int, int>, RayTracer::Material> materials;
+  for (const BondHalf& h : structure.bond_halves) {
+    const auto key = std::make_tuple(int{h.colour.r}, int{h.colour.g}, int{h.colour.b});
+    auto found = materials.find(key);
+    if (found == materials.end()) {
+      found = materials.emplace(key, tracer.material(rgb_of_bytes(h.colour.r, h.colour.g, h.colour.b), 1)).first;
+    }
+    stick(found->second, h.from, h.to, bond_radius);
+  }
+}
+
 void draw_colour_bar(PictureCanvas& canvas, const ScenePictureLayout& layout, const SceneSettings& s) {
   const PixelBox& bar = layout.colour_bar;
   const double k = layout.page_scale;
@@ -397,6 +421,7 @@ void draw_scene_picture(const VolumeGrid& volume, const PictureScene& scene, con
     const TriangleMesh& caps = meshes.caps;
     add_surface(compositor, caps, layout, opacity, [&](std::uint32_t v) { return colours.of(caps.value[v]); });
     add_overlays(tracer, compositor, markers, paths, layout, s.bcg_color);
+    add_structure(tracer, compositor, s.structure, layout, s.bcg_color);
     tell("ray tracing the markers", 0);
     pixels = tracer.render();
     tell("laying the surfaces", 0);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "figures/scene/mesh_surfaces.h"
+#include "figures/scene/structure_traces.h"
 #include "figures/colours/signed_colours.h"
 #include "figures/colours/surface_colours.h"
 #include "figures/encoding/typed_array.h"
@@ -72,17 +73,6 @@ json camera_eye(const SceneSettings& s) {
   return {{"x", x}, {"y", y}, {"z", z}};
 }
 
-// Looking along z, the figure script's z up gives no direction on the
-// screen; y is up then, as in the picture.
-json scene_camera(const SceneSettings& s) {
-  json camera = {{"projection", {{"type", "orthographic"}}}, {"eye", camera_eye(s)}};
-  if (s.camera_eye) {
-    const auto& [x, y, z] = *s.camera_eye;
-    if (std::fabs(z) > 0.999 * std::sqrt(x * x + y * y + z * z)) camera["up"] = {{"x", 0}, {"y", 1}, {"z", 0}};
-  }
-  return camera;
-}
-
 }  // namespace
 
 // Scaled so the longest side is 1.8: the figure script's orthographic view
@@ -133,7 +123,7 @@ PlotlyFigure isosurface_scene(const VolumeGrid& volume, const SceneSettings& s, 
   layout["modebar"] = {{"orientation", "v"}};
   layout["paper_bgcolor"] = "#ffffff";
   layout["scene"] = {
-      {"camera", scene_camera(s)},
+      {"camera", {{"projection", {{"type", "orthographic"}}}, {"eye", camera_eye(s)}}},
       {"xaxis", scene_axis("x ", static_cast<double>(volume.nptx), back_plane)},
       {"yaxis", scene_axis("y ", static_cast<double>(volume.npty), back_plane)},
       {"zaxis", scene_axis("z ", static_cast<double>(s.n_planos) + 1, back_plane)},
@@ -141,6 +131,7 @@ PlotlyFigure isosurface_scene(const VolumeGrid& volume, const SceneSettings& s, 
       {"aspectratio", {{"x", aspect.x}, {"y", aspect.y}, {"z", aspect.z}}}};
 
   add_scene_overlays(scene, s.overlays, tables, window);
+  add_structure_traces(scene, s.structure, s.bcg_color);
 
   // By itself Plotly draws a legend only for two entries or more; a scene
   // with one named marker (a single ring point) shows its legend as well.

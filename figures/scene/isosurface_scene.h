@@ -9,6 +9,7 @@
 
 #include "figures/plotly/plotly_figure.h"
 #include "figures/scene/figure_style.h"
+#include "figures/scene/structure_overlay.h"
 #include "figures/scene/scene_overlays.h"
 #include "figures/meshes/surface_stack.h"
 #include "figures/meshes/volume_grid.h"
@@ -33,6 +34,7 @@ struct SceneSettings {
   std::vector<std::string> subtracted;
   std::optional<std::array<double, 3>> camera_eye;  // none: from the side, along y
   FigureStyle style;
+  StructureOverlay structure;  // the cell and bonds of `style`, in the scene's coordinates
 };
 
 // The caps a scene closes its surfaces with: none without caps, each level

@@ -628,9 +628,10 @@
   }
 
   // The caps last cut, and what they depend on: the field and the range of
-  // the levels, not their number.
+  // the levels, and for a signed field (capped on each level's own side of
+  // zero) their number too.
   let cutCaps = null;
-  const capsKey = () => `${state.field} ${levels().isomin} ${levels().isomax}`;
+  const capsKey = () => `${state.field} ${levels().isomin} ${levels().isomax}${explore.signed ? ` ${levels().count}` : ''}`;
 
   // Cuts the current levels: the levels are dealt out to the workers, the
   // caps, unless those last cut still hold, go to the one with the fewest
@@ -670,7 +671,7 @@
       });
       workers.forEach((worker, n) => worker.postMessage({
         type: 'cut', id, isomin: l.isomin, isomax: l.isomax, count: l.count, levels: shares[n],
-        caps: !keptCaps && n === capsWorker,
+        caps: !keptCaps && n === capsWorker, signed: explore.signed,
       }));
     });
   }

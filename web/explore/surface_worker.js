@@ -65,7 +65,7 @@ function cut(request) {
   }
   let caps = null;
   if (request.caps) {
-    caps = meshAt(wasm.nerovix_cut_caps(request.isomin, request.isomax));
+    caps = meshAt(wasm.nerovix_cut_caps(request.isomin, request.isomax, request.count, request.signed ? 1 : 0));
     transfer.push(...transferables(caps));
   }
   return { message: { type: 'cut', id: request.id, levels, caps }, transfer };
