@@ -18,6 +18,13 @@ PictureSettings picture_settings_of(const PictureRequest& request, PictureProgre
   return picture;
 }
 
+void tell_dropped_labels(const PictureRequest& request, const PictureOutcome& outcome) {
+  if (request.notes == nullptr || outcome.labels_dropped == 0) return;
+  *request.notes << "nerovix-viewer: " << request.file << ": " << outcome.labels_dropped
+                 << (outcome.labels_dropped == 1 ? " label" : " labels")
+                 << " left out, with no free place near the marker\n";
+}
+
 }  // namespace
 
 void write_scene_picture_file(const RunSettings& settings, const Dimensoes& dimensoes, const SliceVolume& volume,
@@ -31,10 +38,11 @@ void write_scene_picture_file(const RunSettings& settings, const Dimensoes& dime
   const PictureSettings picture = picture_settings_of(request, line);
   // Opened first, so a target that cannot be written fails at once.
   FileReplacement file(request.file);
-  write_scene_picture(volume_grid_of(volume), scene, dimensoes, tables, picture,
-                      [&](std::string_view bytes) { file.write(bytes); });
+  const PictureOutcome outcome = write_scene_picture(volume_grid_of(volume), scene, dimensoes, tables, picture,
+                                                     [&](std::string_view bytes) { file.write(bytes); });
   file.commit();
   line.finish(request.file);
+  tell_dropped_labels(request, outcome);
 }
 
 void write_volume_file_picture(const SceneSettings& scene, const VolumeFileGrid& grid,
@@ -43,10 +51,12 @@ void write_volume_file_picture(const SceneSettings& scene, const VolumeFileGrid&
   PictureProgressLine line(request.terminal);
   // Opened first, so a target that cannot be written fails at once.
   FileReplacement file(request.file);
-  write_framed_scene_picture(grid.grid(), grid.extents(), scene, tables, picture_settings_of(request, line),
-                             [&](std::string_view bytes) { file.write(bytes); });
+  const PictureOutcome outcome =
+      write_framed_scene_picture(grid.grid(), grid.extents(), scene, tables, picture_settings_of(request, line),
+                                 [&](std::string_view bytes) { file.write(bytes); });
   file.commit();
   line.finish(request.file);
+  tell_dropped_labels(request, outcome);
 }
 
 }  // namespace nerovix

@@ -26,6 +26,7 @@ struct PictureRequest {
   std::vector<std::string> subtracted{};  // run names, for the title
   std::ostream* terminal = nullptr;       // for the progress line of a long picture; null: none
   StructureOverlay structure{};           // a project's cell and bonds, in grid units
+  std::ostream* notes = nullptr;          // told how many labels found no place; null: none
 };
 
 // Fails, before anything is drawn, on a bad size or a file that cannot be

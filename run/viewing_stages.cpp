@@ -44,7 +44,8 @@ void run_viewing_stages(RunSettings& settings, ViewingServices& services) {
   if (!services.png_file.empty()) {
     write_scene_picture_file(settings, dimensoes, volume, critical_points.tables,
                              {services.png_file, services.png_width, services.png_height, services.png_samples,
-                              services.signed_colours, subtracted.run_names, services.terminal, structure});
+                              services.signed_colours, subtracted.run_names, services.terminal, structure,
+                              services.advice});
   }
   if (!services.xsf_file.empty()) write_volume_xsf(settings, dimensoes, volume, critical_points, services.xsf_file);
   if (!services.vti_file.empty()) write_volume_vti(settings, dimensoes, volume, subtracted, services.advice, services.vti_file);

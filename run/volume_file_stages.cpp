@@ -222,7 +222,7 @@ void run_volume_file_stages(RunSettings& settings, ViewingServices& services) {
   if (!services.png_file.empty()) {
     write_volume_file_picture(scene_settings, grid, tables.tables,
                               {services.png_file, services.png_width, services.png_height, services.png_samples,
-                               false, {}, services.terminal});
+                               false, {}, services.terminal, {}, services.advice});
   }
 
   FigureDisplay display(services.browser, services.show);

@@ -16,6 +16,7 @@
 #include "figures/colours/element_style.h"
 #include "figures/colours/signed_colours.h"
 #include "figures/meshes/surface_stack.h"
+#include "figures/picture/label_layout.h"
 #include "figures/picture/layer_compositor.h"
 #include "figures/picture/picture_canvas.h"
 #include "figures/picture/ray_tracer.h"
@@ -162,6 +163,7 @@ struct DrawnMarker {
   SceneMarker marker;
   RgbColour colour;
   double radius;
+  bool atom = false;
 };
 
 // The page's marker colours: red, orange and light green.
@@ -190,7 +192,7 @@ std::vector<DrawnMarker> drawn_markers(const OverlaySwitches& switches, const Cr
         // scene_markers has checked that the element has a symbol.
         const auto z = static_cast<long long>(std::trunc(m.element));
         const Rgb8 colour = element_style(z).colour;
-        drawn.push_back({std::move(m), rgb_of_bytes(colour.r, colour.g, colour.b), atom_ball_radius(z)});
+        drawn.push_back({std::move(m), rgb_of_bytes(colour.r, colour.g, colour.b), atom_ball_radius(z), true});
       } else {
         drawn.push_back({std::move(m), point_colour(kind), critical_point_radius});
       }
@@ -221,6 +223,29 @@ void add_overlays(RayTracer& tracer, LayerCompositor& compositor, const std::vec
     tracer.cylinder(path, from, to, bond_path_radius * layout.per_angstrom);
     compositor.opaque_cylinder(from, to, bond_path_radius * layout.per_angstrom);
   }
+}
+
+// The labels of the markers `choice` names, laid out in the plotting area
+// left of the colour bar.
+struct PictureLabels {
+  std::vector<LabelMarker> markers;
+  LabelLayout layout;
+};
+
+PictureLabels picture_labels(const std::vector<DrawnMarker>& markers, const ScenePictureLayout& layout,
+                             LabelChoice choice) {
+  std::vector<LabelMarker> labelled;
+  for (const DrawnMarker& m : markers) {
+    if (choice == LabelChoice::none || (choice == LabelChoice::atoms && !m.atom)) continue;
+    labelled.push_back({m.marker.name, layout.camera.pixel_of(scene_point(layout, m.marker.grid)),
+                        m.radius * layout.per_angstrom * layout.camera.pixels_per_unit()});
+  }
+  const double k = layout.page_scale;
+  const PixelBox bounds{layout.plot_area.left, layout.plot_area.top, layout.colour_bar.left - bar_pad * k,
+                        layout.plot_area.bottom};
+  LabelLayout laid = lay_out_labels(labelled, label_font_size * k,
+                                    [&](std::string_view text) { return text_width(text, label_font_size * k); }, bounds);
+  return {std::move(labelled), std::move(laid)};
 }
 
 // The cell's edges and the bonds' halves, opaque sticks like the bond paths.
@@ -372,7 +397,7 @@ Point3 scene_point(const ScenePictureLayout& layout, const Point3& grid) {
 
 namespace {
 
-void draw_scene_picture(const VolumeGrid& volume, const PictureScene& scene, const SceneSettings& s,
+PictureOutcome draw_scene_picture(const VolumeGrid& volume, const PictureScene& scene, const SceneSettings& s,
                         const CriticalPointTables& tables, const PictureSettings& picture,
                         const std::function<void(std::string_view)>& sink) {
   const PlotWindow& window = scene.window;
@@ -440,32 +465,50 @@ void draw_scene_picture(const VolumeGrid& volume, const PictureScene& scene, con
   const double size = width > room && room > 0 ? title_size * k * room / width : title_size * k;
   canvas.text(title, title_x * picture.width, margin_top * k / 2, size, TextAnchor::right, ink);
   draw_colour_bar(canvas, layout, s);
-  for (const DrawnMarker& m : markers) {
-    const PixelPoint at = layout.camera.pixel_of(scene_point(layout, m.marker.grid));
-    const double radius = m.radius * layout.per_angstrom * layout.camera.pixels_per_unit();
-    const double size = label_font_size * k;
-    canvas.text(m.marker.name, at.x, at.y - radius - 2 * k - size / 2, size, TextAnchor::centre, ink);
+  const PictureLabels labels = picture_labels(markers, layout, s.style.labels);
+  for (const PlacedLabel& label : labels.layout.placed) {
+    if (label.leader) {
+      canvas.line(label.leader_from.x, label.leader_from.y, label.leader_to.x, label.leader_to.y, std::max(1.0, k), ink);
+    }
+    const PixelBox& box = label.box;
+    canvas.text(labels.markers[label.marker].text, (box.left + box.right) / 2, (box.top + box.bottom) / 2,
+                label_font_size * k, TextAnchor::centre, ink);
   }
   if (picture.progress) picture.progress("writing the picture", 0);
   canvas.write_png(sink);
+  return {labels.layout.dropped};
 }
 
 }  // namespace
 
-void write_scene_picture(const VolumeGrid& volume, const SceneSettings& s, const PlotWindow& window,
+PictureOutcome write_scene_picture(const VolumeGrid& volume, const SceneSettings& s, const PlotWindow& window,
                          const CriticalPointTables& tables, const PictureSettings& picture,
                          const std::function<void(std::string_view)>& sink) {
   check_picture_size(picture.width, picture.height);
   check_volume_grid(volume, stage);
-  draw_scene_picture(volume, project_scene(volume, s, window), s, tables, picture, sink);
+  return draw_scene_picture(volume, project_scene(volume, s, window), s, tables, picture, sink);
 }
 
-void write_framed_scene_picture(const VolumeGrid& volume, const std::array<double, 3>& extents,
+PictureOutcome write_framed_scene_picture(const VolumeGrid& volume, const std::array<double, 3>& extents,
                                 const SceneSettings& s, const CriticalPointTables& tables,
                                 const PictureSettings& picture, const std::function<void(std::string_view)>& sink) {
   check_picture_size(picture.width, picture.height);
   check_volume_grid(volume, stage);
-  draw_scene_picture(volume, framed_scene(volume, extents, s), s, tables, picture, sink);
+  return draw_scene_picture(volume, framed_scene(volume, extents, s), s, tables, picture, sink);
+}
+
+std::vector<PixelBox> scene_picture_label_boxes(const VolumeGrid& volume, const SceneSettings& s,
+                                                const PlotWindow& window, const CriticalPointTables& tables,
+                                                const PictureSettings& picture) {
+  check_picture_size(picture.width, picture.height);
+  check_volume_grid(volume, stage);
+  const PictureScene scene = project_scene(volume, s, window);
+  const ScenePictureLayout layout = layout_of(scene, s, picture);
+  std::vector<PixelBox> boxes;
+  for (const PlacedLabel& label : picture_labels(drawn_markers(s.overlays, tables, scene.window), layout, s.style.labels).layout.placed) {
+    boxes.push_back(label.box);
+  }
+  return boxes;
 }
 
 std::string scene_picture_png(const VolumeGrid& volume, const SceneSettings& settings, const PlotWindow& window,

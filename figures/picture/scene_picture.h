@@ -3,13 +3,15 @@
 // surfaces of the mesh traces (smooth, in their levels' colours and the
 // run's opacity, with the caps), the overlays as spheres and cylinders, seen
 // by an orthographic camera from the page's eye; then the title, the colour
-// bar with its ticks and the markers' labels drawn on top where the page
-// puts them, and the whole written as PNG.
+// bar with its ticks and the markers' labels drawn on top, each beside its
+// marker and none over another (figures/picture/label_layout.h), and the
+// whole written as PNG.
 
 #include <array>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "figures/scene/isosurface_scene.h"
 #include "figures/picture/picture_camera.h"
@@ -62,12 +64,23 @@ Point3 scene_point(const ScenePictureLayout& layout, const Point3& grid);
 inline constexpr double critical_point_radius = 0.1;
 inline constexpr double bond_path_radius = 0.03;
 
+// What a drawing leaves for the run to tell.
+struct PictureOutcome {
+  std::size_t labels_dropped = 0;  // markers whose label found no free place near them
+};
+
 // Draws the picture and hands its PNG bytes to `sink` piece by piece. Fails
 // before drawing on a bad size, a bad volume, a missing font or an atom
 // without an element.
-void write_scene_picture(const VolumeGrid& volume, const SceneSettings& settings, const PlotWindow& window,
+PictureOutcome write_scene_picture(const VolumeGrid& volume, const SceneSettings& settings, const PlotWindow& window,
                          const CriticalPointTables& tables, const PictureSettings& picture,
                          const std::function<void(std::string_view)>& sink);
+
+// The boxes of the labels the picture of a project's scene draws, in
+// pixels: none over another, none over a marker.
+std::vector<PixelBox> scene_picture_label_boxes(const VolumeGrid& volume, const SceneSettings& settings,
+                                                const PlotWindow& window, const CriticalPointTables& tables,
+                                                const PictureSettings& picture);
 
 // The same, as bytes.
 std::string scene_picture_png(const VolumeGrid& volume, const SceneSettings& settings, const PlotWindow& window,
@@ -79,7 +92,7 @@ std::string scene_picture_png(const VolumeGrid& volume, const SceneSettings& set
 // grid coordinates, the markers at their positions in bohr (`tables` went
 // through place_tables_in_bohr()) and the page's title. Fails as
 // write_scene_picture() does, and when the volume has no frame.
-void write_framed_scene_picture(const VolumeGrid& volume, const std::array<double, 3>& extents,
+PictureOutcome write_framed_scene_picture(const VolumeGrid& volume, const std::array<double, 3>& extents,
                                 const SceneSettings& settings, const CriticalPointTables& tables,
                                 const PictureSettings& picture, const std::function<void(std::string_view)>& sink);
 
