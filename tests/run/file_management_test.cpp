@@ -128,7 +128,9 @@ TEST(FileManagement, RunsTheTopologyFirstAndWaitsThenStartsEveryMapRunInOrder) {
   EXPECT_EQ(topology.start.executable, f.properties + "/properties");
   EXPECT_EQ(topology.start.working_directory, f.local + "/trho");
   EXPECT_EQ(topology.start.input_file, f.local + "/trho/trho.inp");
-  EXPECT_EQ(topology.start.output_file, f.local + "/trho/trho.out");
+  // The output takes its name trho.out only once it is whole: until then
+  // it is a file of its own beside trho/, which no copy of trho/ takes.
+  EXPECT_TRUE(topology.start.output_file.starts_with(f.local + "/.trho.out.")) << topology.start.output_file;
   EXPECT_TRUE(topology.input_existed);
   EXPECT_TRUE(topology.start.arguments.empty());
 
@@ -269,8 +271,8 @@ TEST(FileManagement, ExistingTopologyFilesAreUsedUnchanged) {
   f.set_up();
   EXPECT_EQ(read_file(f.local + "/trho/trho.inp"), "TOPO\nTRHO\nmine\nEND\n");
   EXPECT_EQ(read_file(f.local + "/pl2d_20_1_test/trho/trho.inp"), "TOPO\nTRHO\nmine\nEND\n");
-  // trho/ existed, so nothing was copied into it.
-  EXPECT_FALSE(fs::exists(f.local + "/trho/fort.9"));
+  // The topology ran, so on a copy of fort.9 as it is now.
+  EXPECT_EQ(read_file(f.local + "/trho/fort.9"), "wavefunction\n");
 
   SetupFixture g;
   g.dir.write("MgO/trho/trho.out", small_molecule().text());
@@ -480,9 +482,13 @@ TEST(FileManagement, FailuresAfterTheProjectDirectory) {
     fs::remove(f.local + "/fort.9");
     EXPECT_NE(failure_of([&] { f.set_up(); }).find("/MgO/fort.9 is not an existing file"), std::string::npos);
     std::vector<std::string> expected = {".cont.txt", ".nerovix.lock", "trho/", "trho/fort.9", "trho/trho.inp",
-                                         "trho/trho.out"};
+                                         "trho/trho.out", "pl2d_20_1_test/.map-runs"};
     EXPECT_EQ(f.tree(), sorted(joined(expected, project_entries("pl2d_20_1_test", every(5), {}))));
     EXPECT_TRUE(f.launcher.starts.empty());
+    // The record says no run was started.
+    for (const auto& launch : read_map_run_record(f.local + "/pl2d_20_1_test")->slices) {
+      EXPECT_EQ(launch.kind, SliceLaunch::Kind::not_started) << launch.slice;
+    }
   }
   {
     SCOPED_TRACE("properties unset when the first map run is due");
@@ -494,18 +500,19 @@ TEST(FileManagement, FailuresAfterTheProjectDirectory) {
     auto expected = sorted(joined(joined({".cont.txt", ".nerovix.lock", "fort.9"}, complete_trho),
                                   project_entries("pl2d_20_1_test", every(5), {"fort.9"})));
     expected.push_back("pl2d_20_1_test/slice000/pl2d.inp");
+    expected.push_back("pl2d_20_1_test/.map-runs");
     EXPECT_EQ(f.tree(), sorted(expected));
     EXPECT_TRUE(f.launcher.starts.empty());
   }
 }
 
-TEST(FileManagement, AnEmptyTrhoLeftByAFailedCopyIsReusedWithoutFort9) {
+TEST(FileManagement, AnEmptyTrhoLeftByAFailedCopyGetsFort9WhenTheTopologyRuns) {
   SetupFixture f;
   fs::remove(f.local + "/fort.9");
   EXPECT_EQ(failure_of([&] { f.set_up(); }), "cannot copy " + f.local + "/fort.9 to " + f.local + "/trho/fort.9: " + f.local + "/fort.9 is not an existing file");
   f.dir.write("MgO/fort.9", "wavefunction\n");
   f.set_up();
-  EXPECT_FALSE(fs::exists(f.local + "/trho/fort.9"));
+  EXPECT_EQ(read_file(f.local + "/trho/fort.9"), "wavefunction\n");
   EXPECT_TRUE(fs::exists(f.local + "/trho/trho.out"));
   EXPECT_EQ(read_file(f.local + "/pl2d_20_1_test/slice100/fort.9"), "wavefunction\n");
 }
