@@ -444,11 +444,11 @@ class Search {
       } else {
         return;
       }
-      p.errors.position = moved;
-      p.errors.rho = std::fabs(again.rho - p.rho);
-      p.errors.laplacian = std::fabs(again.laplacian - p.laplacian);
-      for (std::size_t e = 0; e < 3; ++e) p.errors.eigenvalues[e] = std::fabs(again.eigenvalues[e] - p.eigenvalues[e]);
-      p.errors.ellipticity = std::fabs(again.ellipticity - p.ellipticity);
+      p.errors.position = moved / 3.0;
+      p.errors.rho = fine_grid_error(p.rho, again.rho);
+      p.errors.laplacian = fine_grid_error(p.laplacian, again.laplacian);
+      for (std::size_t e = 0; e < 3; ++e) p.errors.eigenvalues[e] = fine_grid_error(p.eigenvalues[e], again.eigenvalues[e]);
+      p.errors.ellipticity = fine_grid_error(p.ellipticity, again.ellipticity);
     });
   }
 

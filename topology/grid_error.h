@@ -8,6 +8,7 @@
 // hardly resolves a point at all (near a hydrogen, a weak bond).
 
 #include <array>
+#include <cmath>
 #include <limits>
 #include <optional>
 
@@ -31,5 +32,8 @@ struct CriticalPointErrors {
 // whose every second point would not close the cell. Nothing when an axis
 // would keep fewer than 4 points (too few for a spline).
 std::optional<Volume> every_second_point(const Volume& volume, const TricubicSpline& of_volume);
+
+// The fine grid's share of a property's change between the two grids.
+inline double fine_grid_error(double fine, double coarse) { return std::fabs(coarse - fine) / 3.0; }
 
 }  // namespace nerovix
