@@ -358,7 +358,7 @@ class Search {
   // Uphill from the bond point along both directions of the eigenvector of
   // its positive curvature, by midpoint steps along the gradient, until a
   // path comes within a grid step and a half of a nucleus or within a grid
-  // step of a non-nuclear maximum.
+  // step of a non-nuclear maximum, or stops rising.
   void follow_bond_paths(GridCriticalPoint& bond) const {
     const Vector axis = vec(bond.eigenvectors[2]);
     const double step = shortest_step_ / 2.0;
@@ -366,6 +366,7 @@ class Search {
     for (std::size_t end = 0; end < 2; ++end) {
       Vector x = plus(vec(bond.position), axis, end == 0 ? step : -step);
       bond.path_ends[end] = point(x);
+      double last_value = -std::numeric_limits<double>::infinity();
       for (int n = 0; n < most_steps; ++n) {
         const auto [atom, offset] = nearest_atom(x, true);
         if (atom >= 0 && length(offset) < 1.5 * longest_step_) {
@@ -379,7 +380,11 @@ class Search {
           break;
         }
         if (!spline_.covers(point(x))) break;
-        const Vector g1 = spline_.at(point(x)).gradient;
+        const SplineSample here = spline_.at(point(x));
+        // Uphill only: a path that stops rising circles a maximum no point stands for.
+        if (!(here.value > last_value)) break;
+        last_value = here.value;
+        const Vector g1 = here.gradient;
         const double n1 = length(g1);
         if (n1 < 1e-14) break;
         const Vector middle = plus(x, g1, 0.5 * step / n1);
