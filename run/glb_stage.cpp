@@ -10,6 +10,7 @@
 #include "figures/scene/scene_overlays.h"
 #include "figures/colours/signed_colours.h"
 #include "figures/meshes/volume_grid.h"
+#include "figures/scene/slice_volume_grid.h"
 
 namespace nerovix {
 
