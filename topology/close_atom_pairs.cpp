@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "readers/plot_window.h"
+#include "base/length_units.h"
 
 namespace nerovix {
 
