@@ -18,7 +18,10 @@
 #include "run/picture_stage.h"
 #include "run/scene_stage.h"
 #include "run/volume_file_exports.h"
+#include "figures/colours/element_style.h"
+#include "topology/close_atom_pairs.h"
 #include "topology/critical_point_search.h"
+#include "topology/topology_advice.h"
 #include "topology/volume_tables.h"
 
 namespace nerovix {
@@ -52,11 +55,11 @@ std::string file_name_of(const std::string& path) { return std::filesystem::path
 
 void tell_critical_points(const Volume& volume, const GridTopology& topology, std::ostream* advice) {
   if (advice == nullptr) return;
-  const MorseCheck& m = topology.morse;
-  const std::string name = file_name_of(volume.file);
-  *advice << "nerovix-viewer: " << name << ": " << m.nuclei << " nuclei, " << m.bonds << " bond, " << m.rings
-          << " ring and " << m.cages << " cage critical points on the grid\n";
-  if (!m.holds()) *advice << "nerovix-viewer: " << morse_failure_text(m, name) << "\n";
+  const long long close_pairs = close_pairs_without_bond_point(
+      volume, topology, [](long long z) { return element_style(z).covalent_radius; });
+  for (const std::string& line : topology_advice(volume, topology, file_name_of(volume.file), close_pairs)) {
+    *advice << "nerovix-viewer: " << line << "\n";
+  }
 }
 
 CubeVolume cube_of(const Volume& volume) {
