@@ -33,4 +33,10 @@ bool faces_hold_density(const Volume& volume) {
   return highest_face > *lowest + 0.1 * (*highest - *lowest);
 }
 
+std::string periodic_advice(const std::string& name) {
+  return name + ": its faces hold density well above its lowest value, as a crystal's cell written as a box does "
+                "(Quantum ESPRESSO, GPAW, ASE and CP2K write cubes so); if it is one periodic cell, view it with "
+                "--periodic";
+}
+
 }  // namespace nerovix

@@ -6,6 +6,8 @@
 // form a crystal, and the surfaces and the critical point search wrap
 // around the cell's faces.
 
+#include <string>
+
 #include "readers/volume.h"
 
 namespace nerovix {
@@ -18,5 +20,9 @@ void read_as_periodic_cell(Volume& volume);
 // of a crystal's cell written as a box; false for a periodic grid and for a
 // molecule in a box, whose faces hold only the density's tail.
 bool faces_hold_density(const Volume& volume);
+
+// What to tell when a box whose faces hold density breaks the Morse
+// relation: that it may be a periodic cell, and the option that reads it so.
+std::string periodic_advice(const std::string& name);
 
 }  // namespace nerovix

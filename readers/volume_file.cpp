@@ -90,6 +90,8 @@ Volume read_volume_file(const std::string& path, const VolumeReading& reading) {
         break;
     }
     if (reading.quantity) volume.quantity = *reading.quantity;
+    volume.value_unit = quantity_unit(volume.quantity, *format == VolumeFormat::vasp);
+    volume.value_label = quantity_label(volume.quantity, *format == VolumeFormat::vasp);
     if (reading.periodic) read_as_periodic_cell(volume);
     return volume;
   } catch (const std::bad_alloc&) {

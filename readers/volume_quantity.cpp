@@ -43,4 +43,22 @@ bool is_signed_quantity(VolumeQuantity quantity) {
          quantity == VolumeQuantity::other;
 }
 
+std::string quantity_unit(VolumeQuantity quantity, bool from_vasp) {
+  switch (quantity) {
+    case VolumeQuantity::density: return "electrons per bohr^3";
+    case VolumeQuantity::orbital: return "bohr^-3/2";
+    case VolumeQuantity::potential: return from_vasp ? "eV" : "hartree per electron";
+    case VolumeQuantity::elf: return "no unit, from 0 to 1";
+    case VolumeQuantity::other: return "the file's own unit";
+  }
+  return "";
+}
+
+std::string quantity_label(VolumeQuantity quantity, bool from_vasp) {
+  const std::string unit = quantity_unit(quantity, from_vasp);
+  return std::string(quantity_words(quantity)) + (quantity == VolumeQuantity::elf || quantity == VolumeQuantity::other
+                                                      ? " (" + unit + ")"
+                                                      : " in " + unit);
+}
+
 }  // namespace nerovix

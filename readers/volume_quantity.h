@@ -25,4 +25,14 @@ const char* quantity_words(VolumeQuantity quantity);
 // A density is positive; an orbital or a potential takes both signs.
 bool is_signed_quantity(VolumeQuantity quantity);
 
+// The unit of the values as read: a density in electrons per bohr³ (VASP's
+// divided by the cell volume), an orbital's amplitude in bohr^-3/2, a
+// potential in hartree per electron, or in eV from VASP's LOCPOT, the ELF
+// without one.
+std::string quantity_unit(VolumeQuantity quantity, bool from_vasp);
+
+// "electron density in electrons per bohr^3": the words and the unit, for
+// the labels of the files written.
+std::string quantity_label(VolumeQuantity quantity, bool from_vasp);
+
 }  // namespace nerovix

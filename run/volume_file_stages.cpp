@@ -17,7 +17,10 @@
 #include "run/command_line.h"
 #include "run/picture_stage.h"
 #include "run/scene_stage.h"
+#include "readers/periodic_cell.h"
 #include "run/volume_file_exports.h"
+#include "run/volume_file_levels.h"
+#include "run/volume_sum.h"
 #include "topology/critical_point_search.h"
 #include "topology/volume_tables.h"
 
@@ -56,7 +59,10 @@ void tell_critical_points(const Volume& volume, const GridTopology& topology, st
   const std::string name = file_name_of(volume.file);
   *advice << "nerovix-viewer: " << name << ": " << m.nuclei << " nuclei, " << m.bonds << " bond, " << m.rings
           << " ring and " << m.cages << " cage critical points on the grid\n";
-  if (!m.holds()) *advice << "nerovix-viewer: " << morse_failure_text(m, name) << "\n";
+  if (!m.holds() && volume.quantity == VolumeQuantity::density) {
+    *advice << "nerovix-viewer: " << morse_failure_text(m, name) << "\n";
+    if (faces_hold_density(volume)) *advice << "nerovix-viewer: " << periodic_advice(name) << "\n";
+  }
 }
 
 CubeVolume cube_of(const Volume& volume) {
@@ -180,8 +186,11 @@ void run_volume_file_stages(RunSettings& settings, ViewingServices& services) {
                                          "run, which " + settings.local.get(stage) + " does not hold");
     }
   }
+  Volume volume = read_volume_file(settings.local.get(stage), services.volume_file.reading);
+  const std::vector<std::string> added = add_volume_files(volume, services.volume_file.add, services.volume_file.reading);
+  if (!added.empty() && settings.proj_name.get(stage).empty()) settings.proj_name = sum_title(volume, added);
+  fill_default_volume_levels(settings, volume, services.advice);
   convert_volume_file_settings(settings);
-  const Volume volume = read_volume_file(settings.path.get(stage));
   // Checked before anything is written.
   if (!services.vti_file.empty()) check_axes_along_xyz(volume, "VTK image data");
   if (services.explore) check_axes_along_xyz(volume, "the explore page");
@@ -208,7 +217,8 @@ void run_volume_file_stages(RunSettings& settings, ViewingServices& services) {
   const std::string name = volume_field_name(settings.surf.get(stage), volume);
   if (!services.xsf_file.empty()) write_xsf_file(services.xsf_file, volume_file_xsf(volume, grid, name));
   if (!services.vti_file.empty()) write_volume_file_vti(volume, grid, name, services.vti_file);
-  if (!services.glb_file.empty()) write_volume_file_glb(settings, grid, tables.tables, services.glb_file, services.signed_colours);
+  if (!services.glb_file.empty()) write_volume_file_glb(settings, grid, tables.tables, services.glb_file, services.signed_colours, name,
+                                                        volume.value_label);
   if (!services.png_file.empty()) {
     write_volume_file_picture(volume_scene_settings(settings, volume, services.signed_colours), grid, tables.tables,
                               {services.png_file, services.png_width, services.png_height, services.png_samples});
