@@ -4,6 +4,7 @@
 #include "figures/picture/scene_picture.h"
 #include "run/picture_progress.h"
 #include "run/scene_stage.h"
+#include "figures/scene/slice_volume_grid.h"
 
 namespace nerovix {
 

@@ -14,6 +14,7 @@
 #include "figures/plotly/browser_opener.h"
 #include "run/explore_stage.h"
 #include "run/run_settings.h"
+#include "run/volume_file_request.h"
 
 namespace nerovix {
 
@@ -59,6 +60,9 @@ struct ViewingServices {
   // Where the progress line of a picture that takes a while goes: standard
   // error when it is a terminal; none when null.
   std::ostream* terminal = nullptr;
+  // A volume file's reading (format, block, species, periodic, quantity) and
+  // the files added to it.
+  VolumeFileRequest volume_file{};
 };
 
 void run_viewing_stages(RunSettings& settings, ViewingServices& services);
