@@ -409,7 +409,8 @@ const std::vector<OptionRow>& option_table() {
                "CSV; its chart follows the scene"},
       {.command = Command::view, .name = "--camera", .values = "EYE_X,EYE_Y,EYE_Z", .count = 1,
        .store = [](const OptionValues& eye, CommandTarget& t) { t.settings.camera_eye = eye_position("--camera", eye[0]); },
-       .help = "where the camera of the scene looks from (default 0,20,0: from the side, along y)"},
+       .help = "where the camera of the scene looks from (default 0,20,0: from the side, along y; a volume "
+               "file 0,-20,0, x to the right)"},
       {.command = Command::view, .name = "--explore",
        .store = [](const OptionValues&, CommandTarget& t) { t.line.explore = true; },
        .help = "writes the scene as a page of controls (levels, opacity, caps, section planes, overlays, fields), "
