@@ -429,7 +429,7 @@ class Search {
   // coarser grid does not find near it gets that grid's properties at its
   // position and the coarser step as its position's error.
   void estimate_errors() {
-    const std::optional<Volume> halved = every_second_point(volume_, spline_);
+    const std::optional<Volume> halved = every_second_point(volume_, spline_, settings_.threads);
     if (!halved) return;
     TopologySettings coarse_settings = settings_;
     coarse_settings.estimate_errors = false;
