@@ -295,6 +295,20 @@ TEST(Volume, AValenceDensityNamesItsNonNuclearMaximaAndSaysWhatToViewInstead) {
   EXPECT_EQ(paths, 16u);
 }
 
+// psi4's water every 0.5 bohr: the grid loses both O-H bond points, and the
+// run says so with the grid step, beside the broken Morse sum.
+TEST(Volume, ACoarseGridThatLosesBondPointsSaysSoWithItsStep) {
+  TempDir dir;
+  const std::string cube = dir.path() + "/coarse.cube";
+  std::filesystem::copy_file(psi4_density_cube(psi4_water(), 0.5), cube);
+  const auto result = run_program(viewer_program(), view_of(cube, {"--bcps"}));
+  ASSERT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_NE(result.err.find("nerovix-viewer: coarse.cube: 2 close atom pairs have no bond point; the grid step of 0.5 "
+                            "bohr may be too coarse\n"),
+            std::string::npos)
+      << result.err;
+}
+
 // A maximum within the margin of the box's face is dropped, so the points
 // left cannot add up: the run says so, with the counts, and goes on.
 TEST(Volume, ABrokenMorseSumIsToldWithTheCounts) {
