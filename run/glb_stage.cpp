@@ -56,6 +56,7 @@ GlbSphereGroup point_spheres(const std::string& name, const std::string& materia
 
 }  // namespace
 
+
 GridPlacement grid_placement(const PlotWindow& window, long long n_planos) {
   return {{window.xmi, window.ymi, window.zmi},
           {window.x_inc, window.y_inc, window.delta_z / static_cast<double>(n_planos)}};
@@ -84,7 +85,7 @@ GlbScene scene_glb(const RunSettings& settings, const SurfaceStackMeshes& meshes
   };
   for (std::size_t n = 0; n < meshes.levels.size(); ++n) {
     const double level = meshes.levels[n];
-    scene.surfaces.push_back({"surface " + number_text(level), &meshes.surfaces[n],
+    scene.surfaces.push_back({glb_surface_name(level), &meshes.surfaces[n],
                               scene.colour_scale(colour_position(level)), false, opacity});
   }
   scene.surfaces.push_back({"caps", &meshes.caps, {1, 1, 1}, true, opacity});

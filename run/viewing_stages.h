@@ -14,6 +14,7 @@
 #include "figures/plotly/browser_opener.h"
 #include "run/explore_stage.h"
 #include "run/run_settings.h"
+#include "run/volume_file_request.h"
 
 namespace nerovix {
 
@@ -56,6 +57,9 @@ struct ViewingServices {
   // Not empty: the profile of the volume along z is written there as CSV,
   // and its chart follows the scene when figures are shown.
   std::string profile_file{};
+  // A volume file's reading (format, block, species, periodic, quantity) and
+  // the files added to it.
+  VolumeFileRequest volume_file{};
 };
 
 void run_viewing_stages(RunSettings& settings, ViewingServices& services);

@@ -17,8 +17,11 @@
 #include "run/command_line.h"
 #include "run/picture_stage.h"
 #include "run/scene_stage.h"
+#include "readers/periodic_cell.h"
 #include "run/volume_file_exports.h"
 #include "figures/colours/element_style.h"
+#include "run/volume_file_levels.h"
+#include "run/volume_sum.h"
 #include "topology/close_atom_pairs.h"
 #include "topology/critical_point_search.h"
 #include "topology/topology_advice.h"
@@ -57,8 +60,12 @@ void tell_critical_points(const Volume& volume, const GridTopology& topology, st
   if (advice == nullptr) return;
   const long long close_pairs = close_pairs_without_bond_point(
       volume, topology, [](long long z) { return element_style(z).covalent_radius; });
-  for (const std::string& line : topology_advice(volume, topology, file_name_of(volume.file), close_pairs)) {
+  const std::string name = file_name_of(volume.file);
+  for (const std::string& line : topology_advice(volume, topology, name, close_pairs)) {
     *advice << "nerovix-viewer: " << line << "\n";
+  }
+  if (!topology.morse.holds() && volume.quantity == VolumeQuantity::density && faces_hold_density(volume)) {
+    *advice << "nerovix-viewer: " << periodic_advice(name) << "\n";
   }
 }
 
@@ -183,8 +190,11 @@ void run_volume_file_stages(RunSettings& settings, ViewingServices& services) {
                                          "run, which " + settings.local.get(stage) + " does not hold");
     }
   }
+  Volume volume = read_volume_file(settings.local.get(stage), services.volume_file.reading);
+  const std::vector<std::string> added = add_volume_files(volume, services.volume_file.add, services.volume_file.reading);
+  if (!added.empty() && settings.proj_name.get(stage).empty()) settings.proj_name = sum_title(volume, added);
+  fill_default_volume_levels(settings, volume, services.advice);
   convert_volume_file_settings(settings);
-  const Volume volume = read_volume_file(settings.path.get(stage));
   // Checked before anything is written.
   if (!services.vti_file.empty()) check_axes_along_xyz(volume, "VTK image data");
   if (services.explore) check_axes_along_xyz(volume, "the explore page");
@@ -211,7 +221,8 @@ void run_volume_file_stages(RunSettings& settings, ViewingServices& services) {
   const std::string name = volume_field_name(settings.surf.get(stage), volume);
   if (!services.xsf_file.empty()) write_xsf_file(services.xsf_file, volume_file_xsf(volume, grid, name));
   if (!services.vti_file.empty()) write_volume_file_vti(volume, grid, name, services.vti_file);
-  if (!services.glb_file.empty()) write_volume_file_glb(settings, grid, tables.tables, services.glb_file, services.signed_colours);
+  if (!services.glb_file.empty()) write_volume_file_glb(settings, grid, tables.tables, services.glb_file, services.signed_colours, name,
+                                                        volume.value_label);
   if (!services.png_file.empty()) {
     write_volume_file_picture(volume_scene_settings(settings, volume, services.signed_colours), grid, tables.tables,
                               {services.png_file, services.png_width, services.png_height, services.png_samples});

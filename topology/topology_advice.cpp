@@ -44,7 +44,8 @@ std::vector<std::string> topology_advice(const Volume& volume, const GridTopolog
                     ": a valence density, whose maxima are not the nuclei; topology needs the all-electron density "
                     "(for a VASP run, the sum of AECCAR0 and AECCAR2)");
   }
-  if (!t.morse.holds()) lines.push_back(morse_failure_text(t.morse, file));
+  // Only a density's critical points must add up as Morse's sum says.
+  if (!t.morse.holds() && volume.quantity == VolumeQuantity::density) lines.push_back(morse_failure_text(t.morse, file));
   if (close_pairs > 0) {
     lines.push_back(file + ": " +
                     (close_pairs == 1 ? std::string("1 close atom pair has no bond point")
