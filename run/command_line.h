@@ -9,6 +9,7 @@
 
 #include "base/installation.h"
 #include "figures/scene/section_plane.h"
+#include "run/contour_map_request.h"
 #include "run/run_settings.h"
 #include "setup/slurm_map_runs.h"
 
@@ -38,6 +39,7 @@ struct CommandLine {
   bool explore = false;
   std::vector<std::string> more_fields;
   std::optional<SectionPlane> section;
+  ContourMapRequest contour_map;  // --contour-map AXIS:INDEX FILE, --contour-levels
   // setup: where the map runs go, and Slurm's options.
   Scheduler scheduler = Scheduler::local;
   SlurmOptions slurm;

@@ -215,8 +215,16 @@ void isosurface_range(CommandTarget& t) {
   }
 }
 
+void contour_levels_need_map(std::span<const std::string_view> given) {
+  const auto is = [&](std::string_view option) { return std::find(given.begin(), given.end(), option) != given.end(); };
+  if (is("--contour-levels") && !is("--contour-map")) {
+    throw UsageError("--contour-levels is an option of the contour map: it needs --contour-map");
+  }
+}
+
 void view_option_rules(CommandTarget& t, std::span<const std::string_view> given) {
   isosurface_range(t);
+  contour_levels_need_map(given);
   explore_options_need_explore(t, given);
   size_needs_png(t, given);
   check_volume_file_options(t, given);
@@ -399,6 +407,21 @@ const std::vector<OptionRow>& option_table() {
       {.command = Command::view, .name = "--section", .values = "AXIS:INDEX", .count = 1,
        .store = [](const OptionValues& plane, CommandTarget& t) { t.line.section = section_plane("--section", plane[0]); },
        .help = "with --explore: the section plane the page opens with, a z layer, x column or y row (z:12)"},
+      {.command = Command::view, .name = "--contour-map", .values = "AXIS:INDEX FILE", .count = 2,
+       .store =
+           [](const OptionValues& values, CommandTarget& t) {
+             read_contour_plane("--contour-map", values[0], t.line.contour_map);
+             file_name("--contour-map", values[1]);
+             t.line.contour_map.file = values[1];
+             t.line.show = false;
+           },
+       .help = "writes the contour map of one grid plane (x, y or z as for --section; a, b or c for a cell; z:k of "
+               "a project is slice layer k) with the critical points and bond paths in it, as FILE.svg, FILE.pdf "
+               "or FILE.png, and opens no browser"},
+      {.command = Command::view, .name = "--contour-levels", .values = "V,V,...", .count = 1, .within = "--contour-map",
+       .store = [](const OptionValues& v, CommandTarget& t) { t.line.contour_map.levels = contour_level_list("--contour-levels", v[0]); },
+       .help = "the levels of the contour map (a.u.; default: 1, 2, 4, 8 × 10ⁿ from 0.001, both signs for the "
+               "Laplacian and --signed)"},
       {.command = Command::view, .name = "--png", .values = "FILE", .count = 1, .check = file_name,
        .store = [](const OptionValues& file, CommandTarget& t) { t.line.png_file = file[0]; },
        .help = "writes the scene as a PNG picture, ray traced here with no display, and opens no browser"},

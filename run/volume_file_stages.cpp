@@ -15,6 +15,7 @@
 #include "figures/scene/volume_scene.h"
 #include "readers/volume_file.h"
 #include "run/command_line.h"
+#include "run/contour_map_stage.h"
 #include "run/picture_stage.h"
 #include "run/scene_stage.h"
 #include "run/volume_file_exports.h"
@@ -43,8 +44,8 @@ void convert_volume_file_settings(RunSettings& s) {
   s.qtd = whole_number_of(s.num.get(stage), "num");
 }
 
-bool search_needed(const RunSettings& s) {
-  return s.bcp_plt.get(stage) || s.bpath_plt.get(stage) || s.rcp_plt.get(stage) || s.ccp_plt.get(stage) ||
+bool search_needed(const RunSettings& s, const ViewingServices& services) {
+  return !services.contour_map.file.empty() || s.bcp_plt.get(stage) || s.bpath_plt.get(stage) || s.rcp_plt.get(stage) || s.ccp_plt.get(stage) ||
          s.report_prt.get(stage);
 }
 
@@ -187,7 +188,7 @@ void run_volume_file_stages(RunSettings& settings, ViewingServices& services) {
   if (services.explore) check_axes_along_xyz(volume, "the explore page");
 
   GridTopology topology;
-  if (search_needed(settings)) {
+  if (search_needed(settings, services)) {
     topology = find_critical_points(volume);
     tell_critical_points(volume, topology, services.advice);
   }
@@ -206,6 +207,10 @@ void run_volume_file_stages(RunSettings& settings, ViewingServices& services) {
   if (!services.cube_file.empty()) write_cube_file(services.cube_file, cube_of(volume));
   const VolumeFileGrid grid(volume);
   const std::string name = volume_field_name(settings.surf.get(stage), volume);
+  if (!services.contour_map.file.empty()) {
+    write_volume_file_contour_map(services.contour_map, volume, topology, file_name_of(volume.file), name,
+                                  services.signed_colours || volume.orbital.has_value());
+  }
   if (!services.xsf_file.empty()) write_xsf_file(services.xsf_file, volume_file_xsf(volume, grid, name));
   if (!services.vti_file.empty()) write_volume_file_vti(volume, grid, name, services.vti_file);
   if (!services.glb_file.empty()) write_volume_file_glb(settings, grid, tables.tables, services.glb_file, services.signed_colours);
