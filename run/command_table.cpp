@@ -412,6 +412,7 @@ const std::vector<OptionRow>& option_table() {
            [](const OptionValues& values, CommandTarget& t) {
              read_contour_plane("--contour-map", values[0], t.line.contour_map);
              file_name("--contour-map", values[1]);
+             check_contour_map_file("--contour-map", values[1]);
              t.line.contour_map.file = values[1];
              t.line.show = false;
            },

@@ -16,6 +16,8 @@ struct ContourMapRequest {
 
 // "AXIS:INDEX" into the request; throws UsageError naming `option`.
 void read_contour_plane(std::string_view option, const std::string& text, ContourMapRequest& request);
+// A name ending .svg, .pdf or .png; throws UsageError naming `option`.
+void check_contour_map_file(std::string_view option, const std::string& file);
 // "V,V,..." of finite numbers; throws UsageError naming `option`.
 std::vector<double> contour_level_list(std::string_view option, const std::string& text);
 

@@ -1,6 +1,7 @@
 #include "run/contour_map_stage.h"
 
 #include <cmath>
+#include <filesystem>
 
 #include "base/atom_symbol.h"
 #include "base/conversions.h"
@@ -63,6 +64,13 @@ void read_contour_plane(std::string_view option, const std::string& text, Contou
   }
   request.axis = text[0];
   request.index = std::stoll(text.substr(2));
+}
+
+void check_contour_map_file(std::string_view option, const std::string& file) {
+  const std::filesystem::path extension = std::filesystem::path(file).extension();
+  if (extension != ".svg" && extension != ".pdf" && extension != ".png") {
+    throw UsageError(std::string(option) + " writes FILE.svg, FILE.pdf or FILE.png, by its ending, not " + file);
+  }
 }
 
 std::vector<double> contour_level_list(std::string_view option, const std::string& text) {
