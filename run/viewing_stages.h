@@ -14,6 +14,7 @@
 #include "figures/plotly/browser_opener.h"
 #include "run/contour_map_request.h"
 #include "run/explore_stage.h"
+#include "run/field_colouring_request.h"
 #include "run/run_settings.h"
 
 namespace nerovix {
@@ -59,6 +60,8 @@ struct ViewingServices {
   std::string profile_file{};
   // Not empty file: a contour map of one grid plane.
   ContourMapRequest contour_map{};
+  // Surfaces coloured by a second field, or the NCI surface.
+  FieldColouringRequest colouring{};
 };
 
 void run_viewing_stages(RunSettings& settings, ViewingServices& services);

@@ -1,18 +1,14 @@
 #include "figures/contour/contour_map.h"
 
-#include <cairo-pdf.h>
-#include <cairo-svg.h>
-#include <cairo.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include <exception>
-#include <memory>
 
 #include "base/failure.h"
-#include "base/file_replacement.h"
+#include "figures/charts/axis_ticks.h"
+#include "figures/charts/cairo_file.h"
+#include "figures/charts/cairo_text.h"
 
 namespace nerovix {
 
@@ -20,24 +16,10 @@ namespace {
 
 constexpr double plot_side = 460;  // the frame's longer side, in points
 constexpr double margin_left = 66, margin_right = 26, margin_top = 62, margin_bottom = 52;
-constexpr double png_pixels_per_point = 2;
 constexpr RgbColour positive_line = rgb_of_hex(0x1f3a93);
 constexpr RgbColour negative_line = rgb_of_hex(0xb22222);
 constexpr RgbColour marker_outline = rgb_of_hex(0x2f4f4f);  // DarkSlateGrey, as the page's markers
 constexpr RgbColour ink{0, 0, 0};
-
-enum class MapFormat { svg, pdf, png };
-
-bool ends_with(const std::string& text, std::string_view end) {
-  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
-MapFormat format_of(const std::string& file) {
-  if (ends_with(file, ".svg")) return MapFormat::svg;
-  if (ends_with(file, ".pdf")) return MapFormat::pdf;
-  if (ends_with(file, ".png")) return MapFormat::png;
-  throw Failure(file + ": a contour map is written as .svg, .pdf or .png, by the file's ending");
-}
 
 PlanePoint place(const ContourMap& map, double column, double row) {
   return {map.origin.u + column * map.u_step.u + row * map.v_step.u,
@@ -51,37 +33,6 @@ std::array<PlanePoint, 4> grid_corners(const ContourMap& map) {
 }
 
 void set_colour(cairo_t* cr, const RgbColour& c) { cairo_set_source_rgb(cr, c.red, c.green, c.blue); }
-
-// A step of 1, 2 or 5 × 10ⁿ giving about eight ticks over `span`.
-double tick_step(double span) {
-  if (!(span > 0)) return 1;
-  const double rough = span / 8;
-  const double power = std::pow(10.0, std::floor(std::log10(rough)));
-  for (const double multiple : {1.0, 2.0, 5.0}) {
-    if (multiple * power >= rough) return multiple * power;
-  }
-  return 10 * power;
-}
-
-std::string tick_text(double value, double step) {
-  const int decimals = std::max(0, -static_cast<int>(std::floor(std::log10(step) + 1e-9)));
-  char text[32];
-  std::snprintf(text, sizeof text, "%.*f", decimals, std::fabs(value) < step * 1e-9 ? 0.0 : value);
-  return text;
-}
-
-double text_width(cairo_t* cr, const std::string& text) {
-  cairo_text_extents_t extents;
-  cairo_text_extents(cr, text.c_str(), &extents);
-  return extents.x_advance;
-}
-
-void show_text(cairo_t* cr, const std::string& text, double x, double y, double size, double anchor) {
-  cairo_set_font_size(cr, size);
-  cairo_move_to(cr, x - anchor * text_width(cr, text), y);
-  cairo_show_text(cr, text.c_str());
-  cairo_new_path(cr);
-}
 
 void draw_lines(cairo_t* cr, const ContourMap& map, const MapLayout& layout) {
   cairo_set_line_width(cr, 0.7);
@@ -146,7 +97,7 @@ void draw_axes(cairo_t* cr, const ContourMap& map, const MapLayout& layout) {
   cairo_stroke(cr);
   const double u_span = (layout.right - layout.left) / layout.scale;
   const double v_span = (layout.bottom - layout.top) / layout.scale;
-  const double step = tick_step(std::max(u_span, v_span));
+  const double step = tick_step(std::max(u_span, v_span), 8);
   for (double u = std::ceil(layout.u_lowest / step - 1e-9) * step; u <= layout.u_lowest + u_span + step * 1e-9; u += step) {
     const double x = layout.page_of({u, layout.v_lowest}).u;
     cairo_move_to(cr, x, layout.bottom);
@@ -172,7 +123,6 @@ void draw_axes(cairo_t* cr, const ContourMap& map, const MapLayout& layout) {
 }
 
 void draw(cairo_t* cr, const ContourMap& map, const MapLayout& layout) {
-  cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_paint(cr);
   cairo_save(cr);
@@ -182,50 +132,6 @@ void draw(cairo_t* cr, const ContourMap& map, const MapLayout& layout) {
   draw_overlays(cr, map, layout);
   cairo_restore(cr);
   draw_axes(cr, map, layout);
-}
-
-struct CairoSurface {
-  cairo_surface_t* surface;
-  ~CairoSurface() { cairo_surface_destroy(surface); }
-};
-struct CairoContext {
-  cairo_t* cr;
-  ~CairoContext() { cairo_destroy(cr); }
-};
-
-cairo_status_t append_bytes(void* closure, const unsigned char* data, unsigned int length) {
-  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-  return CAIRO_STATUS_SUCCESS;
-}
-
-void check(cairo_status_t status, const std::string& file) {
-  if (status != CAIRO_STATUS_SUCCESS) throw Failure(file + ": cannot be drawn: " + cairo_status_to_string(status));
-}
-
-std::string drawn_bytes(const std::string& file, const ContourMap& map, const MapLayout& layout) {
-  const MapFormat format = format_of(file);
-  std::string bytes;
-  const double scale = format == MapFormat::png ? png_pixels_per_point : 1;
-  CairoSurface surface{
-      format == MapFormat::svg   ? cairo_svg_surface_create_for_stream(append_bytes, &bytes, layout.width, layout.height)
-      : format == MapFormat::pdf ? cairo_pdf_surface_create_for_stream(append_bytes, &bytes, layout.width, layout.height)
-                                 : cairo_image_surface_create(CAIRO_FORMAT_RGB24,
-                                                              static_cast<int>(std::ceil(layout.width * scale)),
-                                                              static_cast<int>(std::ceil(layout.height * scale)))};
-  check(cairo_surface_status(surface.surface), file);
-  {
-    CairoContext context{cairo_create(surface.surface)};
-    cairo_scale(context.cr, scale, scale);
-    draw(context.cr, map, layout);
-    check(cairo_status(context.cr), file);
-  }
-  if (format == MapFormat::png) {
-    check(cairo_surface_write_to_png_stream(surface.surface, append_bytes, &bytes), file);
-  } else {
-    cairo_surface_finish(surface.surface);
-    check(cairo_surface_status(surface.surface), file);
-  }
-  return bytes;
 }
 
 }  // namespace
@@ -254,14 +160,15 @@ MapLayout contour_map_layout(const ContourMap& map) {
 }
 
 void write_contour_map(const std::string& file, const ContourMap& map) {
-  format_of(file);
+  if (!is_cairo_file_name(file)) throw Failure(file + ": a contour map is written as .svg, .pdf or .png, by the file's ending");
   if (map.samples.columns < 2 || map.samples.rows < 2 ||
       map.samples.columns * map.samples.rows != map.samples.values.size()) {
     throw Failure(file + ": a contour map needs a plane of at least 2 × 2 samples, not " +
                   std::to_string(map.samples.columns) + " × " + std::to_string(map.samples.rows) + " with " +
                   std::to_string(map.samples.values.size()) + " values");
   }
-  replace_file(file, drawn_bytes(file, map, contour_map_layout(map)));
+  const MapLayout layout = contour_map_layout(map);
+  write_cairo_file(file, layout.width, layout.height, [&](cairo_t* cr) { draw(cr, map, layout); });
 }
 
 }  // namespace nerovix
