@@ -218,8 +218,10 @@ void isosurface_range(CommandTarget& t) {
 
 void contour_levels_need_map(std::span<const std::string_view> given) {
   const auto is = [&](std::string_view option) { return std::find(given.begin(), given.end(), option) != given.end(); };
-  if (is("--contour-levels") && !is("--contour-map")) {
-    throw UsageError("--contour-levels is an option of the contour map: it needs --contour-map");
+  for (const std::string_view option : {"--contour-levels", "--contour-of"}) {
+    if (is(option) && !is("--contour-map")) {
+      throw UsageError(std::string(option) + " is an option of the contour map: it needs --contour-map");
+    }
   }
 }
 
@@ -421,6 +423,16 @@ const std::vector<OptionRow>& option_table() {
        .help = "writes the contour map of one grid plane (x, y or z as for --section; a, b or c for a cell; z:k of "
                "a project is slice layer k) with the critical points and bond paths in it, as FILE.svg, FILE.pdf "
                "or FILE.png, and opens no browser"},
+      {.command = Command::view, .name = "--contour-of", .values = "field|laplacian", .count = 1, .within = "--contour-map",
+       .store =
+           [](const OptionValues& v, CommandTarget& t) {
+             if (v[0] != "field" && v[0] != "laplacian") {
+               throw UsageError("--contour-of takes field or laplacian, not " + v[0]);
+             }
+             t.line.contour_map.laplacian = v[0] == "laplacian";
+           },
+       .help = "what the contour map draws: the volume's field (default) or, for a density volume file, its "
+               "Laplacian from the density's spline"},
       {.command = Command::view, .name = "--contour-levels", .values = "V,V,...", .count = 1, .within = "--contour-map",
        .store = [](const OptionValues& v, CommandTarget& t) { t.line.contour_map.levels = contour_level_list("--contour-levels", v[0]); },
        .help = "the levels of the contour map (a.u.; default: 1, 2, 4, 8 × 10ⁿ from 0.001, both signs for the "

@@ -12,6 +12,7 @@ struct ContourMapRequest {
   char axis = 'z';   // x, y or z (grid axes 0, 1, 2), or a cell's a, b, c
   long long index = 0;
   std::vector<double> levels;  // empty: the field's usual levels
+  bool laplacian = false;      // --contour-of laplacian: ∇²ρ of a density volume file
 };
 
 // "AXIS:INDEX" into the request; throws UsageError naming `option`.

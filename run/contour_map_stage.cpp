@@ -9,6 +9,7 @@
 #include "base/number_text.h"
 #include "figures/contour/plane_map.h"
 #include "run/command_line.h"
+#include "topology/tricubic_spline.h"
 
 namespace nerovix {
 
@@ -42,11 +43,40 @@ std::string map_title(const std::string& name, const std::string& field, const C
   return title;
 }
 
+std::string plane_text(const ContourMapRequest& request) {
+  return "--contour-map " + std::string(1, request.axis) + ":" + std::to_string(request.index);
+}
+
+// The Laplacian of the density on the plane's points only, from the spline
+// of the whole grid (its logarithm, which follows the nuclei's cusps). The
+// clamped spline's second derivatives ring for a few steps in from a box's
+// faces: points within 4 steps of one take 0, which no level reaches.
+void replace_by_laplacian(GridPlane& plane, const Volume& density) {
+  const TricubicSpline spline(density, 0, SplineScale::logarithmic);
+  const std::array<long long, 3> counts = density.counts;
+  std::array<double, 3> at{};
+  at[static_cast<std::size_t>(plane.axis)] = static_cast<double>(plane.index());
+  for (std::size_t row = 0; row < plane.rows; ++row) {
+    for (std::size_t column = 0; column < plane.columns; ++column) {
+      at[static_cast<std::size_t>(plane.u_axis)] =
+          static_cast<double>(column % static_cast<std::size_t>(counts[static_cast<std::size_t>(plane.u_axis)]));
+      at[static_cast<std::size_t>(plane.v_axis)] =
+          static_cast<double>(row % static_cast<std::size_t>(counts[static_cast<std::size_t>(plane.v_axis)]));
+      bool near_face = false;
+      for (std::size_t a = 0; a < 3; ++a) {
+        near_face |= !density.periodic && (at[a] < 4 || at[a] > static_cast<double>(counts[a]) - 5);
+      }
+      const SplineSample sample = near_face ? SplineSample{} : spline.at(density.position(at[0], at[1], at[2]));
+      plane.values[row * plane.columns + column] = sample.hessian[0][0] + sample.hessian[1][1] + sample.hessian[2][2];
+    }
+  }
+}
+
 void write_map(const ContourMapRequest& request, const GridGeometry& grid, const std::string& name,
                const std::string& field, bool signed_field, const std::vector<MapPoint>& points,
-               const std::vector<MapBondPath>& paths) {
-  const GridPlane plane(grid, grid_axis_of(request.axis), request.index,
-                        "--contour-map " + std::string(1, request.axis) + ":" + std::to_string(request.index));
+               const std::vector<MapBondPath>& paths, const Volume* laplacian_of = nullptr) {
+  GridPlane plane(grid, grid_axis_of(request.axis), request.index, plane_text(request));
+  if (laplacian_of != nullptr) replace_by_laplacian(plane, *laplacian_of);
   PlaneMapRequest map_request;
   map_request.title = map_title(name, field, request, plane, grid);
   map_request.field = field_kind(field, signed_field);
@@ -120,7 +150,9 @@ void write_volume_file_contour_map(const ContourMapRequest& request, const Volum
       case CriticalPointKind::cage: points.push_back({MapPointKind::cage, "", at}); break;
     }
   }
-  write_map(request, grid, name, field, signed_field, points, paths);
+  const bool laplacian = request.laplacian;
+  write_map(request, grid, name, laplacian ? "Laplacian of the density" : field, signed_field, points, paths,
+            laplacian ? &volume : nullptr);
 }
 
 void write_project_contour_map(const ContourMapRequest& request, const PlotWindow& window, long long n_planos,
@@ -129,6 +161,10 @@ void write_project_contour_map(const ContourMapRequest& request, const PlotWindo
   if (request.axis >= 'a' && request.axis <= 'c') {
     throw Failure("--contour-map " + std::string(1, request.axis) +
                   ": a project's grid runs along x, y and z; take x, y or z");
+  }
+  if (request.laplacian) {
+    throw Failure("--contour-of laplacian derives the Laplacian from a density volume file; a project has its own "
+                  "Laplacian maps: --field SURFLAPP");
   }
   // The scene's grid units (figures/scene/grid_mapping.h) back in Å: the
   // window's lower corner, its map steps and one slice spacing along z.

@@ -35,6 +35,7 @@ class GridPlane {
   GridPlane(const GridGeometry& grid, int axis, long long index, const std::string& what);
 
   PlaneSamples samples() const { return {columns, rows, values}; }
+  long long index() const { return index_; }
 
   // The map's axes: the first along the plane's first grid axis, the second
   // square to it within the plane; coordinates are distances in Å from the

@@ -51,6 +51,21 @@ TEST(ContourMapProgram, WatersPlaneShowsItsThreeAtomsTwoBondPointsAndTwoBondPath
   // Density levels from 0.001 up: closed lines round the molecule.
   EXPECT_GT(count_of(paths, [](const SvgPath& p) { return p.closed && p.points.size() > 40 && p.style_of("fill") == "none"; }),
             10u);
+
+  // Its Laplacian from the density's spline: charge concentrated (negative,
+  // dashed) about the bonds and the oxygen's lone pairs, depleted beyond.
+  const std::string laplacian = dir.path() + "/laplacian.svg";
+  const auto derived = run_program(viewer_program(), view_of(cube, {"--contour-map", "z:" + std::to_string(layer), laplacian,
+                                                                    "--contour-of", "laplacian"}));
+  ASSERT_EQ(derived.exit_status, 0) << derived.err;
+  const auto lines = read_svg_paths(laplacian);
+  const auto line_of = [](bool dashed) {
+    return [dashed](const SvgPath& p) {
+      return p.style_of("stroke-width") == "0.7" && p.points.size() > 20 && p.style_of("stroke-dasharray").empty() != dashed;
+    };
+  };
+  EXPECT_GT(count_of(lines, line_of(true)), 5u);
+  EXPECT_GT(count_of(lines, line_of(false)), 5u);
 }
 
 // A Gaussian on a 9 × 9 × 9 grid of 0.3 bohr, without atoms.
