@@ -16,6 +16,7 @@
 #include "run/explore_stage.h"
 #include "run/field_colouring_request.h"
 #include "run/run_settings.h"
+#include "run/volume_file_request.h"
 
 namespace nerovix {
 
@@ -62,6 +63,9 @@ struct ViewingServices {
   ContourMapRequest contour_map{};
   // Surfaces coloured by a second field, or the NCI surface.
   FieldColouringRequest colouring{};
+  // A volume file's reading (format, block, species, periodic, quantity) and
+  // the files added to it.
+  VolumeFileRequest volume_file{};
 };
 
 void run_viewing_stages(RunSettings& settings, ViewingServices& services);

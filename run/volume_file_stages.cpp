@@ -19,8 +19,14 @@
 #include "run/field_colouring_stage.h"
 #include "run/picture_stage.h"
 #include "run/scene_stage.h"
+#include "readers/periodic_cell.h"
 #include "run/volume_file_exports.h"
+#include "figures/colours/element_style.h"
+#include "run/volume_file_levels.h"
+#include "run/volume_sum.h"
+#include "topology/close_atom_pairs.h"
 #include "topology/critical_point_search.h"
+#include "topology/topology_advice.h"
 #include "topology/volume_tables.h"
 
 namespace nerovix {
@@ -54,11 +60,15 @@ std::string file_name_of(const std::string& path) { return std::filesystem::path
 
 void tell_critical_points(const Volume& volume, const GridTopology& topology, std::ostream* advice) {
   if (advice == nullptr) return;
-  const MorseCheck& m = topology.morse;
+  const long long close_pairs = close_pairs_without_bond_point(
+      volume, topology, [](long long z) { return element_style(z).covalent_radius; });
   const std::string name = file_name_of(volume.file);
-  *advice << "nerovix-viewer: " << name << ": " << m.nuclei << " nuclei, " << m.bonds << " bond, " << m.rings
-          << " ring and " << m.cages << " cage critical points on the grid\n";
-  if (!m.holds()) *advice << "nerovix-viewer: " << morse_failure_text(m, name) << "\n";
+  for (const std::string& line : topology_advice(volume, topology, name, close_pairs)) {
+    *advice << "nerovix-viewer: " << line << "\n";
+  }
+  if (!topology.morse.holds() && volume.quantity == VolumeQuantity::density && faces_hold_density(volume)) {
+    *advice << "nerovix-viewer: " << periodic_advice(name) << "\n";
+  }
 }
 
 CubeVolume cube_of(const Volume& volume) {
@@ -184,8 +194,11 @@ void run_volume_file_stages(RunSettings& settings, ViewingServices& services) {
                                          "run, which " + settings.local.get(stage) + " does not hold");
     }
   }
+  Volume volume = read_volume_file(settings.local.get(stage), services.volume_file.reading);
+  const std::vector<std::string> added = add_volume_files(volume, services.volume_file.add, services.volume_file.reading);
+  if (!added.empty() && settings.proj_name.get(stage).empty()) settings.proj_name = sum_title(volume, added);
+  fill_default_volume_levels(settings, volume, services.advice);
   convert_volume_file_settings(settings);
-  const Volume volume = read_volume_file(settings.path.get(stage));
   // Checked before anything is written.
   if (!services.vti_file.empty()) check_axes_along_xyz(volume, "VTK image data");
   if (services.explore) check_axes_along_xyz(volume, "the explore page");
@@ -223,7 +236,8 @@ void run_volume_file_stages(RunSettings& settings, ViewingServices& services) {
   }
   if (!services.glb_file.empty()) {
     coloured ? coloured->write_glb(settings, grid, tables.tables, services.glb_file)
-             : write_volume_file_glb(settings, grid, tables.tables, services.glb_file, services.signed_colours);
+             : write_volume_file_glb(settings, grid, tables.tables, services.glb_file, services.signed_colours, name,
+                                     volume.value_label);
   }
   if (coloured) coloured->write_nci_plot(file_name_of(volume.file), services.advice);
   if (!services.png_file.empty()) {
