@@ -12,7 +12,9 @@
 
 #include "base/command_runner.h"
 #include "figures/plotly/browser_opener.h"
+#include "run/contour_map_request.h"
 #include "run/explore_stage.h"
+#include "run/field_colouring_request.h"
 #include "run/run_settings.h"
 #include "run/volume_file_request.h"
 
@@ -60,6 +62,10 @@ struct ViewingServices {
   // Where the progress line of a picture that takes a while goes: standard
   // error when it is a terminal; none when null.
   std::ostream* terminal = nullptr;
+  // Not empty file: a contour map of one grid plane.
+  ContourMapRequest contour_map{};
+  // Surfaces coloured by a second field, or the NCI surface.
+  FieldColouringRequest colouring{};
   // A volume file's reading (format, block, species, periodic, quantity) and
   // the files added to it.
   VolumeFileRequest volume_file{};

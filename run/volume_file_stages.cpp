@@ -15,6 +15,8 @@
 #include "figures/scene/volume_scene.h"
 #include "readers/volume_file.h"
 #include "run/command_line.h"
+#include "run/contour_map_stage.h"
+#include "run/field_colouring_stage.h"
 #include "run/picture_stage.h"
 #include "run/structure_stage.h"
 #include "run/scene_stage.h"
@@ -50,8 +52,8 @@ void convert_volume_file_settings(RunSettings& s) {
   s.qtd = whole_number_of(s.num.get(stage), "num");
 }
 
-bool search_needed(const RunSettings& s) {
-  return s.bcp_plt.get(stage) || s.bpath_plt.get(stage) || s.rcp_plt.get(stage) || s.ccp_plt.get(stage) ||
+bool search_needed(const RunSettings& s, const ViewingServices& services) {
+  return !services.contour_map.file.empty() || s.bcp_plt.get(stage) || s.bpath_plt.get(stage) || s.rcp_plt.get(stage) || s.ccp_plt.get(stage) ||
          s.report_prt.get(stage);
 }
 
@@ -96,14 +98,16 @@ SceneSettings volume_scene_settings(const RunSettings& settings, const Volume& v
 }
 
 void show_volume_scene(const RunSettings& settings, const Volume& volume, const VolumeFileGrid& grid,
-                       const CriticalPointTables& tables, bool signed_colours, FigureDisplay& display) {
+                       const CriticalPointTables& tables, bool signed_colours, const ColouredSurfaces* coloured,
+                       FigureDisplay& display) {
   const SceneSettings scene_settings = volume_scene_settings(settings, volume, grid, tables, signed_colours);
   std::vector<std::string> files;
   if (settings.html_sav.get(stage)) files.push_back(beside_volume_file(volume.file, ".html"));
   const std::string shown = display.page_file("scene");
   if (!shown.empty()) files.push_back(shown);
   if (files.empty()) return;
-  const PlotlyFigure scene = volume_scene(grid.grid(), grid.extents(), scene_settings, tables);
+  PlotlyFigure scene = volume_scene(grid.grid(), grid.extents(), scene_settings, tables);
+  if (coloured != nullptr) coloured->colour_scene(scene);
   write_html_page(files, scene, volume_scene_title(scene_settings));
   if (!shown.empty()) display.open_page(shown);
 }
@@ -206,10 +210,13 @@ void run_volume_file_stages(RunSettings& settings, ViewingServices& services) {
   if (services.explore) check_axes_along_xyz(volume, "the explore page");
 
   GridTopology topology;
-  if (search_needed(settings)) {
+  if (search_needed(settings, services)) {
     topology = find_critical_points(volume);
     tell_critical_points(volume, topology, services.advice);
   }
+  const VolumeFileGrid grid(volume);
+  std::optional<ColouredSurfaces> coloured;
+  if (services.colouring.colours_surfaces()) coloured.emplace(services.colouring, settings, volume, grid);
   VolumeTables tables = volume_tables(volume, topology);
   // The explore page draws in grid steps, the scene in bohr.
   CriticalPointTables explore_tables;
@@ -223,15 +230,23 @@ void run_volume_file_stages(RunSettings& settings, ViewingServices& services) {
     write_volume_report(tables.tables, tables.eigenvalues, beside_volume_file(volume.file, "_report.xlsx"));
   }
   if (!services.cube_file.empty()) write_cube_file(services.cube_file, cube_of(volume));
-  const VolumeFileGrid grid(volume);
   const std::string name = volume_field_name(settings.surf.get(stage), volume);
+  if (!services.contour_map.file.empty()) {
+    write_volume_file_contour_map(services.contour_map, volume, topology, file_name_of(volume.file), name,
+                                  services.signed_colours || volume.orbital.has_value());
+  }
   if (!services.xsf_file.empty()) write_xsf_file(services.xsf_file, volume_file_xsf(volume, grid, name));
-  if (!services.vti_file.empty()) write_volume_file_vti(volume, grid, name, services.vti_file);
+  if (!services.vti_file.empty()) {
+    write_volume_file_vti(volume, grid, name, services.vti_file,
+                          coloured ? coloured->vti_arrays() : std::vector<std::pair<std::string, const VolumeFileGrid*>>{});
+  }
   const SceneSettings scene_settings = volume_scene_settings(settings, volume, grid, tables.tables, services.signed_colours);
   if (!services.glb_file.empty()) {
-    write_volume_file_glb(settings, grid, tables.tables, services.glb_file, services.signed_colours, name,
-                          volume.value_label, scene_settings.structure);
+    coloured ? coloured->write_glb(settings, grid, tables.tables, services.glb_file)
+             : write_volume_file_glb(settings, grid, tables.tables, services.glb_file, services.signed_colours, name,
+                                     volume.value_label, scene_settings.structure);
   }
+  if (coloured) coloured->write_nci_plot(file_name_of(volume.file), services.advice);
   if (!services.png_file.empty()) {
     write_volume_file_picture(scene_settings, grid, tables.tables,
                               {services.png_file, services.png_width, services.png_height, services.png_samples,
@@ -243,7 +258,8 @@ void run_volume_file_stages(RunSettings& settings, ViewingServices& services) {
     return show_volume_explore_page(settings, volume, grid, explore_tables, services.explore_request.section,
                                     services.signed_colours, display);
   }
-  show_volume_scene(settings, volume, grid, tables.tables, services.signed_colours, display);
+  show_volume_scene(settings, volume, grid, tables.tables, services.signed_colours, coloured ? &*coloured : nullptr,
+                    display);
 }
 
 }  // namespace nerovix

@@ -3,7 +3,7 @@
 //
 // Messages in:  {type: 'module', bytes}            the module's bytes
 //               {type: 'volume', grid, values}     a Float64Array, x fastest
-//               {type: 'cut', id, isomin, isomax, count, levels, caps}
+//               {type: 'cut', id, isomin, isomax, count, levels, caps, signed}
 //                 cuts the stack's levels numbered in `levels` (and the caps)
 // Messages out: {type: 'cut', id, levels: [{index, level, mesh}], caps: mesh|null}
 //               {type: 'failure', id, message}
