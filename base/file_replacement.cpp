@@ -29,9 +29,12 @@ std::string directory_of(const std::string& file) {
   return file.substr(0, slash);
 }
 
-// The mode a newly created file gets: 0666 less the umask (mkstemp's 0600
-// would hide the file from the other users a plain file is shown to).
-mode_t plain_file_mode() {
+// The mode the finished file gets: that of the file it replaces, so a file
+// the user made private (0640) stays so; a new file gets 0666 less the umask
+// (mkstemp's 0600 would hide it from the other users a plain file is shown to).
+mode_t finished_file_mode(const std::string& target) {
+  struct stat status {};
+  if (::stat(target.c_str(), &status) == 0 && S_ISREG(status.st_mode)) return status.st_mode & 0777;
   const mode_t mask = umask(0);
   umask(mask);
   return 0666 & ~mask;
@@ -132,7 +135,7 @@ FileReplacement::FileReplacement(std::string file) : file_(std::move(file)), tar
          errno);
   }
   temporary_.assign(pattern.data());
-  if (::fchmod(fd_, plain_file_mode()) != 0) give_up("setting the mode of its temporary file failed", errno);
+  if (::fchmod(fd_, finished_file_mode(target_)) != 0) give_up("setting the mode of its temporary file failed", errno);
 }
 
 FileReplacement::~FileReplacement() {
