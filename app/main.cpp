@@ -8,6 +8,7 @@
 
 #include "base/executable_search.h"
 #include "base/installation.h"
+#include "base/interrupted_run.h"
 #include "figures/plotly/xdg_browser_opener.h"
 #include "forms/qt_windows_entry.h"
 #include "run/command_line.h"
@@ -87,6 +88,7 @@ int run_program(int argc, char** argv) {
       return run_status(line.project, commands, options, std::cout, std::cerr, terminal_error_stream() != nullptr);
     }
     case Command::view: {
+      remove_temporaries_when_interrupted();
       PosixProcessLauncher launcher(std::cerr);
       XdgBrowserOpener browser(launcher, executable_search_path());
       PosixCommandRunner commands;
