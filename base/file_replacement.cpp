@@ -239,6 +239,18 @@ void FileReplacement::commit_if_missing() {
   if (linked != 0 && error != EEXIST) fail(file_, "moving the finished file into place failed", error);
 }
 
+void check_writable_target(const std::string& file) {
+  const std::string target = write_target(file);
+  const std::string directory = directory_of(target);
+  const std::string beside = target == file ? "" : " (beside " + target + ", the file it links to)";
+  struct stat status {};
+  if (::stat(directory.c_str(), &status) != 0) fail(file, "its directory " + directory + beside + " is missing", errno);
+  if (!S_ISDIR(status.st_mode)) fail(file, directory + beside + " is not a directory", ENOTDIR);
+  if (::access(directory.c_str(), W_OK | X_OK) != 0) {
+    fail(file, "its directory " + directory + beside + " cannot be written", errno);
+  }
+}
+
 void replace_file(const std::string& file, std::string_view content) {
   FileReplacement replacement(file);
   replacement.write(content);

@@ -62,6 +62,11 @@ class FileReplacement {
   std::unique_ptr<WritebackStarter> writeback_;
 };
 
+// Fails as FileReplacement(file) would, without making anything: the
+// directory that would take the file (links followed) is missing, is no
+// directory or cannot be written, or the target is not a regular file.
+void check_writable_target(const std::string& file);
+
 // Writes `content` as `file`, replacing any file of that name.
 void replace_file(const std::string& file, std::string_view content);
 

@@ -343,11 +343,11 @@ const std::vector<OptionRow>& option_table() {
       {.command = Command::view, .name = "--dark", .flag = &R::bcg_color,
        .help = "black back planes (a black background for --png)"},
       {.command = Command::view, .name = "--report", .flag = &R::report_prt,
-       .help = "writes final_report.xlsx of the atoms and critical points (for a volume file NAME.EXT, "
-               "NAME_report.xlsx beside it)"},
+       .help = "writes final_report.xlsx of the atoms and critical points (for a volume file, its whole name "
+               "and _report.xlsx beside it: water.cube_report.xlsx)"},
       {.command = Command::view, .name = "--html", .flag = &R::html_sav,
-       .help = "saves the page of the scene in the project directory (for a volume file NAME.EXT, NAME.html "
-               "beside it)"},
+       .help = "saves the page of the scene in the project directory (for a volume file, its whole name and "
+               ".html beside it: water.cube.html)"},
       {.command = Command::view, .name = "--chart", .values = "1|2|3|4 ...", .count = one_or_more, .repeats = true,
        .check = chart_number,
        .store =

@@ -16,6 +16,7 @@
 #include "readers/volume_file.h"
 #include "run/command_line.h"
 #include "run/picture_stage.h"
+#include "run/run_targets.h"
 #include "run/scene_stage.h"
 #include "run/volume_file_exports.h"
 #include "topology/critical_point_search.h"
@@ -139,6 +140,16 @@ void show_volume_explore_page(const RunSettings& settings, const Volume& volume,
   if (!shown.empty()) display.open_page(shown);
 }
 
+// Before the file is read: a target that cannot be written ends the run
+// at once, not after a long read.
+void check_volume_file_targets(const RunSettings& settings, const ViewingServices& services) {
+  const std::string& file = settings.path.get(stage);
+  std::vector<RunTarget> targets = export_targets(services);
+  if (settings.html_sav.get(stage)) targets.push_back({"--html", beside_volume_file(file, ".html")});
+  if (settings.report_prt.get(stage)) targets.push_back({"--report", beside_volume_file(file, "_report.xlsx")});
+  check_run_targets(targets, {.files = {file}});
+}
+
 }  // namespace
 
 bool is_volume_file_path(const std::string& path) {
@@ -168,10 +179,7 @@ void check_volume_file_options(CommandTarget& t, std::span<const std::string_vie
   }
 }
 
-std::string beside_volume_file(const std::string& file, std::string_view suffix) {
-  const std::filesystem::path path(file);
-  return (path.parent_path() / (path.stem().string() + std::string(suffix))).string();
-}
+std::string beside_volume_file(const std::string& file, std::string_view suffix) { return file + std::string(suffix); }
 
 void run_volume_file_stages(RunSettings& settings, ViewingServices& services) {
   for (const Setting<bool>* chart : {&settings.fig1_plt, &settings.fig2_plt, &settings.fig3_plt, &settings.fig4_plt}) {
@@ -181,6 +189,7 @@ void run_volume_file_stages(RunSettings& settings, ViewingServices& services) {
     }
   }
   convert_volume_file_settings(settings);
+  check_volume_file_targets(settings, services);
   const Volume volume = read_volume_file(settings.path.get(stage));
   // Checked before anything is written.
   if (!services.vti_file.empty()) check_axes_along_xyz(volume, "VTK image data");

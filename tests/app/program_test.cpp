@@ -142,6 +142,45 @@ TEST(Program, SurfaceCountsAboveTheLimitAndDownwardRangesExitWithStatusTwo) {
   }
 }
 
+// Every target is checked before the first file is written: an output that
+// is one of the project's files is a wrong command line (2) and one that
+// cannot be written a failure (1); either way the project is as it was and
+// no report or page is written.
+TEST(Program, TargetsAreCheckedBeforeAnythingIsWritten) {
+  TempDir project;
+  write_viewable_project(project);
+  const std::string grid = project.path() + "/slice000/SURFRHOO.DAT";
+  const std::string grid_text = read_file(grid);
+  const struct {
+    std::vector<std::string> options;
+    int exit_status;
+    std::string message;
+  } cases[] = {
+      {{"--cube", grid}, 2, "--cube " + grid + " is a file this run reads: an output never replaces an input"},
+      {{"--xsf", project.path() + "/slice000/../trho/trho.out"}, 2, "is the same file as " + project.path() + "/trho/trho.out"},
+      {{"--cube", project.path() + "/a.cube", "--glb", project.path() + "/a.cube"}, 2,
+       "--glb " + project.path() + "/a.cube is the file --cube writes"},
+      {{"--cube", "/nonexistent/x.cube"}, 1, "/nonexistent/x.cube: cannot be written: its directory /nonexistent is missing"},
+      {{"--vti", "/dev/null"}, 1, "/dev/null: cannot be written: it is not a regular file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    std::vector<std::string> arguments = view_of(project.path());
+    arguments.insert(arguments.end(), {"--report", "--html"});
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    const auto result = run_program(viewer_program(), arguments);
+    EXPECT_EQ(result.exit_status, c.exit_status);
+    EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+    EXPECT_EQ(read_file(grid), grid_text);
+    EXPECT_EQ(names_in(project.path()), (std::vector<std::string>{"slice000", "slice005", "slice010", "slice015",
+                                                                  "slice020", "slice025", "slice030", "slice035",
+                                                                  "slice040", "slice045", "slice050", "slice055",
+                                                                  "slice060", "slice065", "slice070", "slice075",
+                                                                  "slice080", "slice085", "slice090", "slice095",
+                                                                  "slice100", "trho"}));
+  }
+}
+
 TEST(Program, ViewFailuresNameTheFileAndExitNonZero) {
   struct Case {
     const char* name;
