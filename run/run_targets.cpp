@@ -49,12 +49,20 @@ TargetIdentity target_identity(const std::string& file) {
 std::vector<RunTarget> export_targets(const ViewingServices& services) {
   std::vector<RunTarget> targets;
   const std::pair<const char*, const std::string*> files[] = {
-      {"--cube", &services.cube_file}, {"--png", &services.png_file}, {"--xsf", &services.xsf_file},
-      {"--vti", &services.vti_file},   {"--glb", &services.glb_file}, {"--profile", &services.profile_file}};
+      {"--cube", &services.cube_file},       {"--png", &services.png_file},
+      {"--xsf", &services.xsf_file},         {"--vti", &services.vti_file},
+      {"--glb", &services.glb_file},         {"--profile", &services.profile_file},
+      {"--contour-map", &services.contour_map.file}, {"--nci-plot", &services.colouring.nci_plot}};
   for (const auto& [option, file] : files) {
     if (!file->empty()) targets.push_back({option, *file});
   }
   return targets;
+}
+
+std::vector<std::string> files_also_read(const ViewingServices& services) {
+  std::vector<std::string> files = services.volume_file.add;
+  if (!services.colouring.colour_by.empty()) files.push_back(services.colouring.colour_by);
+  return files;
 }
 
 void check_run_targets(const std::vector<RunTarget>& targets, const RunInputs& inputs) {

@@ -26,8 +26,12 @@ struct RunInputs {
 };
 
 // The files for other tools that `services` asks for (--cube, --png,
-// --xsf, --vti, --glb, --profile), as given.
+// --xsf, --vti, --glb, --profile, --contour, --nci-plot), as given.
 std::vector<RunTarget> export_targets(const ViewingServices& services);
+
+// The files `services` reads beside the project or volume file shown
+// (--add, --colour-by).
+std::vector<std::string> files_also_read(const ViewingServices& services);
 
 // Throws a Failure (exit status 1) for a target that cannot be written, and
 // a UsageError (exit status 2) for one that is an input or another target.
