@@ -566,6 +566,8 @@ TEST(CommandLine, RefusalsNameTheOptionAndTheValue) {
                                     &line);
   EXPECT_TRUE(charts.fig1_plt.get("t") && charts.fig3_plt.get("t"));
   EXPECT_EQ(line.subtract, (std::vector<std::string>{"/a", "/b"}));
+  parsed({"view", "/data/AECCAR0.cube", "--add", "a.cube", "--add", "b.cube"}, &line);
+  EXPECT_EQ(line.volume_file.add, (std::vector<std::string>{"a.cube", "b.cube"}));
   std::vector<std::string> wide = set_up;
   wide.insert(wide.end(), {"--x", "-3", "3", "0.001", "--y", "-3", "3", "0.001", "--z", "0", "0"});
   EXPECT_NO_THROW(parsed(wide)) << "6001 x 6001 points and one height";
