@@ -72,7 +72,7 @@ ColouredSurfaces::ColouredSurfaces(const FieldColouringRequest& request, const R
       for (const float v : mesh.value) lowest = std::min(lowest, v), highest = std::max(highest, v);
     }
     const double limit = symmetric_limit(lowest, highest);
-    colouring_ = {file_name_of(second.file) + (second.title.empty() ? "" : ": " + second.title), FieldScale::potential,
+    colouring_ = {file_name_of(second.file) + " (a.u.)", FieldScale::potential,
                   request.colour_min.value_or(-limit), request.colour_max.value_or(limit)};
   } else {
     nci_ = nci_fields(volume);
@@ -107,7 +107,11 @@ std::vector<std::pair<std::string, const VolumeFileGrid*>> ColouredSurfaces::vti
   return {{"s", nci_grids_[0].get()}, {"sign_lambda2_rho", nci_grids_[1].get()}};
 }
 
-void ColouredSurfaces::colour_scene(PlotlyFigure& scene) const {
+void ColouredSurfaces::colour_scene(PlotlyFigure& scene, const std::string& title_name) const {
+  scene.layout["title"]["text"] =
+      request_.nci ? title_name + ", NCI: s = " + number_text(request_.nci_s) + " where ρ < " +
+                         number_text(request_.nci_rho) + " a.u., coloured by sign(λ₂)ρ"
+                   : scene.layout["title"]["text"].get<std::string>() + ", coloured by " + file_name_of(request_.colour_by);
   std::vector<ColouredSurface> surfaces;
   for (std::size_t n = 0; n < meshes_.surfaces.size(); ++n) surfaces.push_back({names_[n], &meshes_.surfaces[n], opacity_});
   surfaces.push_back({"caps", &meshes_.caps, opacity_});
