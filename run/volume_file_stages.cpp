@@ -103,7 +103,7 @@ void show_volume_scene(const RunSettings& settings, const Volume& volume, const 
   if (!shown.empty()) files.push_back(shown);
   if (files.empty()) return;
   PlotlyFigure scene = volume_scene(grid.grid(), grid.extents(), scene_settings, tables);
-  if (coloured != nullptr) coloured->colour_scene(scene);
+  if (coloured != nullptr) coloured->colour_scene(scene, scene_settings.title_name);
   write_html_page(files, scene, volume_scene_title(scene_settings));
   if (!shown.empty()) display.open_page(shown);
 }
