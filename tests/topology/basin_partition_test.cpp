@@ -95,6 +95,92 @@ TEST(BasinPartition, TwoAlikeGaussiansHoldHalfEachWhereverTheGridLies) {
   }
 }
 
+// The populations of two unlike Gaussians on the z axis from their axial
+// symmetry alone: the zero-flux surface is the gradient path that descends
+// from the saddle on the axis, traced in the (r, z) half-plane; below it
+// the density integrates over z in closed form (erf) and over r by the
+// trapezoid rule.
+struct AxialReference {
+  Gaussian low, high;  // centres on the z axis, low below high
+
+  double rho(double r, double z) const { return gaussian_at(low, r, 0, z) + gaussian_at(high, r, 0, z); }
+  std::array<double, 2> gradient(double r, double z) const {  // d/dr, d/dz
+    std::array<double, 2> g{0, 0};
+    for (const Gaussian& a : {low, high}) {
+      const double value = gaussian_at(a, r, 0, z);
+      g[0] += -2 * a.exponent * r * value;
+      g[1] += -2 * a.exponent * (z - a.centre.z) * value;
+    }
+    return g;
+  }
+  double saddle() const {
+    double a = low.centre.z, b = high.centre.z;
+    // dρ/dz falls through zero upwards from the lower maximum's side.
+    for (int n = 0; n < 200; ++n) {
+      const double m = (a + b) / 2;
+      const double slope = gradient(0, m)[1];
+      const double left = gradient(0, a + 1e-3)[1];
+      ((slope < 0) == (left < 0) ? a : b) = m;
+    }
+    return (a + b) / 2;
+  }
+  // The basin of `low`: the density below the surface z(r).
+  double low_population() const {
+    // The surface, descending by unit-speed Runge-Kutta steps.
+    std::vector<std::array<double, 2>> path{{0.0, saddle()}};
+    const double h = 1e-4;
+    std::array<double, 2> p{1e-6, path[0][1]};
+    auto down = [&](std::array<double, 2> q) {
+      const auto g = gradient(q[0], q[1]);
+      const double n = std::hypot(g[0], g[1]);
+      return std::array<double, 2>{-g[0] / n, -g[1] / n};
+    };
+    while (p[0] < 12.0) {
+      const auto k1 = down(p);
+      const auto k2 = down({p[0] + h / 2 * k1[0], p[1] + h / 2 * k1[1]});
+      const auto k3 = down({p[0] + h / 2 * k2[0], p[1] + h / 2 * k2[1]});
+      const auto k4 = down({p[0] + h * k3[0], p[1] + h * k3[1]});
+      p = {p[0] + h / 6 * (k1[0] + 2 * k2[0] + 2 * k3[0] + k4[0]), p[1] + h / 6 * (k1[1] + 2 * k2[1] + 2 * k3[1] + k4[1])};
+      path.push_back(p);
+    }
+    double sum = 0;
+    auto below = [&](std::size_t n) {
+      const double r = path[n][0], z = path[n][1];
+      double s = 0;
+      for (const Gaussian& a : {low, high}) {
+        const double norm = a.electrons * std::pow(a.exponent / std::numbers::pi, 1.5);
+        s += norm * std::exp(-a.exponent * r * r) * std::sqrt(std::numbers::pi / a.exponent) / 2 *
+             (1 + std::erf(std::sqrt(a.exponent) * (z - a.centre.z)));
+      }
+      return 2 * std::numbers::pi * r * s;
+    };
+    for (std::size_t n = 1; n < path.size(); ++n) sum += (path[n][0] - path[n - 1][0]) * (below(n) + below(n - 1)) / 2;
+    return sum;
+  }
+};
+
+TEST(BasinPartition, TwoUnlikeGaussiansAgreeWithTheAxialReferenceAsTheStepHalves) {
+  const AxialReference reference{{{0, 0, -1.0}, 1.0, 1.5}, {{0, 0, 1.0}, 2.0, 0.8}};
+  const double expected = reference.low_population();
+  ASSERT_GT(expected, 0.5);
+  ASSERT_LT(expected, 1.5);
+  std::vector<double> errors;
+  for (const double step : {0.2, 0.1, 0.05}) {
+    const long long across = std::llround(11.0 / step) + 1;
+    const long long along = std::llround(13.0 / step) + 1;
+    // Off-centre, so no plane of symmetry falls on the grid.
+    const Volume v = box_of({reference.low, reference.high}, {-5.513, -5.477, -6.5}, step, {across, across, along});
+    const std::vector<double> found = populations(v, {reference.low, reference.high}, 0.0);
+    errors.push_back(std::abs(found[0] - expected));
+    EXPECT_NEAR(found[0] + found[1], 3.0, 1e-6) << step;
+  }
+  EXPECT_LT(errors[2], 0.01) << "at 0.05 bohr";
+  EXPECT_LT(errors[2], errors[0]) << "from 0.2 to 0.05 bohr";
+  EXPECT_LT(errors[1], errors[0]) << "from 0.2 to 0.1 bohr";
+  ::testing::Test::RecordProperty("errors", std::to_string(errors[0]) + " " + std::to_string(errors[1]) + " " +
+                                                std::to_string(errors[2]));
+}
+
 TEST(BasinPartition, VacuumHoldsThePointsBelowItsLevel) {
   const std::vector<Gaussian> one{{{0, 0, 0}, 2.0, 0.8}};
   const Volume v = box_of(one, {-4, -4, -4}, 0.2, {41, 41, 41});
