@@ -115,6 +115,7 @@ int main(int argc, char** argv) {
       services.subtract = line.subtract;
       services.signed_colours = line.signed_colours;
       services.profile_file = line.profile_file;
+      services.basins = line.basins;
       services.slurm = &commands;
       return run_viewing_stages_reporting(settings, services, std::cerr);
     }

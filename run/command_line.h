@@ -9,6 +9,7 @@
 
 #include "base/installation.h"
 #include "figures/scene/section_plane.h"
+#include "run/basins_stage.h"
 #include "run/run_settings.h"
 #include "setup/slurm_map_runs.h"
 
@@ -33,6 +34,7 @@ struct CommandLine {
   std::vector<std::string> subtract;  // --subtract PROJECT ..., as absolute directories, in order
   bool signed_colours = false;        // --signed
   std::string profile_file;           // --profile FILE.csv
+  BasinRequest basins;                // --basins, --basins-from, --vacuum, --valence
   // --explore: the page of controls (implies --meshes), with the fields
   // after the first of --field and the section plane it opens with.
   bool explore = false;

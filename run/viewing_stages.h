@@ -12,6 +12,7 @@
 
 #include "base/command_runner.h"
 #include "figures/plotly/browser_opener.h"
+#include "run/basins_stage.h"
 #include "run/explore_stage.h"
 #include "run/run_settings.h"
 
@@ -56,6 +57,8 @@ struct ViewingServices {
   // Not empty: the profile of the volume along z is written there as CSV,
   // and its chart follows the scene when figures are shown.
   std::string profile_file{};
+  // The basins of the density, with their CSV file and report sheet.
+  BasinRequest basins{};
 };
 
 void run_viewing_stages(RunSettings& settings, ViewingServices& services);

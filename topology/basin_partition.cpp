@@ -420,15 +420,23 @@ std::vector<double> BasinPartition::boundary_distances() const {
       const std::int32_t label = labels_[p].load(std::memory_order_relaxed);
       if (label < 0 && !is_split(label)) continue;
       const auto point = walk.point_of(p);
-      bool boundary = is_split(label);
       const bool inside = walk.inner(point);
-      for (std::size_t n = 0; n < facet_count_ && !boundary; ++n) {
+      bool alike = label >= 0;
+      for (std::size_t n = 0; n < facet_count_ && alike; ++n) {
         const long long q = walk.neighbour(p, point, inside, n);
-        boundary = q < 0 || labels_[q].load(std::memory_order_relaxed) != label;
+        alike = q >= 0 && labels_[q].load(std::memory_order_relaxed) == label;
       }
-      if (!boundary) continue;
+      if (alike) continue;
+      // The boundary runs where the basin's share falls through a half.
       auto note = [&](std::int32_t basin) {
-        mine[basin] = std::min(mine[basin], distance(maxima_[basin].point, point));
+        if (weight(p, static_cast<std::size_t>(basin)) < 0.5) return;
+        for (std::size_t n = 0; n < facet_count_; ++n) {
+          const long long q = walk.neighbour(p, point, inside, n);
+          if (q < 0 || weight(static_cast<std::size_t>(q), static_cast<std::size_t>(basin)) < 0.5) {
+            mine[basin] = std::min(mine[basin], distance(maxima_[basin].point, point));
+            return;
+          }
+        }
       };
       if (label >= 0) {
         note(label);

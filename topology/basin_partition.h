@@ -68,9 +68,9 @@ class BasinPartition {
   BasinSums integrate(std::span<const double> values) const;
 
   // Per basin the distance (bohr) from its maximum to the nearest grid point
-  // on its boundary (one it shares with another basin or the vacuum, or the
-  // face of a box); infinite for a basin without one (one basin filling a
-  // crystal cell).
+  // on its boundary: a point where the basin holds at least half, next to
+  // one where it holds less (another basin's, the vacuum's) or to the face
+  // of a box; infinite for a basin without one (one filling a crystal cell).
   std::vector<double> boundary_distances() const;
 
   // The weight of basin `basin` at grid point `index`.
