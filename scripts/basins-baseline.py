@@ -76,7 +76,8 @@ def main():
     weights[np.arange(len(maxima)), maxima] = 1.0
     order = np.argsort(-flat, kind="stable")
     order = order[member[order] & (total[order] > 0)]
-    chunk = 1 << 17
+    # Small chunks keep the chains of points inside one short.
+    chunk = 1 << 14
     for begin in range(0, len(order), chunk):
         points = order[begin:begin + chunk]
         for _ in range(1000):
@@ -89,7 +90,7 @@ def main():
             weights[:, points] = new
 
     voxel = abs(np.linalg.det(steps))
-    populations = (weights.astype(np.float64) * flat).sum(axis=1) * voxel
+    populations = np.array([np.dot(w.astype(np.float64), flat) for w in weights]) * voxel
     seconds = time.perf_counter() - start
     peak = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss / 1024
     for b, p in enumerate(populations):
