@@ -13,8 +13,11 @@
 #include "base/command_runner.h"
 #include "figures/plotly/browser_opener.h"
 #include "run/basins_stage.h"
+#include "run/contour_map_request.h"
 #include "run/explore_stage.h"
+#include "run/field_colouring_request.h"
 #include "run/run_settings.h"
+#include "run/volume_file_request.h"
 
 namespace nerovix {
 
@@ -59,6 +62,13 @@ struct ViewingServices {
   std::string profile_file{};
   // The basins of the density, with their CSV file and report sheet.
   BasinRequest basins{};
+  // Not empty file: a contour map of one grid plane.
+  ContourMapRequest contour_map{};
+  // Surfaces coloured by a second field, or the NCI surface.
+  FieldColouringRequest colouring{};
+  // A volume file's reading (format, block, species, periodic, quantity) and
+  // the files added to it.
+  VolumeFileRequest volume_file{};
 };
 
 void run_viewing_stages(RunSettings& settings, ViewingServices& services);
