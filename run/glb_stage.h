@@ -13,6 +13,7 @@
 
 #include "figures/formats/glb_scene.h"
 #include "figures/meshes/surface_stack.h"
+#include "figures/scene/overlay_sizes.h"
 #include "figures/scene/structure_overlay.h"
 #include "readers/critical_point_tables.h"
 #include "readers/plot_window.h"
@@ -23,9 +24,6 @@ namespace nerovix {
 
 // The placement of grid units in Å for the window and slice count.
 GridPlacement grid_placement(const PlotWindow& window, long long n_planos);
-
-inline constexpr double critical_point_radius = 0.08;  // Å
-inline constexpr double bond_path_radius = 0.03;       // Å
 
 // The caps of the glTF scene: none with --no-caps, each level's own side of
 // zero for a signed field, else the band of the levels, as on the page.

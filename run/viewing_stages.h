@@ -12,6 +12,7 @@
 
 #include "base/command_runner.h"
 #include "figures/plotly/browser_opener.h"
+#include "run/basins_stage.h"
 #include "run/contour_map_request.h"
 #include "run/explore_stage.h"
 #include "run/field_colouring_request.h"
@@ -62,6 +63,8 @@ struct ViewingServices {
   // Where the progress line of a picture that takes a while goes: standard
   // error when it is a terminal; none when null.
   std::ostream* terminal = nullptr;
+  // The basins of the density, with their CSV file and report sheet.
+  BasinRequest basins{};
   // Not empty file: a contour map of one grid plane.
   ContourMapRequest contour_map{};
   // Surfaces coloured by a second field, or the NCI surface.

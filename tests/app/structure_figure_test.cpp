@@ -147,7 +147,7 @@ TEST(StructureFigure, TheCellsTwelveEdgesLieAlongTheLatticeVectors) {
   EXPECT_EQ(along[2], 4);
 
   // The page draws the same edges, in bohr.
-  const nlohmann::json figure = figure_json_of_page(read_file(dir.path() + "/cell.html"));
+  const nlohmann::json figure = figure_json_of_page(read_file(dir.path() + "/cell.xsf.html"));
   std::size_t segments = 0;
   for (const auto& trace : figure["data"]) {
     if (trace.value("name", "") != "cell") continue;

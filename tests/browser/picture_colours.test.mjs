@@ -104,7 +104,7 @@ describe('the picture beside the page', () => {
 
   for (const name of ['water', 'orbital']) {
     test(`${name}: every level's colour covers at least 0.3 times its share of the page`, async () => {
-      const { page, errors } = await openFigure(browser.context, `${name}.html`, size);
+      const { page, errors } = await openFigure(browser.context, `${name}.cube.html`, size);
       assert.deepEqual(errors, []);
       const { levels, area } = await levelsAndArea(page);
       const shot = await page.screenshot();
