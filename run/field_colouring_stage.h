@@ -13,7 +13,6 @@
 //   against sign(λ₂)ρ.
 
 #include <memory>
-#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -55,8 +54,8 @@ class ColouredSurfaces {
  private:
   FieldColouringRequest request_;
   double opacity_ = 1;
-  std::optional<NciFields> nci_;
-  // The NCI fields as volumes of the density's grid, closed as it is.
+  // With --nci, s and sign(λ₂)ρ as volumes of the density's grid, and
+  // those grids closed as the density's is.
   std::vector<Volume> nci_volumes_;
   std::vector<std::unique_ptr<VolumeFileGrid>> nci_grids_;
   SurfaceStackMeshes meshes_;
