@@ -17,6 +17,7 @@
 #include "readers/same_grid.h"
 #include "readers/volume_file.h"
 #include "run/glb_stage.h"
+#include "topology/nci_fields.h"
 
 namespace nerovix {
 

@@ -25,7 +25,6 @@
 #include "run/field_colouring_request.h"
 #include "run/run_settings.h"
 #include "run/volume_file_exports.h"
-#include "topology/nci_fields.h"
 
 namespace nerovix {
 
