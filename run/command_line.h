@@ -9,7 +9,10 @@
 
 #include "base/installation.h"
 #include "figures/scene/section_plane.h"
+#include "run/contour_map_request.h"
+#include "run/field_colouring_request.h"
 #include "run/run_settings.h"
+#include "run/volume_file_request.h"
 #include "setup/slurm_map_runs.h"
 
 namespace nerovix {
@@ -33,11 +36,14 @@ struct CommandLine {
   std::vector<std::string> subtract;  // --subtract PROJECT ..., as absolute directories, in order
   bool signed_colours = false;        // --signed
   std::string profile_file;           // --profile FILE.csv
+  VolumeFileRequest volume_file;      // how to read a volume file, and what to add to it
   // --explore: the page of controls (implies --meshes), with the fields
   // after the first of --field and the section plane it opens with.
   bool explore = false;
   std::vector<std::string> more_fields;
   std::optional<SectionPlane> section;
+  ContourMapRequest contour_map;  // --contour-map AXIS:INDEX FILE, --contour-levels
+  FieldColouringRequest colouring;  // --colour-by, --colour-min, --colour-max, --nci ...
   // setup: where the map runs go, and Slurm's options.
   Scheduler scheduler = Scheduler::local;
   SlurmOptions slurm;

@@ -13,7 +13,9 @@
 #include "run/map_keywords.h"
 #include "setup/slice_plan.h"
 #include "setup/workspace_files.h"
+#include "run/volume_file_request.h"
 #include "run/volume_file_stages.h"
+#include "run/field_colouring_options.h"
 
 namespace nerovix {
 
@@ -25,24 +27,6 @@ std::string chosen_directory(const std::string& text) {
   std::string absolute = path.string();
   while (absolute.size() > 1 && absolute.back() == '/') absolute.pop_back();
   return absolute;
-}
-
-void isosurface_field(std::string_view option, const std::string& keyword) {
-  const auto map = map_keyword_of(keyword);
-  if (!map || !map->is_isosurface_field()) {
-    throw UsageError(std::string(option) + " takes an isosurface keyword, not " + keyword);
-  }
-}
-
-// --field: one isosurface keyword, or with --explore several joined by
-// commas, each checked.
-void isosurface_fields(std::string_view option, const std::string& list) {
-  std::size_t begin = 0;
-  while (begin <= list.size()) {
-    const std::size_t comma = std::min(list.find(',', begin), list.size());
-    isosurface_field(option, list.substr(begin, comma - begin));
-    begin = comma + 1;
-  }
 }
 
 void store_fields(const OptionValues& list, CommandTarget& t) {
@@ -215,11 +199,23 @@ void isosurface_range(CommandTarget& t) {
   }
 }
 
+void contour_levels_need_map(std::span<const std::string_view> given) {
+  const auto is = [&](std::string_view option) { return std::find(given.begin(), given.end(), option) != given.end(); };
+  for (const std::string_view option : {"--contour-levels", "--contour-of"}) {
+    if (is(option) && !is("--contour-map")) {
+      throw UsageError(std::string(option) + " is an option of the contour map: it needs --contour-map");
+    }
+  }
+}
+
 void view_option_rules(CommandTarget& t, std::span<const std::string_view> given) {
   isosurface_range(t);
+  contour_levels_need_map(given);
+  check_colouring_options(t, given);
   explore_options_need_explore(t, given);
   size_needs_png(t, given);
   check_volume_file_options(t, given);
+  check_volume_file_request(t, given);
 }
 
 // As "Go" stores them: every switch written, the named ones true.
@@ -318,9 +314,10 @@ const std::vector<OptionRow>& option_table() {
   static const std::vector<OptionRow> rows = {
       // view
       {.command = Command::view, .name = "--field", .values = "KEYWORD", .count = 1, .required = true,
-       .texts = {&R::typiso}, .check = isosurface_fields, .store = store_fields,
+       .texts = {&R::typiso}, .check = check_field_names, .store = store_fields,
        .help = "the field whose isosurfaces are shown; with --explore, several joined by commas "
-               "(KEYWORD,KEYWORD,...), among which the page switches"},
+               "(KEYWORD,KEYWORD,...), among which the page switches; a volume file's field takes any name "
+               "of letters, digits, _ and - (rho)"},
       {.command = Command::view, .name = "--slices", .values = "20|50|100", .count = 1, .required = true,
        .texts = {&R::numpl}, .check = viewer_slice_count, .help = "the slice count of the project"},
       {.command = Command::view, .name = "--isosurfaces", .values = "N", .count = 1, .required = true,
@@ -382,6 +379,32 @@ const std::vector<OptionRow>& option_table() {
            },
        .help = "shows the field of PROJECT_DIR minus the same field of these projects, value by value; they must "
                "have the same plot window, grid and slice heights"},
+      {.command = Command::view, .name = "--add", .values = "FILE", .count = 1, .check = file_name,
+       .store = [](const OptionValues& file, CommandTarget& t) { t.line.volume_file.add.push_back(file[0]); },
+       .help = "a volume file: shows its field plus that of FILE, value by value (AECCAR0 --add AECCAR2 is the "
+               "all-electron density); FILE must hold the same grid; may repeat"},
+      {.command = Command::view, .name = "--format", .values = "cube|xsf|vasp", .count = 1, .once = true,
+       .store = [](const OptionValues& v, CommandTarget& t) { store_volume_format("--format", v[0], t.line.volume_file); },
+       .help = "the volume file's format, whatever its name says"},
+      {.command = Command::view, .name = "--block", .values = "N", .count = 1, .once = true,
+       .store = [](const OptionValues& v, CommandTarget& t) { store_volume_block("--block", v[0], t.line.volume_file); },
+       .help = "the N-th grid of the volume file, from 1 (a spin-polarised CHGCAR's magnetisation is 2; an XSF "
+               "file's datagrids and a cube's orbitals in order)"},
+      {.command = Command::view, .name = "--orbital", .values = "MO", .count = 1, .once = true,
+       .store = [](const OptionValues& v, CommandTarget& t) { store_volume_orbital("--orbital", v[0], t.line.volume_file); },
+       .help = "the orbital of a cube of several, by its number in the cube's list"},
+      {.command = Command::view, .name = "--species", .values = "SYMBOL,SYMBOL,...", .count = 1, .once = true,
+       .store = [](const OptionValues& v, CommandTarget& t) { store_volume_species("--species", v[0], t.line.volume_file); },
+       .help = "the species of a VASP 4 file, which does not name them, in the order of its atom counts (Fe,O)"},
+      {.command = Command::view, .name = "--periodic",
+       .store = [](const OptionValues&, CommandTarget& t) { t.line.volume_file.reading.periodic = true; },
+       .help = "reads a cube (or another box) as one periodic cell without end points, as Quantum ESPRESSO, "
+               "GPAW, ASE and CP2K write a crystal's cell"},
+      {.command = Command::view, .name = "--quantity", .values = "density|orbital|potential|elf|other", .count = 1,
+       .once = true,
+       .store = [](const OptionValues& v, CommandTarget& t) { store_volume_quantity("--quantity", v[0], t.line.volume_file); },
+       .help = "what the volume file's values are (default: told by its format and header); decides the default "
+               "levels and the units the files state"},
       {.command = Command::view, .name = "--signed",
        .store = [](const OptionValues&, CommandTarget& t) { t.line.signed_colours = true; },
        .help = "two-coloured surfaces for fields with both signs: loss blue, gain red, zero mid-bar"},
@@ -399,6 +422,61 @@ const std::vector<OptionRow>& option_table() {
       {.command = Command::view, .name = "--section", .values = "AXIS:INDEX", .count = 1,
        .store = [](const OptionValues& plane, CommandTarget& t) { t.line.section = section_plane("--section", plane[0]); },
        .help = "with --explore: the section plane the page opens with, a z layer, x column or y row (z:12)"},
+      {.command = Command::view, .name = "--contour-map", .values = "AXIS:INDEX FILE", .count = 2,
+       .store =
+           [](const OptionValues& values, CommandTarget& t) {
+             read_contour_plane("--contour-map", values[0], t.line.contour_map);
+             file_name("--contour-map", values[1]);
+             check_contour_map_file("--contour-map", values[1]);
+             t.line.contour_map.file = values[1];
+             t.line.show = false;
+           },
+       .help = "writes the contour map of one grid plane (x, y or z as for --section; a, b or c for a cell; z:k of "
+               "a project is slice layer k) with the critical points and bond paths in it, as FILE.svg, FILE.pdf "
+               "or FILE.png, and opens no browser"},
+      {.command = Command::view, .name = "--contour-of", .values = "field|laplacian", .count = 1, .within = "--contour-map",
+       .store =
+           [](const OptionValues& v, CommandTarget& t) {
+             if (v[0] != "field" && v[0] != "laplacian") {
+               throw UsageError("--contour-of takes field or laplacian, not " + v[0]);
+             }
+             t.line.contour_map.laplacian = v[0] == "laplacian";
+           },
+       .help = "what the contour map draws: the volume's field (default) or, for a density volume file, its "
+               "Laplacian from the density's spline"},
+      {.command = Command::view, .name = "--contour-levels", .values = "V,V,...", .count = 1, .within = "--contour-map",
+       .store = [](const OptionValues& v, CommandTarget& t) { t.line.contour_map.levels = contour_level_list("--contour-levels", v[0]); },
+       .help = "the levels of the contour map (a.u.; default: 1, 2, 4, 8 × 10ⁿ from 0.001, both signs for the "
+               "Laplacian and --signed)"},
+      {.command = Command::view, .name = "--colour-by", .values = "FILE", .count = 1, .check = file_name,
+       .store = [](const OptionValues& file, CommandTarget& t) { t.line.colouring.colour_by = file[0]; },
+       .help = "colours the surfaces by a second volume file on the same grid (a psi4 ESP cube): each vertex by "
+               "its value there, red negative, blue positive, on a scale symmetric about zero, in the page and "
+               "the glTF scene"},
+      {.command = Command::view, .name = "--colour-min", .values = "X", .count = 1,
+       .store = [](const OptionValues& v, CommandTarget& t) { t.line.colouring.colour_min = colouring_number("--colour-min", v[0]); },
+       .help = "the lowest value of the colouring's scale (a.u.)"},
+      {.command = Command::view, .name = "--colour-max", .values = "X", .count = 1,
+       .store = [](const OptionValues& v, CommandTarget& t) { t.line.colouring.colour_max = colouring_number("--colour-max", v[0]); },
+       .help = "the highest value of the colouring's scale (a.u.)"},
+      {.command = Command::view, .name = "--nci",
+       .store = [](const OptionValues&, CommandTarget& t) { t.line.colouring.nci = true; },
+       .help = "non-covalent interactions of a density: the surface of the reduced density gradient s where the "
+               "density is low, coloured by sign(λ₂)ρ from blue (hydrogen bonds) through green (van der Waals) to "
+               "red (steric clashes), in place of the density's surfaces"},
+      {.command = Command::view, .name = "--nci-s", .values = "X", .count = 1, .within = "--nci",
+       .store = [](const OptionValues& v, CommandTarget& t) { t.line.colouring.nci_s = colouring_number("--nci-s", v[0]); },
+       .help = "the level of s (default 0.5)"},
+      {.command = Command::view, .name = "--nci-rho", .values = "X", .count = 1, .within = "--nci",
+       .store = [](const OptionValues& v, CommandTarget& t) { t.line.colouring.nci_rho = colouring_number("--nci-rho", v[0]); },
+       .help = "the surface is kept where ρ is below this (a.u., default 0.05)"},
+      {.command = Command::view, .name = "--nci-plot", .values = "FILE", .count = 1, .within = "--nci",
+       .store =
+           [](const OptionValues& file, CommandTarget& t) {
+             check_contour_map_file("--nci-plot", file[0]);
+             t.line.colouring.nci_plot = file[0];
+           },
+       .help = "writes the plot of s against sign(λ₂)ρ of the grid's points as FILE.png, FILE.svg or FILE.pdf"},
       {.command = Command::view, .name = "--png", .values = "FILE", .count = 1, .check = file_name,
        .store = [](const OptionValues& file, CommandTarget& t) { t.line.png_file = file[0]; },
        .help = "writes the scene as a PNG picture, ray traced here with no display, and opens no browser"},

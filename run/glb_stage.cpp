@@ -24,6 +24,7 @@ Rgb rgb_of(const Rgb8& c) { return {c.r / 255.0, c.g / 255.0, c.b / 255.0}; }
 constexpr Rgb bcp_colour{1.0, 0.0, 0.0};
 constexpr Rgb rcp_colour{1.0, 165 / 255.0, 0.0};
 constexpr Rgb ccp_colour{144 / 255.0, 238 / 255.0, 144 / 255.0};
+constexpr Rgb nna_colour{128 / 255.0, 0, 128 / 255.0};
 
 Point3 placed(const GridPlacement& placement, const Point3& grid) { return placement.place(grid.x, grid.y, grid.z); }
 
@@ -55,6 +56,7 @@ GlbSphereGroup point_spheres(const std::string& name, const std::string& materia
 
 }  // namespace
 
+
 GridPlacement grid_placement(const PlotWindow& window, long long n_planos) {
   return {{window.xmi, window.ymi, window.zmi},
           {window.x_inc, window.y_inc, window.delta_z / static_cast<double>(n_planos)}};
@@ -83,7 +85,7 @@ GlbScene scene_glb(const RunSettings& settings, const SurfaceStackMeshes& meshes
   };
   for (std::size_t n = 0; n < meshes.levels.size(); ++n) {
     const double level = meshes.levels[n];
-    scene.surfaces.push_back({"surface " + number_text(level), &meshes.surfaces[n],
+    scene.surfaces.push_back({glb_surface_name(level), &meshes.surfaces[n],
                               scene.colour_scale(colour_position(level)), false, opacity});
   }
   scene.surfaces.push_back({"caps", &meshes.caps, {1, 1, 1}, true, opacity});
@@ -102,6 +104,11 @@ GlbScene scene_glb(const RunSettings& settings, const SurfaceStackMeshes& meshes
   if (settings.ccp_plt.get(stage)) {
     scene.sphere_groups.push_back(point_spheres("cage critical points", "CCP", ccp_colour,
                                                 scene_markers(tables, MarkerKind::ccps, window), placement));
+  }
+  // Non-nuclear maxima stand with the atoms, and where bond paths end.
+  if ((settings.atom_plt.get(stage) || settings.bpath_plt.get(stage)) && tables.nna.row_count() > 0) {
+    scene.sphere_groups.push_back(point_spheres("non-nuclear maxima", "NNA", nna_colour,
+                                                scene_markers(tables, MarkerKind::maxima, window), placement));
   }
   if (settings.bpath_plt.get(stage)) {
     scene.cylinder_radius = bond_path_radius;

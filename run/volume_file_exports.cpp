@@ -40,14 +40,14 @@ XsfStructure xsf_structure_of(StructureKind kind) {
   return XsfStructure::molecule;
 }
 
-// The one array of the image.
-class OneVolume : public VtiValues {
+// The arrays of the image, the volume's first.
+class VolumeArrays : public VtiValues {
  public:
-  explicit OneVolume(std::span<const double> values) : values_(values) {}
-  std::span<const double> values(std::size_t) override { return values_; }
+  explicit VolumeArrays(std::vector<std::span<const double>> arrays) : arrays_(std::move(arrays)) {}
+  std::span<const double> values(std::size_t array) override { return arrays_[array]; }
 
  private:
-  std::span<const double> values_;
+  std::vector<std::span<const double>> arrays_;
 };
 
 }  // namespace
@@ -68,7 +68,8 @@ std::string volume_field_name(const std::string& surf, const Volume& volume) {
 
 XsfVolume volume_file_xsf(const Volume& volume, const VolumeFileGrid& grid, const std::string& name) {
   XsfVolume xsf;
-  xsf.comment = "nerovix-viewer " NEROVIX_VERSION ": volume file " + volume.file + "; angstrom, x fastest" +
+  xsf.comment = "nerovix-viewer " NEROVIX_VERSION ": volume file " + volume.file + "; values: " + volume.value_label +
+                "; lengths in angstrom; x fastest" +
                 (volume.periodic ? "; the cell closed, its first planes repeated after the last" : "");
   xsf.grid_name = name;
   xsf.structure = xsf_structure_of(volume.structure);
@@ -84,7 +85,8 @@ XsfVolume volume_file_xsf(const Volume& volume, const VolumeFileGrid& grid, cons
 }
 
 void write_volume_file_glb(const RunSettings& settings, const VolumeFileGrid& grid, const CriticalPointTables& tables,
-                           const std::string& file, bool signed_colours) {
+                           const std::string& file, bool signed_colours, const std::string& volume_name,
+                           const std::string& value_label) {
   constexpr std::string_view stage = "glTF scene";
   const VolumeGrid& volume = grid.grid();
   // The page's meshes, placed in bohr through the frame exactly as the page
@@ -95,7 +97,9 @@ void write_volume_file_glb(const RunSettings& settings, const VolumeFileGrid& gr
   place_in_frame(meshes.caps, *volume.frame);
   const GridPlacement bohr_to_angstrom{{0, 0, 0}, {bohr_to_ang, bohr_to_ang, bohr_to_ang}};
   const PlotWindow window = volume_scene_window(*volume.frame, grid.extents());
-  write_glb_file(file, scene_glb(settings, meshes, bohr_to_angstrom, tables, window, signed_colours));
+  GlbScene scene = scene_glb(settings, meshes, bohr_to_angstrom, tables, window, signed_colours);
+  scene.name = volume_name + ": " + value_label + "; lengths in angstrom";
+  write_glb_file(file, scene);
 }
 
 void check_axes_along_xyz(const Volume& volume, std::string_view what) {
@@ -115,7 +119,7 @@ void check_axes_along_xyz(const Volume& volume, std::string_view what) {
 }
 
 void write_volume_file_vti(const Volume& volume, const VolumeFileGrid& grid, const std::string& name,
-                           const std::string& file) {
+                           const std::string& file, const std::vector<std::pair<std::string, const VolumeFileGrid*>>& more) {
   check_axes_along_xyz(volume, "VTK image data");
   VtiImage image;
   image.counts = {grid.grid().nptx, grid.grid().npty, grid.grid().layer_count};
@@ -124,11 +128,16 @@ void write_volume_file_vti(const Volume& volume, const VolumeFileGrid& grid, con
                    volume.steps[2].z * bohr_to_ang};
   image.texts = {{"file", volume.file},
                  {"field", name},
-                 {"units", std::string("lengths in angstrom; values in atomic units, a density in electrons per bohr^3") +
+                 {"units", "lengths in angstrom; values: " + volume.value_label +
                                (volume.periodic ? "; the cell closed, its first planes repeated after the last" : "")},
                  {"program", "nerovix-viewer " NEROVIX_VERSION}};
   image.point_arrays = {name};
-  OneVolume values(grid.grid().values);
+  std::vector<std::span<const double>> arrays{grid.grid().values};
+  for (const auto& [more_name, more_grid] : more) {
+    image.point_arrays.push_back(more_name);
+    arrays.push_back(more_grid->grid().values);
+  }
+  VolumeArrays values(std::move(arrays));
   write_vti_file(file, image, values);
 }
 
