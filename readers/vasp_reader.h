@@ -1,5 +1,6 @@
 #pragma once
-// VASP CHGCAR and CHG files: a title; a scale factor (a negative one is the
+// The files of VASP's volume family (CHGCAR, CHG, AECCAR*, PARCHG, ELFCAR,
+// LOCPOT; readers/vasp_names.h): a title; a scale factor (a negative one is the
 // cell volume in Å³); three lattice vectors; the element symbols (VASP 5; for
 // VASP 4 files the title's first words stand for them when there are as many
 // as species); the atom counts per element; an optional "Selective dynamics"
