@@ -301,3 +301,19 @@ TEST_F(VolumeFamily, TheFilesWrittenSayWhatTheValuesAreAndInWhatUnit) {
   EXPECT_NE(project.err.find("--field takes an isosurface keyword, not rho"), std::string::npos) << project.err;
   EXPECT_EQ(view({file("cell.cube"), "--field", "rho/1"}).exit_status, 2);
 }
+
+// A grid that memory cannot hold fails naming the file, exit 1. The file is
+// sparse: its size lets the reader believe the 10^9 values, and the address
+// space the program gets (prlimit) does not hold their 8 GB.
+TEST_F(VolumeFamily, AGridTheMemoryCannotHoldNamesTheFile) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit";
+#endif
+  const std::string big = dir_.write("big.cube", "big\ncube\n    1 0 0 0\n 1000 0.1 0 0\n 1000 0 0.1 0\n 1000 0 0 0.1\n 8 8.0 0 0 0\n");
+  std::filesystem::resize_file(big, 3LL << 30);
+  std::vector<std::string> arguments = {"--as=1500000000", viewer_program(), "view", big, "--no-show"};
+  arguments.insert(arguments.end(), levels.begin(), levels.end());
+  const auto result = run_program("/usr/bin/prlimit", arguments);
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_EQ(result.err, "nerovix-viewer: " + big + ": holds a grid that the free memory cannot hold\n");
+}
