@@ -41,7 +41,9 @@ std::size_t chosen_orbital(const VolumeText& text, const std::vector<long long>&
   return static_cast<std::size_t>(reading.block - 1);
 }
 
-Volume read_cube_text(VolumeText& text, const VolumeReading& reading) {
+}  // namespace
+
+Volume read_cube(VolumeText& text, const VolumeReading& reading) {
   Volume volume;
   volume.file = text.file();
   volume.structure = StructureKind::molecule;
@@ -165,16 +167,14 @@ Volume read_cube_text(VolumeText& text, const VolumeReading& reading) {
   return volume;
 }
 
-}  // namespace
-
 Volume read_cube(std::string_view input, std::string_view file, const VolumeReading& reading) {
   VolumeText text(input, file);
-  return read_cube_text(text, reading);
+  return read_cube(text, reading);
 }
 
 Volume read_cube_file(const std::string& path, const VolumeReading& reading) {
   VolumeText text(open_text_source(path), path);
-  return read_cube_text(text, reading);
+  return read_cube(text, reading);
 }
 
 }  // namespace nerovix

@@ -31,6 +31,9 @@ namespace nerovix {
 
 // `holds` is what the file holds by its name (readers/vasp_names.h), unless
 // the reading says.
+class VolumeText;
+
+Volume read_vasp_volume(VolumeText& text, const VolumeReading& reading, VolumeQuantity holds);
 Volume read_vasp_volume(std::string_view text, std::string_view file, const VolumeReading& reading = {},
                         VolumeQuantity holds = VolumeQuantity::density);
 Volume read_vasp_volume_file(const std::string& path, const VolumeReading& reading = {},
