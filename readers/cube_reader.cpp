@@ -7,6 +7,7 @@
 #include "readers/plot_window.h"
 #include "readers/volume_text.h"
 #include "base/failure.h"
+#include "base/number_text.h"
 #include "base/text_lines.h"
 
 namespace nerovix {
@@ -110,7 +111,9 @@ Volume read_cube(VolumeText& text, const VolumeReading& reading) {
     }
     std::vector<long long> numbers;
     text.read_values(2, static_cast<std::size_t>(orbitals), "orbital numbers", [&](std::size_t, double number) {
-      if (number != std::floor(number)) text.fail("the orbital numbers hold " + std::to_string(number) + ", not a whole number");
+      if (!(std::fabs(number) <= 1e15) || number != std::floor(number)) {
+        text.fail("the orbital list holds " + number_text(number) + ", not an orbital number");
+      }
       numbers.push_back(static_cast<long long>(number));
     }, [](std::string_view) { return false; });
     per_point = numbers.size();
