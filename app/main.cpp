@@ -115,6 +115,8 @@ int main(int argc, char** argv) {
       services.subtract = line.subtract;
       services.signed_colours = line.signed_colours;
       services.profile_file = line.profile_file;
+      services.contour_map = line.contour_map;
+      services.colouring = line.colouring;
       services.volume_file = line.volume_file;
       services.slurm = &commands;
       return run_viewing_stages_reporting(settings, services, std::cerr);

@@ -24,6 +24,7 @@ Rgb rgb_of(const Rgb8& c) { return {c.r / 255.0, c.g / 255.0, c.b / 255.0}; }
 constexpr Rgb bcp_colour{1.0, 0.0, 0.0};
 constexpr Rgb rcp_colour{1.0, 165 / 255.0, 0.0};
 constexpr Rgb ccp_colour{144 / 255.0, 238 / 255.0, 144 / 255.0};
+constexpr Rgb nna_colour{128 / 255.0, 0, 128 / 255.0};
 
 Point3 placed(const GridPlacement& placement, const Point3& grid) { return placement.place(grid.x, grid.y, grid.z); }
 
@@ -103,6 +104,11 @@ GlbScene scene_glb(const RunSettings& settings, const SurfaceStackMeshes& meshes
   if (settings.ccp_plt.get(stage)) {
     scene.sphere_groups.push_back(point_spheres("cage critical points", "CCP", ccp_colour,
                                                 scene_markers(tables, MarkerKind::ccps, window), placement));
+  }
+  // Non-nuclear maxima stand with the atoms, and where bond paths end.
+  if ((settings.atom_plt.get(stage) || settings.bpath_plt.get(stage)) && tables.nna.row_count() > 0) {
+    scene.sphere_groups.push_back(point_spheres("non-nuclear maxima", "NNA", nna_colour,
+                                                scene_markers(tables, MarkerKind::maxima, window), placement));
   }
   if (settings.bpath_plt.get(stage)) {
     scene.cylinder_radius = bond_path_radius;

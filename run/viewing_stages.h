@@ -12,7 +12,9 @@
 
 #include "base/command_runner.h"
 #include "figures/plotly/browser_opener.h"
+#include "run/contour_map_request.h"
 #include "run/explore_stage.h"
+#include "run/field_colouring_request.h"
 #include "run/run_settings.h"
 #include "run/volume_file_request.h"
 
@@ -57,6 +59,10 @@ struct ViewingServices {
   // Not empty: the profile of the volume along z is written there as CSV,
   // and its chart follows the scene when figures are shown.
   std::string profile_file{};
+  // Not empty file: a contour map of one grid plane.
+  ContourMapRequest contour_map{};
+  // Surfaces coloured by a second field, or the NCI surface.
+  FieldColouringRequest colouring{};
   // A volume file's reading (format, block, species, periodic, quantity) and
   // the files added to it.
   VolumeFileRequest volume_file{};

@@ -40,14 +40,14 @@ XsfStructure xsf_structure_of(StructureKind kind) {
   return XsfStructure::molecule;
 }
 
-// The one array of the image.
-class OneVolume : public VtiValues {
+// The arrays of the image, the volume's first.
+class VolumeArrays : public VtiValues {
  public:
-  explicit OneVolume(std::span<const double> values) : values_(values) {}
-  std::span<const double> values(std::size_t) override { return values_; }
+  explicit VolumeArrays(std::vector<std::span<const double>> arrays) : arrays_(std::move(arrays)) {}
+  std::span<const double> values(std::size_t array) override { return arrays_[array]; }
 
  private:
-  std::span<const double> values_;
+  std::vector<std::span<const double>> arrays_;
 };
 
 }  // namespace
@@ -119,7 +119,7 @@ void check_axes_along_xyz(const Volume& volume, std::string_view what) {
 }
 
 void write_volume_file_vti(const Volume& volume, const VolumeFileGrid& grid, const std::string& name,
-                           const std::string& file) {
+                           const std::string& file, const std::vector<std::pair<std::string, const VolumeFileGrid*>>& more) {
   check_axes_along_xyz(volume, "VTK image data");
   VtiImage image;
   image.counts = {grid.grid().nptx, grid.grid().npty, grid.grid().layer_count};
@@ -132,7 +132,12 @@ void write_volume_file_vti(const Volume& volume, const VolumeFileGrid& grid, con
                                (volume.periodic ? "; the cell closed, its first planes repeated after the last" : "")},
                  {"program", "nerovix-viewer " NEROVIX_VERSION}};
   image.point_arrays = {name};
-  OneVolume values(grid.grid().values);
+  std::vector<std::span<const double>> arrays{grid.grid().values};
+  for (const auto& [more_name, more_grid] : more) {
+    image.point_arrays.push_back(more_name);
+    arrays.push_back(more_grid->grid().values);
+  }
+  VolumeArrays values(std::move(arrays));
   write_vti_file(file, image, values);
 }
 

@@ -60,8 +60,10 @@ void write_volume_file_glb(const RunSettings& settings, const VolumeFileGrid& gr
 // explore page draws in grid steps.
 void check_axes_along_xyz(const Volume& volume, std::string_view what);
 
-// The volume as VTK image data of one point array, `name`.
+// The volume as VTK image data: the point array `name`, then `more` arrays
+// on the same grid (the NCI fields).
 void write_volume_file_vti(const Volume& volume, const VolumeFileGrid& grid, const std::string& name,
-                           const std::string& file);
+                           const std::string& file,
+                           const std::vector<std::pair<std::string, const VolumeFileGrid*>>& more = {});
 
 }  // namespace nerovix

@@ -15,14 +15,19 @@
 #include "figures/scene/volume_scene.h"
 #include "readers/volume_file.h"
 #include "run/command_line.h"
+#include "run/contour_map_stage.h"
+#include "run/field_colouring_stage.h"
 #include "run/picture_stage.h"
 #include "run/scene_stage.h"
 #include "readers/periodic_cell.h"
 #include "run/volume_file_exports.h"
+#include "figures/colours/element_style.h"
 #include "run/volume_file_levels.h"
 #include "run/volume_file_request.h"
 #include "run/volume_sum.h"
+#include "topology/close_atom_pairs.h"
 #include "topology/critical_point_search.h"
+#include "topology/topology_advice.h"
 #include "topology/volume_tables.h"
 
 namespace nerovix {
@@ -47,8 +52,8 @@ void convert_volume_file_settings(RunSettings& s) {
   s.qtd = whole_number_of(s.num.get(stage), "num");
 }
 
-bool search_needed(const RunSettings& s) {
-  return s.bcp_plt.get(stage) || s.bpath_plt.get(stage) || s.rcp_plt.get(stage) || s.ccp_plt.get(stage) ||
+bool search_needed(const RunSettings& s, const ViewingServices& services) {
+  return !services.contour_map.file.empty() || s.bcp_plt.get(stage) || s.bpath_plt.get(stage) || s.rcp_plt.get(stage) || s.ccp_plt.get(stage) ||
          s.report_prt.get(stage);
 }
 
@@ -56,13 +61,14 @@ std::string file_name_of(const std::string& path) { return std::filesystem::path
 
 void tell_critical_points(const Volume& volume, const GridTopology& topology, std::ostream* advice) {
   if (advice == nullptr) return;
-  const MorseCheck& m = topology.morse;
+  const long long close_pairs = close_pairs_without_bond_point(
+      volume, topology, [](long long z) { return element_style(z).covalent_radius; });
   const std::string name = file_name_of(volume.file);
-  *advice << "nerovix-viewer: " << name << ": " << m.nuclei << " nuclei, " << m.bonds << " bond, " << m.rings
-          << " ring and " << m.cages << " cage critical points on the grid\n";
-  if (!m.holds() && volume.quantity == VolumeQuantity::density) {
-    *advice << "nerovix-viewer: " << morse_failure_text(m, name) << "\n";
-    if (faces_hold_density(volume)) *advice << "nerovix-viewer: " << periodic_advice(name) << "\n";
+  for (const std::string& line : topology_advice(volume, topology, name, close_pairs)) {
+    *advice << "nerovix-viewer: " << line << "\n";
+  }
+  if (!topology.morse.holds() && volume.quantity == VolumeQuantity::density && faces_hold_density(volume)) {
+    *advice << "nerovix-viewer: " << periodic_advice(name) << "\n";
   }
 }
 
@@ -87,15 +93,17 @@ SceneSettings volume_scene_settings(const RunSettings& settings, const std::stri
   return scene_settings;
 }
 
-void show_volume_scene(const RunSettings& settings, const Volume& volume, const std::string& shown_name, const VolumeFileGrid& grid,
-                       const CriticalPointTables& tables, bool signed_colours, FigureDisplay& display) {
+void show_volume_scene(const RunSettings& settings, const Volume& volume, const std::string& shown_name,
+                       const VolumeFileGrid& grid, const CriticalPointTables& tables, bool signed_colours,
+                       const ColouredSurfaces* coloured, FigureDisplay& display) {
   const SceneSettings scene_settings = volume_scene_settings(settings, shown_name, signed_colours);
   std::vector<std::string> files;
   if (settings.html_sav.get(stage)) files.push_back(beside_volume_file(volume.file, ".html"));
   const std::string shown = display.page_file("scene");
   if (!shown.empty()) files.push_back(shown);
   if (files.empty()) return;
-  const PlotlyFigure scene = volume_scene(grid.grid(), grid.extents(), scene_settings, tables);
+  PlotlyFigure scene = volume_scene(grid.grid(), grid.extents(), scene_settings, tables);
+  if (coloured != nullptr) coloured->colour_scene(scene);
   write_html_page(files, scene, volume_scene_title(scene_settings));
   if (!shown.empty()) display.open_page(shown);
 }
@@ -199,10 +207,13 @@ void run_volume_file_stages(RunSettings& settings, ViewingServices& services) {
   if (services.explore) check_axes_along_xyz(volume, "the explore page");
 
   GridTopology topology;
-  if (search_needed(settings)) {
+  if (search_needed(settings, services)) {
     topology = find_critical_points(volume);
     tell_critical_points(volume, topology, services.advice);
   }
+  const VolumeFileGrid grid(volume);
+  std::optional<ColouredSurfaces> coloured;
+  if (services.colouring.colours_surfaces()) coloured.emplace(services.colouring, settings, volume, grid);
   VolumeTables tables = volume_tables(volume, topology);
   // The explore page draws in grid steps, the scene in bohr.
   CriticalPointTables explore_tables;
@@ -216,12 +227,22 @@ void run_volume_file_stages(RunSettings& settings, ViewingServices& services) {
     write_volume_report(tables.tables, tables.eigenvalues, beside_volume_file(volume.file, "_report.xlsx"));
   }
   if (!services.cube_file.empty()) write_cube_file(services.cube_file, cube_of(volume));
-  const VolumeFileGrid grid(volume);
   const std::string name = volume_field_name(settings.surf.get(stage), volume);
+  if (!services.contour_map.file.empty()) {
+    write_volume_file_contour_map(services.contour_map, volume, topology, file_name_of(volume.file), name,
+                                  services.signed_colours || volume.orbital.has_value());
+  }
   if (!services.xsf_file.empty()) write_xsf_file(services.xsf_file, volume_file_xsf(volume, grid, name));
-  if (!services.vti_file.empty()) write_volume_file_vti(volume, grid, name, services.vti_file);
-  if (!services.glb_file.empty()) write_volume_file_glb(settings, grid, tables.tables, services.glb_file, services.signed_colours, name,
-                                                        volume.value_label);
+  if (!services.vti_file.empty()) {
+    write_volume_file_vti(volume, grid, name, services.vti_file,
+                          coloured ? coloured->vti_arrays() : std::vector<std::pair<std::string, const VolumeFileGrid*>>{});
+  }
+  if (!services.glb_file.empty()) {
+    coloured ? coloured->write_glb(settings, grid, tables.tables, services.glb_file)
+             : write_volume_file_glb(settings, grid, tables.tables, services.glb_file, services.signed_colours, name,
+                                     volume.value_label);
+  }
+  if (coloured) coloured->write_nci_plot(file_name_of(volume.file), services.advice);
   if (!services.png_file.empty()) {
     write_volume_file_picture(volume_scene_settings(settings, shown_name, services.signed_colours), grid, tables.tables,
                               {services.png_file, services.png_width, services.png_height, services.png_samples});
@@ -232,7 +253,8 @@ void run_volume_file_stages(RunSettings& settings, ViewingServices& services) {
     return show_volume_explore_page(settings, volume, shown_name, services.volume_file, grid, explore_tables, services.explore_request.section,
                                     services.signed_colours, display);
   }
-  show_volume_scene(settings, volume, shown_name, grid, tables.tables, services.signed_colours, display);
+  show_volume_scene(settings, volume, shown_name, grid, tables.tables, services.signed_colours,
+                    coloured ? &*coloured : nullptr, display);
 }
 
 }  // namespace nerovix

@@ -11,6 +11,7 @@
 #include "base/failure.h"
 #include "base/text_lines.h"
 #include "readers/topology_output_check.h"
+#include "setup/workspace_files.h"
 
 namespace nerovix {
 
@@ -43,9 +44,16 @@ std::string scratch_output_name(const std::string& scratch_directory) {
          std::to_string(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
 }
 
+// The whole output takes its name at once; across file systems (a trho/
+// that links elsewhere) by a copy that takes it at once.
 void rename_to(const std::string& from, const std::string& to) {
   std::error_code error;
   std::filesystem::rename(from, to, error);
+  if (error == std::errc::cross_device_link) {
+    replace_with_copy(from, to);
+    std::filesystem::remove(from, error);
+    return;
+  }
   if (error) throw Failure("cannot rename " + from + " to " + to + ": " + error.message());
 }
 
@@ -62,8 +70,7 @@ std::string last_lines(const std::string& file) {
 void move_aside(const std::string& file, const std::string& output) {
   std::error_code error;
   if (!std::filesystem::exists(std::filesystem::symlink_status(file, error))) return;
-  std::filesystem::rename(file, failed_output_name(output), error);
-  if (error) throw Failure("cannot move " + file + " aside to " + failed_output_name(output) + ": " + error.message());
+  rename_to(file, failed_output_name(output));
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 // own script, so it works from a file:// address without a server. It loads
 // plotly.min.js from beside itself, as every page of the program does.
 //
-// The page's data (the "explore-json" element), read by web/explore/explore.js:
+// The page's data (the "explore-json" element), read by web/explore/explore_data.js:
 //   grid       {nptx, npty, layers}
 //   fields     [{keyword, min, max, isomin, isomax, count, levels}], the
 //              first drawn; min and max are the volume's extremes

@@ -167,12 +167,13 @@ struct DrawnMarker {
   double radius;
 };
 
-// The page's marker colours: red, orange and light green.
+// The page's marker colours: red, orange, light green and purple.
 RgbColour point_colour(MarkerKind kind) {
   switch (kind) {
     case MarkerKind::bcps: return rgb_of_hex(0xff0000);
     case MarkerKind::rcps: return rgb_of_hex(0xffa500);
     case MarkerKind::ccps: return rgb_of_hex(0x90ee90);
+    case MarkerKind::maxima: return rgb_of_hex(0x800080);
     case MarkerKind::atoms: break;
   }
   return rgb_of_hex(0x0000ff);
@@ -185,7 +186,8 @@ std::vector<DrawnMarker> drawn_markers(const OverlaySwitches& switches, const Cr
   const std::pair<bool, MarkerKind> kinds[] = {{switches.atom_plt, MarkerKind::atoms},
                                                {switches.bcp_plt, MarkerKind::bcps},
                                                {switches.rcp_plt, MarkerKind::rcps},
-                                               {switches.ccp_plt, MarkerKind::ccps}};
+                                               {switches.ccp_plt, MarkerKind::ccps},
+                                               {switches.atom_plt || switches.bpath_plt, MarkerKind::maxima}};
   for (const auto& [on, kind] : kinds) {
     if (!on) continue;
     for (SceneMarker& m : scene_markers(tables, kind, window)) {

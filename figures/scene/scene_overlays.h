@@ -29,7 +29,9 @@ bool inside_window(const PlotWindow& window, double margin, double x, double y, 
 // Whether a bond path from `a` to `b` (grid units) is short enough to draw.
 bool bond_path_kept(const CriticalPointTables& tables, const Point3& a, const Point3& b);
 
-enum class MarkerKind { atoms, bcps, rcps, ccps };
+// `maxima`: non-nuclear maxima, drawn with the atoms and with the bond
+// paths, which may end at them.
+enum class MarkerKind { atoms, bcps, rcps, ccps, maxima };
 
 // A marker the scene draws: named as the scene names it ("O1", "BCP3"), at
 // its grid-unit position; atoms carry their ELEMENT.

@@ -9,9 +9,11 @@
 
 #include "../figures/workbook/workbook_read_back.h"
 #include "figures/colours/signed_colours.h"
+#include "base/text_lines.h"
 #include "readers/cube_reader.h"
 #include "support/page_json.h"
 #include "support/psi4_density.h"
+#include "support/qe_density.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 
@@ -85,8 +87,19 @@ TEST(Volume, WaterFromPsi4DrawsItsDensityWithItsBondPoints) {
   const auto result =
       run_program(viewer_program(), view_of(cube, {"--atoms", "--bcps", "--bond-paths", "--meshes", "--html"}));
   ASSERT_EQ(result.exit_status, 0) << result.err;
-  EXPECT_EQ(result.err,
-            "nerovix-viewer: water.cube: 3 nuclei, 2 bond, 0 ring and 0 cage critical points on the grid\n");
+  // The counts, the note on the cusps, and each bond point with the digits
+  // its grid error allows: ρ to 4 digits, ∇²ρ to 2 or 3.
+  const std::vector<std::string_view> told = nerovix::split_lines(result.err);
+  ASSERT_EQ(told.size(), 4u) << result.err;
+  EXPECT_EQ(told[0], "nerovix-viewer: water.cube: 3 nuclei, 2 bond, 0 ring and 0 cage critical points on the grid");
+  EXPECT_EQ(told[1],
+            "nerovix-viewer: water.cube: the properties at 3 nuclei are left empty: no grid resolves the density's cusp "
+            "there");
+  for (const auto& [line, ends] : {std::pair{told[2], "BCP1 O-1 H-2"}, std::pair{told[3], "BCP2 O-1 H-3"}}) {
+    EXPECT_EQ(line.rfind(std::string("nerovix-viewer: water.cube: ") + ends + ": rho 0.377", 0), 0u) << line;
+    EXPECT_NE(line.find(" ± 0.000"), std::string::npos) << line;
+    EXPECT_NE(line.find(", laplacian -2.9"), std::string::npos) << line;
+  }
   EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"plotly.min.js", "water.cube", "water.html"}));
 
   const nlohmann::json figure = figure_json_of_page(read_file(dir.path() + "/water.html"));
@@ -150,8 +163,12 @@ TEST(Volume, TheReportHoldsTheAtomsThePointsAndTheirEigenvalues) {
 
   const ReadSheet& properties = sheets[3];
   const std::vector<std::string> header = {text(properties, "B1"), text(properties, "C1"), text(properties, "D1"),
-                                           text(properties, "E1"), text(properties, "F1"), text(properties, "G1")};
-  EXPECT_EQ(header, (std::vector<std::string>{"ELEM1", "ELEM2", "BCP_ELEM", "LAP", "RHO", "(empty)"}));
+                                           text(properties, "E1"), text(properties, "F1"), text(properties, "G1"),
+                                           text(properties, "H1"), text(properties, "I1")};
+  EXPECT_EQ(header, (std::vector<std::string>{"ELEM1", "ELEM2", "BCP_ELEM", "LAP", "RHO", "LAP_ERROR", "RHO_ERROR",
+                                              "(empty)"}));
+  EXPECT_GT(properties.cells.at("H2").number(), 0.0);  // the grid's error in ρ
+  EXPECT_LT(properties.cells.at("H2").number(), 1e-3);
   EXPECT_EQ(text(properties, "B2") + " " + text(properties, "C2") + " " + text(properties, "D2"), "O-1 H-2 O-H");
   EXPECT_EQ(text(properties, "C3"), "H-3");
   const double rho = properties.cells.at("F2").number();
@@ -161,17 +178,23 @@ TEST(Volume, TheReportHoldsTheAtomsThePointsAndTheirEigenvalues) {
 
   EXPECT_EQ(text(sheets[4], "A1") + text(sheets[5], "A1"), "(empty)(empty)");  // no ring, no cage
   const ReadSheet& eigenvalues = sheets[6];
-  EXPECT_EQ(text(eigenvalues, "B1") + " " + text(eigenvalues, "F1") + " " + text(eigenvalues, "G1") + " " +
-                text(eigenvalues, "H1") + " " + text(eigenvalues, "I1"),
-            "TYPE LAMBDA1 LAMBDA2 LAMBDA3 ELLIPTICITY");
+  std::string header_row;
+  for (const char* column : {"B", "C", "G", "H", "I", "J", "K", "M", "R", "T"}) {
+    header_row += text(eigenvalues, std::string(column) + "1") + " ";
+  }
+  EXPECT_EQ(header_row, "TYPE NAME LAMBDA1 LAMBDA2 LAMBDA3 ELLIPTICITY RHO POSITION_ERROR_ANGSTROM RHO_ERROR NOTE ");
   const std::vector<std::string> types = {text(eigenvalues, "B2"), text(eigenvalues, "B3"), text(eigenvalues, "B4"),
                                           text(eigenvalues, "B5"), text(eigenvalues, "B6"), text(eigenvalues, "B7")};
   EXPECT_EQ(types, (std::vector<std::string>{"(3,-3)", "(3,-3)", "(3,-3)", "(3,-1)", "(3,-1)", "(empty)"}));
-  EXPECT_EQ(text(eigenvalues, "I2"), "(empty)");  // a nucleus has no ellipticity
-  const double l1 = eigenvalues.cells.at("F5").number(), l2 = eigenvalues.cells.at("G5").number();
+  EXPECT_EQ(text(eigenvalues, "C2") + " " + text(eigenvalues, "C5"), "O-1 BCP1");
+  // A nucleus's cusp: its properties empty, and why.
+  EXPECT_EQ(text(eigenvalues, "G2") + text(eigenvalues, "J2") + text(eigenvalues, "K2"), "(empty)(empty)(empty)");
+  EXPECT_EQ(text(eigenvalues, "T2"), "at a nucleus: no grid resolves the cusp");
+  const double l1 = eigenvalues.cells.at("G5").number(), l2 = eigenvalues.cells.at("H5").number();
   EXPECT_LT(l1, 0.0);
-  EXPECT_GT(eigenvalues.cells.at("H5").number(), 0.0);
-  EXPECT_NEAR(eigenvalues.cells.at("I5").number(), l1 / l2 - 1, 1e-12);
+  EXPECT_GT(eigenvalues.cells.at("I5").number(), 0.0);
+  EXPECT_GT(eigenvalues.cells.at("Q5").number(), 0.0);  // the ellipticity's error
+  EXPECT_NEAR(eigenvalues.cells.at("J5").number(), l1 / l2 - 1, 1e-12);
 }
 
 TEST(Volume, OptionsThatNeedAProjectAreRefused) {
@@ -210,6 +233,80 @@ TEST(Volume, OptionsThatNeedAProjectAreRefused) {
     EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
   }
   EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"blob.cube", "notes.txt", "short.cube", "skewed.cube"}));
+}
+
+// Quantum ESPRESSO's valence density of silicon: the run says it is a
+// valence density, once; its maxima off the atoms are NNA1 to NNA8 in the
+// message and on the page, and every bond path ends at one of them.
+TEST(Volume, AValenceDensityNamesItsNonNuclearMaximaAndSaysWhatToViewInstead) {
+  TempDir dir;
+  const std::string xsf = dir.path() + "/si.xsf";
+  std::filesystem::copy_file(nerovix::testing::qe_silicon_density_xsf(), xsf);
+  const auto result = run_program(viewer_program(), view_of(xsf, {"--atoms", "--bond-paths", "--html"}));
+  ASSERT_EQ(result.exit_status, 0) << result.err;
+  const std::vector<std::string_view> told = nerovix::split_lines(result.err);
+  ASSERT_GE(told.size(), 2u) << result.err;
+  EXPECT_EQ(told[0],
+            "nerovix-viewer: si.xsf: 0 nuclei, 8 non-nuclear maxima (NNA1 to NNA8), 16 bond, 12 ring and 4 cage "
+            "critical points on the grid");
+  EXPECT_EQ(told[1],
+            "nerovix-viewer: si.xsf: the density has no maximum at 2 of its 2 atoms: a valence density, whose maxima "
+            "are not the nuclei; topology needs the all-electron density (for a VASP run, the sum of AECCAR0 and "
+            "AECCAR2)");
+  EXPECT_EQ(result.err.find("valence density", result.err.find("valence density") + 1), std::string::npos);
+  EXPECT_EQ(result.err.find("Morse"), std::string::npos);
+  EXPECT_EQ(result.err.find("?"), std::string::npos);  // every path ends at a named maximum
+  EXPECT_EQ(result.err.find("close atom pair"), std::string::npos);  // the atoms have no nuclei to join
+
+  const nlohmann::json figure = figure_json_of_page(read_file(dir.path() + "/si.html"));
+  const std::map<std::string, Marker> markers = markers_of(figure);
+  std::vector<Marker> maxima;
+  for (int n = 1; n <= 8; ++n) {
+    ASSERT_EQ(markers.count("NNA" + std::to_string(n)), 1u) << n;
+    maxima.push_back(markers.at("NNA" + std::to_string(n)));
+  }
+  EXPECT_EQ(markers.count("NNA9"), 0u);
+  // Each path's end stands on a maximum or on one of its images one cell away.
+  const double a = 10.26 / 2;
+  const std::array<std::array<double, 3>, 3> cell{{{-a, 0, a}, {0, a, a}, {-a, a, 0}}};
+  const auto on_a_maximum = [&](double x, double y, double z) {
+    for (const Marker& m : maxima) {
+      for (int u = -1; u <= 1; ++u) {
+        for (int v = -1; v <= 1; ++v) {
+          for (int w = -1; w <= 1; ++w) {
+            const double dx = m.x + u * cell[0][0] + v * cell[1][0] + w * cell[2][0] - x;
+            const double dy = m.y + u * cell[0][1] + v * cell[1][1] + w * cell[2][1] - y;
+            const double dz = m.z + u * cell[0][2] + v * cell[1][2] + w * cell[2][2] - z;
+            if (std::sqrt(dx * dx + dy * dy + dz * dz) < 1e-3) return true;
+          }
+        }
+      }
+    }
+    return false;
+  };
+  std::size_t paths = 0;
+  for (const auto& trace : figure["data"]) {
+    if (trace.value("mode", "") != "lines") continue;
+    ++paths;
+    for (std::size_t end = 0; end < 2; ++end) {
+      EXPECT_TRUE(on_a_maximum(trace["x"][end], trace["y"][end], trace["z"][end])) << trace.dump();
+    }
+  }
+  EXPECT_EQ(paths, 16u);
+}
+
+// psi4's water every 0.5 bohr: the grid loses both O-H bond points, and the
+// run says so with the grid step, beside the broken Morse sum.
+TEST(Volume, ACoarseGridThatLosesBondPointsSaysSoWithItsStep) {
+  TempDir dir;
+  const std::string cube = dir.path() + "/coarse.cube";
+  std::filesystem::copy_file(psi4_density_cube(psi4_water(), 0.5), cube);
+  const auto result = run_program(viewer_program(), view_of(cube, {"--bcps"}));
+  ASSERT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_NE(result.err.find("nerovix-viewer: coarse.cube: 2 close atom pairs have no bond point; the grid step of 0.5 "
+                            "bohr may be too coarse\n"),
+            std::string::npos)
+      << result.err;
 }
 
 // A maximum within the margin of the box's face is dropped, so the points

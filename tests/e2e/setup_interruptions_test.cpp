@@ -109,9 +109,10 @@ bool wait_until(const std::function<bool()>& done, milliseconds limit) {
 }
 
 // The set-up under strace, the given system call of the set-up itself
-// (not of its runs) delayed by `microseconds`.
+// (not of its runs) delayed by `microseconds`. A sanitized build's leak
+// check cannot run under ptrace.
 std::vector<std::string> slowed(const std::string& call, int microseconds, const std::vector<std::string>& arguments) {
-  std::vector<std::string> command = {strace, "-o", "/dev/null", "-e",
+  std::vector<std::string> command = {strace, "-o", "/dev/null", "-E", "ASAN_OPTIONS=detect_leaks=0", "-e",
                                       "inject=" + call + ":delay_exit=" + std::to_string(microseconds), "--",
                                       viewer_program()};
   command.insert(command.end(), arguments.begin(), arguments.end());

@@ -496,9 +496,9 @@ TEST(FileManagement, FailuresAfterTheProjectDirectory) {
     EXPECT_EQ(f.tree(), sorted(joined(expected, project_entries("pl2d_20_1_test", every(5), {}))));
     EXPECT_TRUE(f.launcher.starts.empty());
     // The record says no run was started.
-    for (const auto& launch : read_map_run_record(f.local + "/pl2d_20_1_test")->slices) {
-      EXPECT_EQ(launch.kind, SliceLaunch::Kind::not_started) << launch.slice;
-    }
+    const auto record = read_map_run_record(f.local + "/pl2d_20_1_test");
+    ASSERT_TRUE(record.has_value());
+    for (const auto& launch : record->slices) EXPECT_EQ(launch.kind, SliceLaunch::Kind::not_started) << launch.slice;
   }
   {
     SCOPED_TRACE("properties unset when the first map run is due");
