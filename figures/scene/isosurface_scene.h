@@ -35,6 +35,9 @@ struct SceneSettings {
   std::optional<std::array<double, 3>> camera_eye;  // none: from the side, along y
   FigureStyle style;
   StructureOverlay structure;  // the cell and bonds of `style`, in the scene's coordinates
+  // The markers' names as their traces' text, not as the scene's annotations:
+  // for the explore page, which shows and hides the overlays trace by trace.
+  bool names_on_traces = false;
 };
 
 // The caps a scene closes its surfaces with: none without caps, each level
@@ -54,6 +57,10 @@ Point3 scene_aspect_ratio(const PlotWindow& window);
 // which the figure script cuts into surfaces in the browser, or as one mesh
 // trace per level and one of the caps, cut here (the picture is the same).
 enum class SurfaceTraces { isosurface, meshes };
+
+// The labels the page's scene carries, and how many found no free place.
+PageLabels isosurface_page_labels(const VolumeGrid& volume, const SceneSettings& settings, const PlotWindow& window,
+                                  const CriticalPointTables& tables);
 
 // Fails when `qtd` is above max_isosurface_count.
 PlotlyFigure isosurface_scene(const VolumeGrid& volume, const SceneSettings& settings, const PlotWindow& window,
