@@ -1,13 +1,18 @@
 #pragma once
 // The note a run prints when some of its page's labels found no free place.
 
-#include <cstddef>
 #include <ostream>
 #include <string>
+#include <vector>
+
+#include "figures/plotly/plotly_figure.h"
+#include "figures/scene/page_labels.h"
 
 namespace nerovix {
 
-// Nothing when `dropped` is 0 or there is nowhere to tell it.
-void tell_dropped_page_labels(std::size_t dropped, const std::string& page, std::ostream* notes);
+// Counts the labels of `markers` that `scene`'s first view leaves out and
+// says so on `notes`; nothing when none is left out or `notes` is null.
+void tell_dropped_page_labels(const PlotlyFigure& scene, const std::vector<LabelledMarker>& markers, LabelChoice choice,
+                              const std::string& page, std::ostream* notes);
 
 }  // namespace nerovix

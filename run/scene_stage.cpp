@@ -71,7 +71,7 @@ void show_isosurface_scene(const RunSettings& settings, const Dimensoes& dimenso
                     << " samples, so the browser may take long to draw its isosurfaces; --meshes draws them in seconds\n";
   }
   write_html_page(files, scene, scene_title(scene_settings));
-  tell_dropped_page_labels(isosurface_page_labels(volume_grid_of(volume), scene_settings, dimensoes, tables).dropped,
+  tell_dropped_page_labels(scene, labelled_markers(scene_settings.overlays, tables, dimensoes), scene_settings.style.labels,
                            files.front(), drawing.advice);
   if (!shown.empty()) display.open_page(shown);
 }

@@ -105,14 +105,6 @@ std::string scene_title(const SceneSettings& s) {
          s.surf + ", Min=" + number_text(s.min_iso) + " a.u." + ", Max=" + number_text(s.max_iso) + " a.u.";
 }
 
-PageLabels isosurface_page_labels(const VolumeGrid& volume, const SceneSettings& s, const PlotWindow& window,
-                                  const CriticalPointTables& tables) {
-  const PageView view{camera_eye(s), scene_aspect_ratio(window),
-                      {static_cast<double>(volume.nptx), static_cast<double>(volume.npty), static_cast<double>(s.n_planos) + 1},
-                      scene_margins};
-  return page_labels(labelled_markers(s.overlays, tables, window), s.style.labels, view);
-}
-
 PlotlyFigure isosurface_scene(const VolumeGrid& volume, const SceneSettings& s, const PlotWindow& window,
                               const CriticalPointTables& tables, SurfaceTraces surfaces) {
   check_volume_grid(volume, stage);
@@ -151,10 +143,7 @@ PlotlyFigure isosurface_scene(const VolumeGrid& volume, const SceneSettings& s, 
       {"aspectratio", {{"x", aspect.x}, {"y", aspect.y}, {"z", aspect.z}}}};
 
   add_scene_overlays(scene, s.overlays, tables, window, s.names_on_traces);
-  if (!s.names_on_traces) {
-    json annotations = isosurface_page_labels(volume, s, window, tables).annotations;
-    if (!annotations.empty()) layout["scene"]["annotations"] = std::move(annotations);
-  }
+  if (!s.names_on_traces) label_scene_markers(layout, labelled_markers(s.overlays, tables, window), s.style.labels);
   add_structure_traces(scene, s.structure, s.bcg_color);
 
   // By itself Plotly draws a legend only for two entries or more; a scene

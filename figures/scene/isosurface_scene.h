@@ -58,11 +58,8 @@ Point3 scene_aspect_ratio(const PlotWindow& window);
 // trace per level and one of the caps, cut here (the picture is the same).
 enum class SurfaceTraces { isosurface, meshes };
 
-// The labels the page's scene carries, and how many found no free place.
-PageLabels isosurface_page_labels(const VolumeGrid& volume, const SceneSettings& settings, const PlotWindow& window,
-                                  const CriticalPointTables& tables);
-
-// Fails when `qtd` is above max_isosurface_count.
+// Its markers' labels are laid out for its first view (page_labels.h) unless
+// `names_on_traces`. Fails when `qtd` is above max_isosurface_count.
 PlotlyFigure isosurface_scene(const VolumeGrid& volume, const SceneSettings& settings, const PlotWindow& window,
                               const CriticalPointTables& tables, SurfaceTraces surfaces = SurfaceTraces::isosurface);
 

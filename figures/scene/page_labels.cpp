@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "base/failure.h"
 #include "figures/labels/label_layout.h"
 
 namespace nerovix {
@@ -48,17 +49,48 @@ struct FirstViewProjection {
   }
 
   PixelPoint pixel_of(const Point3& grid) const {
-    const auto unit = [](double value, double upper, double aspect) {
-      return upper > 0 ? (value / upper - 0.5) * aspect : 0.0;
+    const auto unit = [](double value, double lower, double upper, double aspect) {
+      return upper > lower ? ((value - lower) / (upper - lower) - 0.5) * aspect : 0.0;
     };
-    const Point3 p{unit(grid.x, view.axis_upper.x, view.aspect.x), unit(grid.y, view.axis_upper.y, view.aspect.y),
-                   unit(grid.z, view.axis_upper.z, view.aspect.z)};
+    const Point3 p{unit(grid.x, view.axis_lower.x, view.axis_upper.x, view.aspect.x),
+                   unit(grid.y, view.axis_lower.y, view.axis_upper.y, view.aspect.y),
+                   unit(grid.z, view.axis_lower.z, view.axis_upper.z, view.aspect.z)};
     const double per_unit = area.height() / 2;
     return {(area.left + area.right) / 2 + dot(p, right) * per_unit, (area.top + area.bottom) / 2 - dot(p, up) * per_unit};
   }
 };
 
+double number_at(const json& layout, const json::json_pointer& where) {
+  if (!layout.contains(where) || !layout.at(where).is_number()) {
+    throw Failure("page labels: the scene's layout has no number at " + where.to_string());
+  }
+  return layout.at(where).get<double>();
+}
+
 }  // namespace
+
+PageView page_view_of(const json& layout) {
+  const auto at = [&](const std::string& where) { return number_at(layout, json::json_pointer(where)); };
+  const auto triple = [&](const std::string& prefix, const std::string& x, const std::string& y, const std::string& z) {
+    return Point3{at(prefix + x), at(prefix + y), at(prefix + z)};
+  };
+  return {triple("/scene/camera/eye/", "x", "y", "z"),
+          triple("/scene/aspectratio/", "x", "y", "z"),
+          triple("/scene/", "xaxis/range/0", "yaxis/range/0", "zaxis/range/0"),
+          triple("/scene/", "xaxis/range/1", "yaxis/range/1", "zaxis/range/1"),
+          {at("/margin/l"), at("/margin/t"), at("/margin/r"), at("/margin/b")}};
+}
+
+PageLabels label_scene_markers(json& layout, const std::vector<LabelledMarker>& markers, LabelChoice choice) {
+  PageLabels labels = page_labels(markers, choice, page_view_of(layout));
+  json& scene = layout["scene"];
+  if (labels.annotations.empty()) {
+    scene.erase("annotations");
+  } else {
+    scene["annotations"] = labels.annotations;
+  }
+  return labels;
+}
 
 PageLabels page_labels(const std::vector<LabelledMarker>& markers, LabelChoice choice, const PageView& view) {
   PageLabels labels;

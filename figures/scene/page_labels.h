@@ -29,14 +29,18 @@ struct LabelledMarker {
 constexpr double first_view_width = 1200, first_view_height = 800;
 
 // How the page first shows its scene: the camera's eye, the box's aspect
-// ratio, the upper ends of the axes (each from 0) and the layout's margins
-// around the plot area, where the scene is drawn.
+// ratio, the axes' ranges and the layout's margins around the plot area,
+// where the scene is drawn.
 struct PageView {
   Point3 eye;
   Point3 aspect;
-  Point3 axis_upper;
+  Point3 axis_lower, axis_upper;
   PixelBox margins;  // left, top, right, bottom: each a margin's width
 };
+
+// The view a scene's layout gives (its camera, aspect ratio, axis ranges and
+// margins). Fails when one of them is missing.
+PageView page_view_of(const nlohmann::json& layout);
 
 struct PageLabels {
   nlohmann::json annotations = nlohmann::json::array();
@@ -45,5 +49,9 @@ struct PageLabels {
 
 // The labels of the markers `choice` names (LabelChoice::overlays: all).
 PageLabels page_labels(const std::vector<LabelledMarker>& markers, LabelChoice choice, const PageView& view);
+
+// Lays out the labels for the scene's layout as it stands and writes them as
+// its annotations, in place of any before.
+PageLabels label_scene_markers(nlohmann::json& layout, const std::vector<LabelledMarker>& markers, LabelChoice choice);
 
 }  // namespace nerovix
