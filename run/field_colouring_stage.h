@@ -13,11 +13,13 @@
 //   against sign(λ₂)ρ.
 
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "figures/colours/field_colours.h"
+#include "figures/explore/explore_page.h"
 #include "figures/meshes/surface_stack.h"
 #include "figures/plotly/plotly_figure.h"
 #include "readers/critical_point_tables.h"
@@ -47,6 +49,13 @@ class ColouredSurfaces {
   // --nci-plot, when asked.
   void write_nci_plot(const std::string& name, std::ostream* advice) const;
 
+  // The explore page's colouring: the field, in grid steps as the page's
+  // volumes are. With --nci, also the field whose surfaces the page cuts
+  // (s, raised where the surface is not wanted) in place of the density.
+  ExploreColouring explore_colouring() const;
+  std::optional<VolumeGrid> explore_surface_field() const;
+
+  const FieldColouringRequest& request() const { return request_; }
   const FieldColouring& colouring() const { return colouring_; }
   const SurfaceStackMeshes& meshes() const { return meshes_; }  // placed in bohr
 
@@ -57,6 +66,10 @@ class ColouredSurfaces {
   // those grids closed as the density's is.
   std::vector<Volume> nci_volumes_;
   std::vector<std::unique_ptr<VolumeFileGrid>> nci_grids_;
+  // The field the surfaces take their values from and, with --nci, the one
+  // they are cut from, on the density's closed grid.
+  std::vector<Volume> cut_volumes_;
+  std::unique_ptr<VolumeFileGrid> colour_grid_, surface_grid_;
   SurfaceStackMeshes meshes_;
   std::vector<std::string> names_;
   FieldColouring colouring_;
