@@ -20,15 +20,15 @@ const steps = [0.3, 0.25, 0.28];  // bohr
 const origin = [-2.0, -1.4, -1.5];
 const at = (i, j, k) => [origin[0] + i * steps[0], origin[1] + j * steps[1], origin[2] + k * steps[2]];
 const gaussian = (p, centre, width) => Math.exp(-((p[0] - centre[0]) ** 2 + (p[1] - centre[1]) ** 2 + (p[2] - centre[2]) ** 2) / width);
-// Two atoms' densities close enough for an interaction between them, and a
+// Two atoms' densities with a weak interaction between them, and a
 // potential of both signs across the box.
-const density = (p) => 0.4 * gaussian(p, [-0.9, 0, 0], 0.5) + 0.3 * gaussian(p, [1.0, 0.1, 0], 0.5);
+const density = (p) => 0.03 * gaussian(p, [-1.2, 0, 0], 1.5) + 0.024 * gaussian(p, [1.1, 0.1, 0], 1.5);
 const potential = (p) => 0.2 * p[0] - 0.05 * p[1] * p[2];
 
 function cubeText(field) {
   const lines = ['field', 'for the explore page', `    2 ${origin.join(' ')}`];
   for (let a = 0; a < 3; a += 1) lines.push(`    ${counts[a]} ${[0, 1, 2].map((b) => (a === b ? steps[a] : 0)).join(' ')}`);
-  lines.push('    8 0.0 -0.9 0.0 0.0', '    1 0.0 1.0 0.1 0.0');
+  lines.push('    8 0.0 -1.2 0.0 0.0', '    1 0.0 1.1 0.1 0.0');
   const values = [];
   for (let i = 0; i < counts[0]; i += 1) {
     for (let j = 0; j < counts[1]; j += 1) {
@@ -72,10 +72,14 @@ describe('explore page of coloured surfaces', { skip }, () => {
   });
 
   const cases = [
-    { name: '--colour-by', options: () => ['--colour-by', esp, '--isosurfaces', '2', '--min', '0.05', '--max', '0.2'],
-      recut: async (page) => typeInto(page, 'isomin', 0.08), title: 'pair_esp.cube (a.u.)' },
+    { name: '--colour-by', options: () => ['--colour-by', esp, '--isosurfaces', '2', '--min', '0.005', '--max', '0.02'],
+      recut: async (page) => typeInto(page, 'isomin', 0.008), title: 'pair_esp.cube (a.u.)',
+      // The page's "Copy command" asks for the same surfaces.
+      again: (words) => words.slice(1) },
     { name: '--nci', options: () => ['--nci'], recut: async (page) => typeInto(page, 'isomin', 0.45),
-      title: 'sign(λ₂)ρ (a.u.)' },
+      title: 'sign(λ₂)ρ (a.u.)',
+      // One level from 0.45 to 0.5 is their middle, the program's --nci-s.
+      again: () => ['view', cube, '--nci', '--nci-s', '0.475', '--explore'] },
   ];
   for (const c of cases) {
     test(`${c.name}: re-cut surfaces carry the program's values at their vertices, under the field's colour bar`, async () => {
@@ -91,7 +95,7 @@ describe('explore page of coloured surfaces', { skip }, () => {
       assert.ok(drawn.some((t) => t.name !== 'caps' && t.intensity.length > 0), 'a surface is cut');
       const words = shellWords(await page.evaluate(() => window.nerovixExplore.commandLine()));
       // The program's page for the levels of now opens with its own cut.
-      execFileSync(viewer, [...words.slice(1), '--html', '--no-show']);
+      execFileSync(viewer, [...c.again(words), '--html', '--no-show']);
       assert.deepEqual(drawn, writtenFigure(pageFile).surfaces);
       assert.equal(drawnAxis.title.text, c.title);
       assert.deepEqual(drawnAxis, plainAxis);
