@@ -68,12 +68,6 @@ void check_colouring_options(CommandTarget& t, std::span<const std::string_view>
   if (!t.settings.local.is_set() || !is_volume_file_path(t.settings.local.get("command line"))) {
     throw UsageError(std::string(option) + " colours the surfaces of a volume file; it does not take a project yet");
   }
-  for (const std::string_view other : {"--png"}) {
-    if (given_option(given, other)) {
-      throw UsageError(std::string(option) + " colours the pages and the glTF scene; it does not go with " +
-                       std::string(other) + " yet");
-    }
-  }
 }
 
 }  // namespace nerovix

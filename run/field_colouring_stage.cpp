@@ -137,11 +137,14 @@ std::vector<std::pair<std::string, const VolumeFileGrid*>> ColouredSurfaces::vti
   return {{"s", nci_grids_[0].get()}, {"sign_lambda2_rho", nci_grids_[1].get()}};
 }
 
+std::string ColouredSurfaces::scene_title(const std::string& plain_title, const std::string& title_name) const {
+  return request_.nci ? title_name + ", NCI: s = " + number_text(request_.nci_s) + " where ρ < " +
+                            number_text(request_.nci_rho) + " a.u., coloured by sign(λ₂)ρ"
+                      : plain_title + ", coloured by " + file_name_of(request_.colour_by);
+}
+
 void ColouredSurfaces::colour_scene(PlotlyFigure& scene, const std::string& title_name) const {
-  scene.layout["title"]["text"] =
-      request_.nci ? title_name + ", NCI: s = " + number_text(request_.nci_s) + " where ρ < " +
-                         number_text(request_.nci_rho) + " a.u., coloured by sign(λ₂)ρ"
-                   : scene.layout["title"]["text"].get<std::string>() + ", coloured by " + file_name_of(request_.colour_by);
+  scene.layout["title"]["text"] = scene_title(scene.layout["title"]["text"].get<std::string>(), title_name);
   std::vector<ColouredSurface> surfaces;
   for (std::size_t n = 0; n < meshes_.surfaces.size(); ++n) surfaces.push_back({names_[n], &meshes_.surfaces[n], opacity_});
   surfaces.push_back({"caps", &meshes_.caps, opacity_});

@@ -47,14 +47,15 @@ void write_scene_picture_file(const RunSettings& settings, const Dimensoes& dime
 }
 
 void write_volume_file_picture(const SceneSettings& scene, const VolumeFileGrid& grid,
-                               const CriticalPointTables& tables, const PictureRequest& request) {
+                               const CriticalPointTables& tables, const PictureRequest& request,
+                               const PictureFieldSurfaces* coloured) {
   check_picture_size(request.width, request.height);
   PictureProgressLine line(request.terminal);
   // Opened first, so a target that cannot be written fails at once.
   FileReplacement file(request.file);
   const PictureOutcome outcome =
       write_framed_scene_picture(grid.grid(), grid.extents(), scene, tables, picture_settings_of(request, line),
-                                 [&](std::string_view bytes) { file.write(bytes); });
+                                 [&](std::string_view bytes) { file.write(bytes); }, coloured);
   file.commit();
   line.finish(request.file);
   tell_dropped_labels(request, outcome);

@@ -280,9 +280,11 @@ void run_volume_file_stages(RunSettings& settings, ViewingServices& services) {
   }
   if (coloured) coloured->write_nci_plot(file_name_of(volume.file), services.advice);
   if (!services.png_file.empty()) {
+    const PictureFieldSurfaces picture_surfaces = coloured ? coloured->picture_surfaces(scene_settings) : PictureFieldSurfaces{};
     write_volume_file_picture(scene_settings, grid, tables.tables,
                               {services.png_file, services.png_width, services.png_height, services.png_samples,
-                               false, {}, services.terminal, {}, services.advice});
+                               false, {}, services.terminal, {}, services.advice},
+                              coloured ? &picture_surfaces : nullptr);
   }
 
   FigureDisplay display(services.browser, services.show);
