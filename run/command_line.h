@@ -10,6 +10,7 @@
 
 #include "base/installation.h"
 #include "figures/scene/section_plane.h"
+#include "run/basins_stage.h"
 #include "run/contour_map_request.h"
 #include "run/field_colouring_request.h"
 #include "run/run_settings.h"
@@ -38,6 +39,7 @@ struct CommandLine {
   std::vector<std::string> subtract;  // --subtract PROJECT ..., as absolute directories, in order
   bool signed_colours = false;        // --signed
   std::string profile_file;           // --profile FILE.csv
+  BasinRequest basins;                // --basins, --basins-from, --vacuum, --valence
   VolumeFileRequest volume_file;      // how to read a volume file, and what to add to it
   // --explore: the page of controls (implies --meshes), with the fields
   // after the first of --field and the section plane it opens with.

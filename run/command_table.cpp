@@ -51,6 +51,15 @@ SectionPlane section_plane(std::string_view option, const std::string& text) {
   return {text[0], std::stoll(text.substr(2))};
 }
 
+// --vacuum: a finite density level.
+double vacuum_level(std::string_view option, const std::string& text) {
+  try {
+    return decimal_of(text, option);
+  } catch (const Failure&) {
+    throw UsageError(std::string(option) + " takes a density level such as 0.001, not \"" + text + "\"");
+  }
+}
+
 // Several fields and a section plane are for the explore page alone.
 void explore_options_need_explore(CommandTarget& t, std::span<const std::string_view> given) {
   if (t.line.explore) {
@@ -198,6 +207,16 @@ void isosurface_range(CommandTarget& t) {
   }
 }
 
+// The basins' settings mean nothing without basins.
+void basin_options_need_basins(CommandTarget& t, std::span<const std::string_view> given) {
+  if (t.line.basins.wanted()) return;
+  for (const std::string_view option : {"--vacuum", "--valence"}) {
+    if (std::find(given.begin(), given.end(), option) != given.end()) {
+      throw UsageError(std::string(option) + " is a setting of the basins: it needs --basins or --basins-from");
+    }
+  }
+}
+
 void contour_levels_need_map(std::span<const std::string_view> given) {
   const auto is = [&](std::string_view option) { return std::find(given.begin(), given.end(), option) != given.end(); };
   for (const std::string_view option : {"--contour-levels", "--contour-of"}) {
@@ -214,6 +233,7 @@ void view_option_rules(CommandTarget& t, std::span<const std::string_view> given
   explore_options_need_explore(t, given);
   size_needs_png(t, given);
   check_volume_file_options(t, given);
+  basin_options_need_basins(t, given);
   check_volume_file_request(t, given);
 }
 
@@ -416,6 +436,25 @@ const std::vector<OptionRow>& option_table() {
        .store = [](const OptionValues& file, CommandTarget& t) { t.line.profile_file = file[0]; },
        .help = "writes the plane average along z, its integral over the window and the cumulative integral as "
                "CSV; its chart follows the scene"},
+      {.command = Command::view, .name = "--basins",
+       .store = [](const OptionValues&, CommandTarget& t) { t.line.basins.basins = true; },
+       .help = "partitions the grid into the basins of the density's maxima (the weight method, free of the "
+               "grid's directions): each basin's electrons, volume and distance to its boundary, the atoms' "
+               "sums and net charges, the vacuum; a table here, a CSV file beside the file (FILE_basins.csv, a "
+               "project's basins.csv) and a basins sheet in the report"},
+      {.command = Command::view, .name = "--basins-from", .values = "FILE", .count = 1, .repeats = true,
+       .store = [](const OptionValues& file, CommandTarget& t) { t.line.basins.from.push_back(file[0]); },
+       .help = "takes the basins from this volume file on the same grid (given more than once, from their sum: "
+               "a VASP run's AECCAR0 and AECCAR2) and integrates the viewed file over them"},
+      {.command = Command::view, .name = "--vacuum", .values = "X", .count = 1,
+       .store =
+           [](const OptionValues& level, CommandTarget& t) { t.line.basins.vacuum = vacuum_level("--vacuum", level[0]); },
+       .help = "with --basins: the density (a.u.) below which points are vacuum, in no basin (default 0.001)"},
+      {.command = Command::view, .name = "--valence", .values = "SYMBOL=CHARGE,...", .count = 1,
+       .store =
+           [](const OptionValues& list, CommandTarget& t) { t.line.basins.valence = valence_charges("--valence", list[0]); },
+       .help = "with --basins: the valence charges of the elements (Mo=14,S=6), for the atoms' net charges "
+               "(default: the ZVALs of a POTCAR beside the file, or a cube's charge column)"},
       {.command = Command::view, .name = "--camera", .values = "EYE_X,EYE_Y,EYE_Z", .count = 1,
        .store = [](const OptionValues& eye, CommandTarget& t) { t.settings.camera_eye = eye_position("--camera", eye[0]); },
        .help = "where the camera of the scene looks from (default 0,20,0: from the side, along y)"},

@@ -15,6 +15,7 @@
 #include "run/vti_stage.h"
 #include "run/xsf_stage.h"
 #include "run/profile_stage.h"
+#include "run/project_basins.h"
 #include "run/run_targets.h"
 #include "run/subtraction_stage.h"
 #include "run/view_operand.h"
@@ -56,6 +57,7 @@ void run_viewing_stages(RunSettings& settings, ViewingServices& services) {
   SliceVolume volume(settings.path.get(volume_stage), settings.surf.get(volume_stage),
                      settings.n_planos.get(volume_stage));
   subtract_projects(volume, subtracted);
+  if (services.basins.wanted()) project_basins(settings, dimensoes, volume, critical_points, services.basins, services.advice);
   const bool profiled = !services.profile_file.empty();
   const DensityProfile profile = profiled ? volume_profile(settings, dimensoes, volume) : DensityProfile{};
   const std::string subject = profiled ? profile_subject(settings, subtracted.run_names) : "";

@@ -103,7 +103,7 @@ void show_volume_scene(const RunSettings& settings, const Volume& volume, const 
   if (!shown.empty()) files.push_back(shown);
   if (files.empty()) return;
   PlotlyFigure scene = volume_scene(grid.grid(), grid.extents(), scene_settings, tables);
-  if (coloured != nullptr) coloured->colour_scene(scene);
+  if (coloured != nullptr) coloured->colour_scene(scene, scene_settings.title_name);
   write_html_page(files, scene, volume_scene_title(scene_settings));
   if (!shown.empty()) display.open_page(shown);
 }
@@ -214,6 +214,7 @@ void run_volume_file_stages(RunSettings& settings, ViewingServices& services) {
   if (!services.vti_file.empty()) check_axes_along_xyz(volume, "VTK image data");
   if (services.explore) check_axes_along_xyz(volume, "the explore page");
 
+  const std::optional<Table> basins = volume_file_basins(volume, services.basins, services.advice);
   GridTopology topology;
   if (search_needed(settings, services)) {
     topology = find_critical_points(volume);
@@ -232,7 +233,8 @@ void run_volume_file_stages(RunSettings& settings, ViewingServices& services) {
   }
   place_tables_in_bohr(tables.tables);
   if (settings.report_prt.get(stage)) {
-    write_volume_report(tables.tables, tables.eigenvalues, beside_volume_file(volume.file, "_report.xlsx"));
+    write_volume_report(tables.tables, tables.eigenvalues, beside_volume_file(volume.file, "_report.xlsx"),
+                        basins ? &*basins : nullptr);
   }
   if (!services.cube_file.empty()) write_cube_file(services.cube_file, cube_of(volume));
   const std::string name = volume_field_name(settings.surf.get(stage), volume);
