@@ -303,7 +303,8 @@ const std::vector<CommandRow>& command_table() {
        .store_operand = [](const std::string& dir, CommandTarget& t) { t.settings.local = chosen_directory(dir); },
        .after_options = view_option_rules,
        .summary = "Shows the isosurfaces of one field of a finished project in the browser, or of the volume in a "
-                  "Gaussian cube (.cube, .cub), XSF (.xsf) or VASP CHGCAR or CHG file, with the critical points "
+                  "Gaussian cube (.cube, .cub), XSF (.xsf) or VASP file (CHGCAR, CHG, AECCAR0/1/2, PARCHG, ELFCAR, "
+                  "LOCPOT, *.vasp, or a name holding one), plain or gzip-compressed (.gz), with the critical points "
                   "found on its grid (there --field is optional, --slices, --chart, --subtract and --profile "
                   "do not apply, the surfaces are always cut into meshes, and --vti and --explore need axes "
                   "along x, y and z).",
