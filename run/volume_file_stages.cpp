@@ -171,6 +171,7 @@ void check_volume_file_targets(const RunSettings& settings, const ViewingService
   std::vector<RunTarget> targets = export_targets(services);
   if (settings.html_sav.get(stage)) targets.push_back({"--html", beside_volume_file(file, ".html")});
   if (settings.report_prt.get(stage)) targets.push_back({"--report", beside_volume_file(file, "_report.xlsx")});
+  if (services.basins.wanted()) targets.push_back({"--basins", basin_csv_beside(file)});
   RunInputs inputs{.files = files_also_read(services)};
   inputs.files.push_back(file);
   check_run_targets(targets, inputs);
