@@ -177,6 +177,11 @@ TEST_F(VolumeFamily, ACubeOfTwoOrbitalsGivesEitherByNumber) {
   EXPECT_EQ(six.at(1, 0, 0), -9.0);
   EXPECT_EQ(cube_of_view({cube, "--block", "2"}).values, six.values);
   EXPECT_EQ(cube_of_view({cube}).at(1, 0, 0), 9.0);
+  // An orbital has no NCI fields: those are a density's.
+  const auto nci = view({cube, "--nci"});
+  EXPECT_EQ(nci.exit_status, 1);
+  EXPECT_EQ(nci.err, "nerovix-viewer: " + cube + ": --nci needs an electron density, and the file holds the orbital "
+                     "amplitude (--quantity density says it is a density)\n");
   const auto both = view({cube, "--block", "2", "--orbital", "6"});
   EXPECT_EQ(both.exit_status, 2);
   EXPECT_NE(both.err.find("--block and --orbital both choose the grid"), std::string::npos) << both.err;
