@@ -204,8 +204,8 @@ TEST_F(VolumeFamily, AecCar0PlusAecCar2IsTheAllElectronDensityAndTheTitleSaysSo)
   const std::string out = dir_.path() + "/refused.cube";
   const auto mismatch = view({file("AECCAR0"), "--add", file("CHGCAR_cell"), "--cube", out});
   EXPECT_EQ(mismatch.exit_status, 1);
-  EXPECT_NE(mismatch.err.find("CHGCAR_cell: --add: its grid has 28 x 28 x 28 points, but that of " + file("AECCAR0") +
-                              " has 5 x 6 x 7"),
+  EXPECT_NE(mismatch.err.find(file("CHGCAR_cell") + " (--add): not the grid of " + file("AECCAR0") +
+                              ": its points are 28 × 28 × 28, not 5 × 6 × 7"),
             std::string::npos)
       << mismatch.err;
   EXPECT_FALSE(std::filesystem::exists(out));
