@@ -443,15 +443,15 @@ const std::vector<OptionRow>& option_table() {
                "grid's directions): each basin's electrons, volume and distance to its boundary, the atoms' "
                "sums and net charges, the vacuum; a table here, a CSV file beside the file (FILE_basins.csv, a "
                "project's basins.csv) and a basins sheet in the report"},
-      {.command = Command::view, .name = "--basins-from", .values = "FILE", .count = 1,
+      {.command = Command::view, .name = "--basins-from", .values = "FILE", .count = 1, .repeats = true,
        .store = [](const OptionValues& file, CommandTarget& t) { t.line.basins.from.push_back(file[0]); },
        .help = "takes the basins from this volume file on the same grid (given more than once, from their sum: "
                "a VASP run's AECCAR0 and AECCAR2) and integrates the viewed file over them"},
-      {.command = Command::view, .name = "--vacuum", .values = "X", .count = 1, .once = true,
+      {.command = Command::view, .name = "--vacuum", .values = "X", .count = 1,
        .store =
            [](const OptionValues& level, CommandTarget& t) { t.line.basins.vacuum = vacuum_level("--vacuum", level[0]); },
        .help = "with --basins: the density (a.u.) below which points are vacuum, in no basin (default 0.001)"},
-      {.command = Command::view, .name = "--valence", .values = "SYMBOL=CHARGE,...", .count = 1, .once = true,
+      {.command = Command::view, .name = "--valence", .values = "SYMBOL=CHARGE,...", .count = 1,
        .store =
            [](const OptionValues& list, CommandTarget& t) { t.line.basins.valence = valence_charges("--valence", list[0]); },
        .help = "with --basins: the valence charges of the elements (Mo=14,S=6), for the atoms' net charges "

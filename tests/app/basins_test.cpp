@@ -80,7 +80,8 @@ TEST(Basins, WaterFromPsi4GivesItsChargesInTheTableTheCsvAndTheReport) {
   EXPECT_NEAR(basin.number("boundary_BOHR"), 1.45, 0.15);
   EXPECT_EQ(basin.text("atom"), "O1");
 
-  const auto sheets = read_back_workbook(dir.path() + "/water_report.xlsx");
+  const auto sheets = read_back_workbook(cube + "_report.xlsx");
+  ASSERT_FALSE(sheets.empty());
   ASSERT_EQ(sheets.back().name, "basins");
   const ReadSheet& sheet = sheets.back();
   EXPECT_EQ(sheet.cells.at("I1").value, "population");
