@@ -243,7 +243,7 @@ void run_volume_file_stages(RunSettings& settings, ViewingServices& services) {
   if (!services.cube_file.empty()) write_cube_file(services.cube_file, cube_of(volume));
   const std::string name = volume_field_name(settings.surf.get(stage), volume);
   if (!services.contour_map.file.empty()) {
-    write_volume_file_contour_map(services.contour_map, volume, topology, file_name_of(volume.file), name,
+    write_volume_file_contour_map(services.contour_map, volume, topology, file_name_of(volume.file), settings.surf.get(stage),
                                   services.signed_colours || volume.orbital.has_value());
   }
   if (!services.xsf_file.empty()) write_xsf_file(services.xsf_file, volume_file_xsf(volume, grid, name));
