@@ -219,6 +219,7 @@ void run_volume_file_stages(RunSettings& settings, ViewingServices& services) {
   Volume volume = read_volume_file(settings.local.get(stage), services.volume_file.reading);
   const std::vector<std::string> added = add_volume_files(volume, services.volume_file.add, services.volume_file.reading);
   const std::string shown_name = added.empty() ? file_name_of(volume.file) : sum_title(volume, added);
+  if (services.colouring.nci) check_density_for_nci(volume);
   fill_default_volume_levels(settings, volume, services.advice);
   convert_volume_file_settings(settings);
   // Checked before anything is written.
