@@ -12,6 +12,7 @@
 
 #include "base/command_runner.h"
 #include "figures/plotly/browser_opener.h"
+#include "run/basins_stage.h"
 #include "run/contour_map_request.h"
 #include "run/explore_stage.h"
 #include "run/field_colouring_request.h"
@@ -59,6 +60,8 @@ struct ViewingServices {
   // Not empty: the profile of the volume along z is written there as CSV,
   // and its chart follows the scene when figures are shown.
   std::string profile_file{};
+  // The basins of the density, with their CSV file and report sheet.
+  BasinRequest basins{};
   // Not empty file: a contour map of one grid plane.
   ContourMapRequest contour_map{};
   // Surfaces coloured by a second field, or the NCI surface.

@@ -18,6 +18,7 @@
 #include "run/contour_map_stage.h"
 #include "run/field_colouring_stage.h"
 #include "run/picture_stage.h"
+#include "run/run_targets.h"
 #include "run/scene_stage.h"
 #include "readers/periodic_cell.h"
 #include "run/volume_file_exports.h"
@@ -102,7 +103,7 @@ void show_volume_scene(const RunSettings& settings, const Volume& volume, const 
   if (!shown.empty()) files.push_back(shown);
   if (files.empty()) return;
   PlotlyFigure scene = volume_scene(grid.grid(), grid.extents(), scene_settings, tables);
-  if (coloured != nullptr) coloured->colour_scene(scene);
+  if (coloured != nullptr) coloured->colour_scene(scene, scene_settings.title_name);
   write_html_page(files, scene, volume_scene_title(scene_settings));
   if (!shown.empty()) display.open_page(shown);
 }
@@ -153,6 +154,18 @@ void show_volume_explore_page(const RunSettings& settings, const Volume& volume,
   if (!shown.empty()) display.open_page(shown);
 }
 
+// Before the file is read: a target that cannot be written ends the run
+// at once, not after a long read.
+void check_volume_file_targets(const RunSettings& settings, const ViewingServices& services) {
+  const std::string& file = settings.local.get(stage);
+  std::vector<RunTarget> targets = export_targets(services);
+  if (settings.html_sav.get(stage)) targets.push_back({"--html", beside_volume_file(file, ".html")});
+  if (settings.report_prt.get(stage)) targets.push_back({"--report", beside_volume_file(file, "_report.xlsx")});
+  RunInputs inputs{.files = files_also_read(services)};
+  inputs.files.push_back(file);
+  check_run_targets(targets, inputs);
+}
+
 }  // namespace
 
 bool is_volume_file_path(const std::string& path) {
@@ -182,10 +195,7 @@ void check_volume_file_options(CommandTarget& t, std::span<const std::string_vie
   }
 }
 
-std::string beside_volume_file(const std::string& file, std::string_view suffix) {
-  const std::filesystem::path path(file);
-  return (path.parent_path() / (path.stem().string() + std::string(suffix))).string();
-}
+std::string beside_volume_file(const std::string& file, std::string_view suffix) { return file + std::string(suffix); }
 
 void run_volume_file_stages(RunSettings& settings, ViewingServices& services) {
   for (const Setting<bool>* chart : {&settings.fig1_plt, &settings.fig2_plt, &settings.fig3_plt, &settings.fig4_plt}) {
@@ -194,6 +204,7 @@ void run_volume_file_stages(RunSettings& settings, ViewingServices& services) {
                                          "run, which " + settings.local.get(stage) + " does not hold");
     }
   }
+  check_volume_file_targets(settings, services);
   Volume volume = read_volume_file(settings.local.get(stage), services.volume_file.reading);
   const std::vector<std::string> added = add_volume_files(volume, services.volume_file.add, services.volume_file.reading);
   if (!added.empty() && settings.proj_name.get(stage).empty()) settings.proj_name = sum_title(volume, added);
@@ -203,6 +214,7 @@ void run_volume_file_stages(RunSettings& settings, ViewingServices& services) {
   if (!services.vti_file.empty()) check_axes_along_xyz(volume, "VTK image data");
   if (services.explore) check_axes_along_xyz(volume, "the explore page");
 
+  const std::optional<Table> basins = volume_file_basins(volume, services.basins, services.advice);
   GridTopology topology;
   if (search_needed(settings, services)) {
     topology = find_critical_points(volume);
@@ -221,7 +233,8 @@ void run_volume_file_stages(RunSettings& settings, ViewingServices& services) {
   }
   place_tables_in_bohr(tables.tables);
   if (settings.report_prt.get(stage)) {
-    write_volume_report(tables.tables, tables.eigenvalues, beside_volume_file(volume.file, "_report.xlsx"));
+    write_volume_report(tables.tables, tables.eigenvalues, beside_volume_file(volume.file, "_report.xlsx"),
+                        basins ? &*basins : nullptr);
   }
   if (!services.cube_file.empty()) write_cube_file(services.cube_file, cube_of(volume));
   const std::string name = volume_field_name(settings.surf.get(stage), volume);

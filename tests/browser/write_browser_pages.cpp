@@ -270,7 +270,7 @@ void write_number_texts(const std::string& file) {
 }
 
 // The command of the README on psi4's water, seen from above the molecular
-// plane: the program writes water.html beside water.cube.
+// plane: the program writes water.cube.html beside water.cube.
 void write_water_page(const std::string& out) {
   const std::string cube = out + "/water.cube";
   std::filesystem::copy_file(testing::psi4_density_cube(testing::psi4_water(), 0.1), cube,
