@@ -20,7 +20,9 @@ void project_basins(const RunSettings& settings, const PlotWindow& window, const
   stacked.counts = grid.counts;
   for (const CubeAtom& atom : grid.atoms) stacked.atoms.push_back({atom.atomic_number, atom.bohr});
   stacked.values.assign(grid.values.begin(), grid.values.end());
-  basins_of_volume(stacked, request, project + "/basins.csv", advice);
+  basins_of_volume(stacked, request, project_basins_file(project), advice);
 }
+
+std::string project_basins_file(const std::string& project) { return project + "/basins.csv"; }
 
 }  // namespace nerovix

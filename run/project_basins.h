@@ -3,6 +3,8 @@
 // slices as the grid (the plot window's x and y steps, the slice heights'
 // even spacing), the topology output's atoms, and basins.csv in the project.
 
+#include <string>
+
 #include "run/basins_stage.h"
 #include "run/critical_points.h"
 #include "run/run_settings.h"
@@ -13,5 +15,8 @@ namespace nerovix {
 
 void project_basins(const RunSettings& settings, const PlotWindow& window, const SliceVolume& volume,
                     const CriticalPoints& critical_points, const BasinRequest& request, std::ostream* advice);
+
+// `<project>/basins.csv`, the file project_basins() writes.
+std::string project_basins_file(const std::string& project);
 
 }  // namespace nerovix

@@ -185,6 +185,7 @@ void check_volume_file_targets(const RunSettings& settings, const ViewingService
   std::vector<RunTarget> targets = export_targets(services);
   if (settings.html_sav.get(stage)) targets.push_back({"--html", beside_volume_file(file, ".html")});
   if (settings.report_prt.get(stage)) targets.push_back({"--report", beside_volume_file(file, "_report.xlsx")});
+  if (services.basins.wanted()) targets.push_back({"--basins", basin_csv_beside(file)});
   RunInputs inputs{.files = files_also_read(services)};
   inputs.files.push_back(file);
   check_run_targets(targets, inputs);
@@ -232,6 +233,7 @@ void run_volume_file_stages(RunSettings& settings, ViewingServices& services) {
   Volume volume = read_volume_file(settings.local.get(stage), services.volume_file.reading);
   const std::vector<std::string> added = add_volume_files(volume, services.volume_file.add, services.volume_file.reading);
   const std::string shown_name = added.empty() ? file_name_of(volume.file) : sum_title(volume, added);
+  if (services.colouring.nci) check_density_for_nci(volume);
   fill_default_volume_levels(settings, volume, services.advice);
   convert_volume_file_settings(settings);
   // Checked before anything is written.

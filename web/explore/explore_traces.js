@@ -15,12 +15,13 @@ window.nerovix.sceneTitle = function sceneTitle(start, l, keyword) {
     `Min=${numberText(l.isomin)} a.u., Max=${numberText(l.isomax)} a.u.`;
 };
 
-// The surfaces' colour range and colour bar for levels `l`, as the program
-// writes them (figures/scene/mesh_surfaces.cpp), beside the `colorbar` it
-// wrote: the levels' range, widened by the figure script when empty; for a
-// field with both signs drawn with --signed, a range symmetric about zero
-// as far as the larger magnitude of the levels, with five ticks
-// (figures/colours/signed_colours.h).
+// The surfaces' colour range and colour bar for levels `l`, beside the
+// `colorbar` the program wrote, as figures/scene/mesh_surfaces.cpp writes
+// them: the levels' range (for one level, a range of that one value, which
+// the figure script replaces by the data's own range where the program
+// widens it by a half either side); for a field with both signs drawn with
+// --signed, a range symmetric about zero as far as the larger magnitude of
+// the levels, with five ticks (figures/colours/signed_colours.h).
 window.nerovix.colourAxis = function colourAxis(signed, colorbar, l) {
   const { numberText } = window.nerovix;
   if (!signed) return { cmin: l.isomin, cmax: l.isomax, colorbar: { ...colorbar, nticks: l.count + 2 } };
