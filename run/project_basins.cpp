@@ -1,5 +1,6 @@
 #include "run/project_basins.h"
 
+#include "base/failure.h"
 #include "readers/slice_heights.h"
 #include "run/cube_stage.h"
 
@@ -8,6 +9,10 @@ namespace nerovix {
 void project_basins(const RunSettings& settings, const PlotWindow& window, const SliceVolume& volume,
                     const CriticalPoints& critical_points, const BasinRequest& request, std::ostream* advice) {
   constexpr std::string_view stage = "basins";
+  if (!request.surfaces.empty()) {
+    throw Failure("--basin-surfaces draws in a volume file's scene, in bohr; a project's scene, in grid steps, does "
+                  "not take them yet");
+  }
   const std::string& project = settings.path.get(stage);
   const CubeZAxis z_axis = even_z_axis(read_slice_heights(project, settings.n_planos.get(stage)), "grid for basins");
   const CubeVolume grid = volume_cube(settings, window, volume, z_axis,

@@ -94,7 +94,7 @@ SceneSettings volume_scene_settings(const RunSettings& settings, const Volume& v
 
 void show_volume_scene(const RunSettings& settings, const Volume& volume, const VolumeFileGrid& grid,
                        const CriticalPointTables& tables, bool signed_colours, const ColouredSurfaces* coloured,
-                       FigureDisplay& display) {
+                       const std::vector<BasinSurface>& basin_surfaces, FigureDisplay& display) {
   const SceneSettings scene_settings = volume_scene_settings(settings, volume, signed_colours);
   std::vector<std::string> files;
   if (settings.html_sav.get(stage)) files.push_back(beside_volume_file(volume.file, ".html"));
@@ -103,6 +103,7 @@ void show_volume_scene(const RunSettings& settings, const Volume& volume, const 
   if (files.empty()) return;
   PlotlyFigure scene = volume_scene(grid.grid(), grid.extents(), scene_settings, tables);
   if (coloured != nullptr) coloured->colour_scene(scene);
+  add_basin_surfaces(scene, basin_surfaces);
   write_html_page(files, scene, volume_scene_title(scene_settings));
   if (!shown.empty()) display.open_page(shown);
 }
@@ -203,7 +204,7 @@ void run_volume_file_stages(RunSettings& settings, ViewingServices& services) {
   if (!services.vti_file.empty()) check_axes_along_xyz(volume, "VTK image data");
   if (services.explore) check_axes_along_xyz(volume, "the explore page");
 
-  const std::optional<Table> basins = volume_file_basins(volume, services.basins, services.advice);
+  const std::optional<VolumeBasins> basins = volume_file_basins(volume, services.basins, services.advice);
   GridTopology topology;
   if (search_needed(settings, services)) {
     topology = find_critical_points(volume);
@@ -223,7 +224,7 @@ void run_volume_file_stages(RunSettings& settings, ViewingServices& services) {
   place_tables_in_bohr(tables.tables);
   if (settings.report_prt.get(stage)) {
     write_volume_report(tables.tables, tables.eigenvalues, beside_volume_file(volume.file, "_report.xlsx"),
-                        basins ? &*basins : nullptr);
+                        basins ? &basins->table : nullptr);
   }
   if (!services.cube_file.empty()) write_cube_file(services.cube_file, cube_of(volume));
   const std::string name = volume_field_name(settings.surf.get(stage), volume);
@@ -253,7 +254,7 @@ void run_volume_file_stages(RunSettings& settings, ViewingServices& services) {
                                     services.signed_colours, display);
   }
   show_volume_scene(settings, volume, grid, tables.tables, services.signed_colours, coloured ? &*coloured : nullptr,
-                    display);
+                    basins ? basins->surfaces : std::vector<BasinSurface>{}, display);
 }
 
 }  // namespace nerovix

@@ -319,6 +319,28 @@ double BasinPartition::weight(std::size_t index, std::size_t basin) const {
   return mine / total;
 }
 
+std::vector<double> BasinPartition::share_of(const std::vector<bool>& chosen) const {
+  const std::size_t plane = static_cast<std::size_t>(density_.counts[0] * density_.counts[1]);
+  const std::size_t planes = static_cast<std::size_t>(density_.counts[2]);
+  std::vector<double> share(density_.point_count(), 0.0);
+  parallel_for(planes, settings_.threads, [&](std::size_t k) {
+    for (std::size_t p = k * plane; p < (k + 1) * plane; ++p) {
+      const std::int32_t label = labels_[p].load(std::memory_order_relaxed);
+      if (label >= 0) {
+        share[p] = chosen[static_cast<std::size_t>(label)] ? 1.0 : 0.0;
+      } else if (is_split(label)) {
+        double total = 0, mine = 0;
+        for (const Entry& e : entries_of(label)) {
+          total += e.weight;
+          if (chosen[static_cast<std::size_t>(e.basin)]) mine += e.weight;
+        }
+        share[p] = mine / total;
+      }
+    }
+  });
+  return share;
+}
+
 BasinSums BasinPartition::integrate(std::span<const double> values) const {
   const std::size_t count = density_.point_count();
   if (values.size() != count) {
