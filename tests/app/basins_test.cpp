@@ -11,7 +11,9 @@
 #include <sstream>
 
 #include "../figures/workbook/workbook_read_back.h"
+#include "support/page_json.h"
 #include "support/psi4_density.h"
+#include "support/sampled_volume.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 
@@ -87,6 +89,40 @@ TEST(Basins, WaterFromPsi4GivesItsChargesInTheTableTheCsvAndTheReport) {
   std::size_t row = 2;
   while (sheet.cells.count("C" + std::to_string(row)) && sheet.cells.at("C" + std::to_string(row)).value != "O1") ++row;
   EXPECT_EQ(sheet.cells.at("I" + std::to_string(row)).number(), row_named(rows, "basin", "O1").number("population"));
+}
+
+// The page's basin surfaces, read back from its figure: closed meshes that
+// enclose the volumes the CSV gives the basins.
+TEST(Basins, TheSurfacesOfTheAtomsAskedForEncloseTheirBasins) {
+  TempDir dir;
+  const std::string cube = dir.path() + "/water.cube";
+  std::filesystem::copy_file(psi4_density_cube(psi4_water(), 0.1), cube);
+  const auto result = run_program(viewer_program(), view_of(cube, {"--basins", "--basin-surfaces", "O1,H3", "--html"}));
+  ASSERT_EQ(result.exit_status, 0) << result.err;
+  const std::vector<CsvRow> rows = read_back_csv(cube + "_basins.csv");
+  const nlohmann::json figure = figure_json_of_page(read_file(dir.path() + "/water.html"));
+  std::map<std::string, double> enclosed;
+  for (const auto& trace : figure["data"]) {
+    const std::string name = trace.value("name", "");
+    if (!name.ends_with(" basin")) continue;
+    nerovix::TriangleMesh mesh;
+    for (const double v : typed_array_values(trace["x"])) mesh.x.push_back(float(v));
+    for (const double v : typed_array_values(trace["y"])) mesh.y.push_back(float(v));
+    for (const double v : typed_array_values(trace["z"])) mesh.z.push_back(float(v));
+    for (const double v : typed_array_values(trace["i"])) mesh.i.push_back(std::uint32_t(v));
+    for (const double v : typed_array_values(trace["j"])) mesh.j.push_back(std::uint32_t(v));
+    for (const double v : typed_array_values(trace["k"])) mesh.k.push_back(std::uint32_t(v));
+    mesh.value.assign(mesh.x.size(), 0.0f);
+    EXPECT_EQ(edge_use(welded({mesh})).not_twice, 0u) << name << ": not closed";
+    EXPECT_LT(trace["opacity"].get<double>(), 1.0);
+    enclosed[name] = std::abs(enclosed_volume(mesh));
+  }
+  ASSERT_EQ(enclosed.size(), 2u);
+  EXPECT_EQ(enclosed.count("O1 basin") + enclosed.count("H3 basin"), 2u);
+  for (const std::string atom : {"O1", "H3"}) {
+    const double csv = row_named(rows, "atom", atom).number("volume_BOHR3");
+    EXPECT_NEAR(enclosed[atom + " basin"], csv, 0.03 * csv) << atom;
+  }
 }
 
 // A rock-salt cell (4 Na, 4 Cl) of Gaussian densities as VASP writes them:
