@@ -240,7 +240,7 @@ void run_volume_file_stages(RunSettings& settings, ViewingServices& services) {
   if (!services.glb_file.empty()) {
     coloured ? coloured->write_glb(settings, grid, tables.tables, services.glb_file)
              : write_volume_file_glb(settings, grid, tables.tables, services.glb_file, services.signed_colours, name,
-                                     volume.value_label);
+                                     volume.value_label, basins ? basins->surfaces : std::vector<BasinSurface>{});
   }
   if (coloured) coloured->write_nci_plot(file_name_of(volume.file), services.advice);
   if (!services.png_file.empty()) {

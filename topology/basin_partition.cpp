@@ -53,7 +53,7 @@ class BasinPartition::Store {
       if (chunks_[chunk].load(std::memory_order_acquire) == nullptr) {
         const std::lock_guard lock(mutex_);
         if (chunks_[chunk].load(std::memory_order_relaxed) == nullptr) {
-          owned_.push_back(std::make_unique<Entry[]>(chunk_size));
+          owned_.push_back(std::make_unique_for_overwrite<Entry[]>(chunk_size));
           chunks_[chunk].store(owned_.back().get(), std::memory_order_release);
         }
       }

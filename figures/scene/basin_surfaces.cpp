@@ -6,13 +6,6 @@
 
 namespace nerovix {
 
-namespace {
-
-// Light enough to see the atom and the density's surfaces through it.
-constexpr double basin_opacity = 0.3;
-
-}  // namespace
-
 TriangleMesh basin_boundary(const VolumeGrid& share) {
   TriangleMesh mesh = isosurface_mesh(share, 0.5, LevelSide::above);
   if (share.frame) place_in_frame(mesh, *share.frame);
@@ -32,7 +25,7 @@ void add_basin_surfaces(PlotlyFigure& scene, const std::vector<BasinSurface>& su
                      {"j", copied_uint32_array(surface.mesh.j)},
                      {"k", copied_uint32_array(surface.mesh.k)},
                      {"color", "rgb(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")"},
-                     {"opacity", basin_opacity},
+                     {"opacity", basin_surface_opacity},
                      {"hoverinfo", "name"},
                      {"showlegend", false}});
   }

@@ -12,6 +12,9 @@
 
 namespace nerovix {
 
+// Light enough to see the atom and the density's surfaces through it.
+inline constexpr double basin_surface_opacity = 0.3;
+
 struct BasinSurface {
   std::string name;  // the atom's, "O1"
   long long atomic_number = 0;
