@@ -5,6 +5,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/installation.h"
@@ -24,6 +25,7 @@ enum class Scheduler { local, slurm };
 
 struct CommandLine {
   Command command = Command::windows;
+  std::string_view help_command;  // help: the command whose usage is asked for (view --help); empty: all
   bool show = true;       // false with --no-show
   bool meshes = false;    // true with --meshes
   std::string cube_file;  // --cube FILE
@@ -65,6 +67,10 @@ class UsageError : public std::runtime_error {
 CommandLine parse_command_line(const std::vector<std::string>& arguments, RunSettings& settings);
 
 std::string usage_text();
+// The usage of one command (`view`), or the whole usage for any other name.
+std::string command_usage_text(std::string_view command);
+// What follows a command-line error: where --help tells more.
+std::string usage_pointer(const std::vector<std::string>& arguments);
 
 // What --help says after the usage about the pictures the windows read from
 // the working directory: where `installation` keeps them, with its stand-in

@@ -17,6 +17,7 @@
 #include "readers/same_grid.h"
 #include "readers/volume_file.h"
 #include "run/glb_stage.h"
+#include "topology/nci_fields.h"
 
 namespace nerovix {
 
@@ -38,6 +39,17 @@ Volume on_grid_of(const Volume& volume, std::vector<double> values) {
   copy.periodic = volume.periodic;
   copy.values = std::move(values);
   return copy;
+}
+
+// s and sign(λ₂)ρ mean something only for a density: an orbital or a
+// difference, with values well below zero, is refused (a density's grid
+// noise may dip a little below).
+void check_density(const Volume& volume) {
+  const auto [lowest, highest] = std::minmax_element(volume.values.begin(), volume.values.end());
+  if (volume.orbital || *lowest < -1e-6 * std::max(*highest, 0.0) || !(*highest > 0)) {
+    throw Failure(volume.file + ": --nci needs an electron density, and this volume holds " +
+                  (volume.orbital ? "an orbital" : "values from " + number_text(*lowest) + " to " + number_text(*highest)));
+  }
 }
 
 void colour_meshes_by(SurfaceStackMeshes& meshes, const VolumeGrid& field) {
@@ -72,15 +84,16 @@ ColouredSurfaces::ColouredSurfaces(const FieldColouringRequest& request, const R
       for (const float v : mesh.value) lowest = std::min(lowest, v), highest = std::max(highest, v);
     }
     const double limit = symmetric_limit(lowest, highest);
-    colouring_ = {file_name_of(second.file) + (second.title.empty() ? "" : ": " + second.title), FieldScale::potential,
+    colouring_ = {file_name_of(second.file) + " (a.u.)", FieldScale::potential,
                   request.colour_min.value_or(-limit), request.colour_max.value_or(limit)};
   } else {
-    nci_ = nci_fields(volume);
-    nci_volumes_.push_back(on_grid_of(volume, nci_->s));
-    nci_volumes_.push_back(on_grid_of(volume, nci_->sign_lambda2_rho));
+    check_density(volume);
+    NciFields fields = nci_fields(volume);
+    std::vector<double> s = fields.s;
+    std::vector<double> colour = fields.sign_lambda2_rho;
+    nci_volumes_.push_back(on_grid_of(volume, std::move(fields.s)));
+    nci_volumes_.push_back(on_grid_of(volume, std::move(fields.sign_lambda2_rho)));
     for (const Volume& field : nci_volumes_) nci_grids_.push_back(std::make_unique<VolumeFileGrid>(field));
-    std::vector<double> s = nci_->s;
-    std::vector<double> colour = nci_->sign_lambda2_rho;
     for (std::size_t n = 0; n < s.size(); ++n) {
       if (std::isnan(s[n]) || !(std::fabs(colour[n]) < request.nci_rho)) s[n] = s_elsewhere;
       if (std::isnan(colour[n])) colour[n] = 0;
@@ -107,7 +120,11 @@ std::vector<std::pair<std::string, const VolumeFileGrid*>> ColouredSurfaces::vti
   return {{"s", nci_grids_[0].get()}, {"sign_lambda2_rho", nci_grids_[1].get()}};
 }
 
-void ColouredSurfaces::colour_scene(PlotlyFigure& scene) const {
+void ColouredSurfaces::colour_scene(PlotlyFigure& scene, const std::string& title_name) const {
+  scene.layout["title"]["text"] =
+      request_.nci ? title_name + ", NCI: s = " + number_text(request_.nci_s) + " where ρ < " +
+                         number_text(request_.nci_rho) + " a.u., coloured by sign(λ₂)ρ"
+                   : scene.layout["title"]["text"].get<std::string>() + ", coloured by " + file_name_of(request_.colour_by);
   std::vector<ColouredSurface> surfaces;
   for (std::size_t n = 0; n < meshes_.surfaces.size(); ++n) surfaces.push_back({names_[n], &meshes_.surfaces[n], opacity_});
   surfaces.push_back({"caps", &meshes_.caps, opacity_});
@@ -132,12 +149,13 @@ void ColouredSurfaces::write_glb(const RunSettings& settings, const VolumeFileGr
 }
 
 void ColouredSurfaces::write_nci_plot(const std::string& name, std::ostream* advice) const {
-  if (!nci_ || request_.nci_plot.empty()) return;
+  if (nci_volumes_.empty() || request_.nci_plot.empty()) return;
   NciPlot plot;
   plot.title = name + ": s against sign(λ₂)ρ";
   plot.rho_cut = request_.nci_rho;
   plot.s_level = request_.nci_s;
-  const NciPlotCounts counts = nerovix::write_nci_plot(request_.nci_plot, plot, nci_->s, nci_->sign_lambda2_rho);
+  const NciPlotCounts counts = nerovix::write_nci_plot(request_.nci_plot, plot, nci_volumes_[0].values,
+                                                        nci_volumes_[1].values);
   if (advice != nullptr) {
     *advice << "nerovix-viewer: " << request_.nci_plot << ": " << counts.drawn << " grid points below ρ = "
             << number_text(request_.nci_rho) << " a.u. and s = " << number_text(plot.s_max) << ", in " << counts.bins

@@ -18,11 +18,13 @@
 #include "run/contour_map_stage.h"
 #include "run/field_colouring_stage.h"
 #include "run/picture_stage.h"
+#include "run/run_targets.h"
 #include "run/scene_stage.h"
 #include "readers/periodic_cell.h"
 #include "run/volume_file_exports.h"
 #include "figures/colours/element_style.h"
 #include "run/volume_file_levels.h"
+#include "run/volume_file_request.h"
 #include "run/volume_sum.h"
 #include "topology/close_atom_pairs.h"
 #include "topology/critical_point_search.h"
@@ -84,25 +86,26 @@ CubeVolume cube_of(const Volume& volume) {
 }
 
 // The scene's settings as the volume file's page takes them: with no
-// title given, the page is named after the file.
-SceneSettings volume_scene_settings(const RunSettings& settings, const Volume& volume, bool signed_colours) {
+// title given, the page is named after the file and what was added to it.
+SceneSettings volume_scene_settings(const RunSettings& settings, const std::string& shown_name, bool signed_colours) {
   SceneSettings scene_settings = scene_settings_of(settings);
   scene_settings.signed_field = signed_colours;
-  if (settings.proj_name.get(stage).empty()) scene_settings.title_name = file_name_of(volume.file);
+  if (settings.proj_name.get(stage).empty()) scene_settings.title_name = shown_name;
   return scene_settings;
 }
 
-void show_volume_scene(const RunSettings& settings, const Volume& volume, const VolumeFileGrid& grid,
-                       const CriticalPointTables& tables, bool signed_colours, const ColouredSurfaces* coloured,
-                       const std::vector<BasinSurface>& basin_surfaces, FigureDisplay& display) {
-  const SceneSettings scene_settings = volume_scene_settings(settings, volume, signed_colours);
+void show_volume_scene(const RunSettings& settings, const Volume& volume, const std::string& shown_name,
+                       const VolumeFileGrid& grid, const CriticalPointTables& tables, bool signed_colours,
+                       const ColouredSurfaces* coloured, const std::vector<BasinSurface>& basin_surfaces,
+                       FigureDisplay& display) {
+  const SceneSettings scene_settings = volume_scene_settings(settings, shown_name, signed_colours);
   std::vector<std::string> files;
   if (settings.html_sav.get(stage)) files.push_back(beside_volume_file(volume.file, ".html"));
   const std::string shown = display.page_file("scene");
   if (!shown.empty()) files.push_back(shown);
   if (files.empty()) return;
   PlotlyFigure scene = volume_scene(grid.grid(), grid.extents(), scene_settings, tables);
-  if (coloured != nullptr) coloured->colour_scene(scene);
+  if (coloured != nullptr) coloured->colour_scene(scene, scene_settings.title_name);
   add_basin_surfaces(scene, basin_surfaces);
   write_html_page(files, scene, volume_scene_title(scene_settings));
   if (!shown.empty()) display.open_page(shown);
@@ -110,13 +113,14 @@ void show_volume_scene(const RunSettings& settings, const Volume& volume, const 
 
 // The explore page of a grid whose axes run along x, y and z, in grid steps
 // as a project's; its "Copy command" names the volume file.
-void show_volume_explore_page(const RunSettings& settings, const Volume& volume, const VolumeFileGrid& grid,
+void show_volume_explore_page(const RunSettings& settings, const Volume& volume, const std::string& shown_name,
+                              const VolumeFileRequest& request, const VolumeFileGrid& grid,
                               const CriticalPointTables& tables, const std::optional<SectionPlane>& section,
                               bool signed_colours, FigureDisplay& display) {
   ExplorePage page;
   page.settings = scene_settings_of(settings);
   page.settings.signed_field = signed_colours;
-  if (settings.proj_name.get(stage).empty()) page.settings.title_name = file_name_of(volume.file);
+  if (settings.proj_name.get(stage).empty()) page.settings.title_name = shown_name;
   VolumeGrid steps = grid.grid();
   steps.frame.reset();
   page.settings.n_planos = steps.layer_count - 1;
@@ -124,6 +128,7 @@ void show_volume_explore_page(const RunSettings& settings, const Volume& volume,
   page.section = section;
   page.volume_file = true;
   page.command_start = {"nerovix-viewer", "view", settings.path.get(stage)};
+  for (std::string& option : volume_file_request_options(request)) page.command_start.push_back(std::move(option));
   const std::string& title = settings.proj_name.get(stage);
   if (!title.empty()) page.command_start.insert(page.command_start.end(), {"--title", title});
   if (settings.bcg_color.get(stage)) page.command_end.push_back("--dark");
@@ -152,6 +157,18 @@ void show_volume_explore_page(const RunSettings& settings, const Volume& volume,
   if (files.empty()) return;
   write_explore_page(files, page, window, tables);
   if (!shown.empty()) display.open_page(shown);
+}
+
+// Before the file is read: a target that cannot be written ends the run
+// at once, not after a long read.
+void check_volume_file_targets(const RunSettings& settings, const ViewingServices& services) {
+  const std::string& file = settings.local.get(stage);
+  std::vector<RunTarget> targets = export_targets(services);
+  if (settings.html_sav.get(stage)) targets.push_back({"--html", beside_volume_file(file, ".html")});
+  if (settings.report_prt.get(stage)) targets.push_back({"--report", beside_volume_file(file, "_report.xlsx")});
+  RunInputs inputs{.files = files_also_read(services)};
+  inputs.files.push_back(file);
+  check_run_targets(targets, inputs);
 }
 
 }  // namespace
@@ -183,10 +200,7 @@ void check_volume_file_options(CommandTarget& t, std::span<const std::string_vie
   }
 }
 
-std::string beside_volume_file(const std::string& file, std::string_view suffix) {
-  const std::filesystem::path path(file);
-  return (path.parent_path() / (path.stem().string() + std::string(suffix))).string();
-}
+std::string beside_volume_file(const std::string& file, std::string_view suffix) { return file + std::string(suffix); }
 
 void run_volume_file_stages(RunSettings& settings, ViewingServices& services) {
   for (const Setting<bool>* chart : {&settings.fig1_plt, &settings.fig2_plt, &settings.fig3_plt, &settings.fig4_plt}) {
@@ -195,9 +209,10 @@ void run_volume_file_stages(RunSettings& settings, ViewingServices& services) {
                                          "run, which " + settings.local.get(stage) + " does not hold");
     }
   }
+  check_volume_file_targets(settings, services);
   Volume volume = read_volume_file(settings.local.get(stage), services.volume_file.reading);
   const std::vector<std::string> added = add_volume_files(volume, services.volume_file.add, services.volume_file.reading);
-  if (!added.empty() && settings.proj_name.get(stage).empty()) settings.proj_name = sum_title(volume, added);
+  const std::string shown_name = added.empty() ? file_name_of(volume.file) : sum_title(volume, added);
   fill_default_volume_levels(settings, volume, services.advice);
   convert_volume_file_settings(settings);
   // Checked before anything is written.
@@ -229,7 +244,7 @@ void run_volume_file_stages(RunSettings& settings, ViewingServices& services) {
   if (!services.cube_file.empty()) write_cube_file(services.cube_file, cube_of(volume));
   const std::string name = volume_field_name(settings.surf.get(stage), volume);
   if (!services.contour_map.file.empty()) {
-    write_volume_file_contour_map(services.contour_map, volume, topology, file_name_of(volume.file), name,
+    write_volume_file_contour_map(services.contour_map, volume, topology, file_name_of(volume.file), settings.surf.get(stage),
                                   services.signed_colours || volume.orbital.has_value());
   }
   if (!services.xsf_file.empty()) write_xsf_file(services.xsf_file, volume_file_xsf(volume, grid, name));
@@ -244,17 +259,17 @@ void run_volume_file_stages(RunSettings& settings, ViewingServices& services) {
   }
   if (coloured) coloured->write_nci_plot(file_name_of(volume.file), services.advice);
   if (!services.png_file.empty()) {
-    write_volume_file_picture(volume_scene_settings(settings, volume, services.signed_colours), grid, tables.tables,
+    write_volume_file_picture(volume_scene_settings(settings, shown_name, services.signed_colours), grid, tables.tables,
                               {services.png_file, services.png_width, services.png_height, services.png_samples});
   }
 
   FigureDisplay display(services.browser, services.show);
   if (services.explore) {
-    return show_volume_explore_page(settings, volume, grid, explore_tables, services.explore_request.section,
+    return show_volume_explore_page(settings, volume, shown_name, services.volume_file, grid, explore_tables, services.explore_request.section,
                                     services.signed_colours, display);
   }
-  show_volume_scene(settings, volume, grid, tables.tables, services.signed_colours, coloured ? &*coloured : nullptr,
-                    basins ? basins->surfaces : std::vector<BasinSurface>{}, display);
+  show_volume_scene(settings, volume, shown_name, grid, tables.tables, services.signed_colours,
+                    coloured ? &*coloured : nullptr, basins ? basins->surfaces : std::vector<BasinSurface>{}, display);
 }
 
 }  // namespace nerovix

@@ -1,6 +1,6 @@
 #pragma once
 // The viewing stages of a volume file from another code (a Gaussian cube,
-// an XSF or a VASP CHGCAR or CHG file) given to `view` in place of a project
+// an XSF or a file of VASP's volume family) given to `view` in place of a project
 // directory: the file read, its critical points found on the grid, the
 // report, the cube, XSF, VTK image and glTF files when asked
 // (run/volume_file_exports.h), then the scene or the explore page.
@@ -31,8 +31,9 @@ bool is_volume_file_path(const std::string& path);
 // stages need a project's slices (--subtract, --profile) and several fields.
 void check_volume_file_options(CommandTarget& target, std::span<const std::string_view> given);
 
-// `<directory of the file>/<its name without extension><suffix>`, e.g.
-// water.cube and "_report.xlsx" give water_report.xlsx beside it.
+// The file's whole name and `suffix`, beside it: water.cube and
+// "_report.xlsx" give water.cube_report.xlsx, so water.cube and water.xsf in
+// one directory never share an output.
 std::string beside_volume_file(const std::string& file, std::string_view suffix);
 
 void run_volume_file_stages(RunSettings& settings, ViewingServices& services);

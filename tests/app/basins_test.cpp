@@ -82,7 +82,8 @@ TEST(Basins, WaterFromPsi4GivesItsChargesInTheTableTheCsvAndTheReport) {
   EXPECT_NEAR(basin.number("boundary_BOHR"), 1.45, 0.15);
   EXPECT_EQ(basin.text("atom"), "O1");
 
-  const auto sheets = read_back_workbook(dir.path() + "/water_report.xlsx");
+  const auto sheets = read_back_workbook(cube + "_report.xlsx");
+  ASSERT_FALSE(sheets.empty());
   ASSERT_EQ(sheets.back().name, "basins");
   const ReadSheet& sheet = sheets.back();
   EXPECT_EQ(sheet.cells.at("I1").value, "population");
@@ -100,7 +101,7 @@ TEST(Basins, TheSurfacesOfTheAtomsAskedForEncloseTheirBasins) {
   const auto result = run_program(viewer_program(), view_of(cube, {"--basins", "--basin-surfaces", "O1,H3", "--html"}));
   ASSERT_EQ(result.exit_status, 0) << result.err;
   const std::vector<CsvRow> rows = read_back_csv(cube + "_basins.csv");
-  const nlohmann::json figure = figure_json_of_page(read_file(dir.path() + "/water.html"));
+  const nlohmann::json figure = figure_json_of_page(read_file(dir.path() + "/water.cube.html"));
   std::map<std::string, double> enclosed;
   for (const auto& trace : figure["data"]) {
     const std::string name = trace.value("name", "");

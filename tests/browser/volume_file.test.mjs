@@ -14,8 +14,8 @@ describe('scene of a volume file', () => {
   });
   after(async () => browser && browser.close());
 
-  test('water.html: surfaces, atoms, bond points and bond paths of the psi4 density', async () => {
-    const { page, errors } = await openFigure(browser.context, 'water.html');
+  test('water.cube.html: surfaces, atoms, bond points and bond paths of the psi4 density', async () => {
+    const { page, errors } = await openFigure(browser.context, 'water.cube.html');
     assert.deepEqual(errors, []);
     assert.deepEqual(await textsOf(page, '.gtitle'),
       ['water.cube, 5 isosurfaces, Min=0.01 a.u., Max=0.3 a.u.']);
@@ -55,8 +55,8 @@ describe('scene of a volume file', () => {
     await page.close();
   });
 
-  test('water_basins.html: the oxygen\'s basin, translucent red over the density', async () => {
-    const { page, errors } = await openFigure(browser.context, 'water_basins.html');
+  test('water_basins.cube.html: the oxygen\'s basin, translucent red over the density', async () => {
+    const { page, errors } = await openFigure(browser.context, 'water_basins.cube.html');
     assert.deepEqual(errors, []);
     const basin = await page.evaluate(() => {
       const trace = document.getElementById('figure')._fullData.find((t) => t.name === 'O1 basin');

@@ -5,7 +5,8 @@
 //               {type: 'volume', grid, values}     a Float64Array, x fastest
 //               {type: 'cut', id, isomin, isomax, count, levels, caps}
 //                 cuts the stack's levels numbered in `levels` (and the caps)
-// Messages out: {type: 'cut', id, levels: [{index, level, mesh}], caps: mesh|null}
+// Messages out: {type: 'cut', id, levels: [{index, level, samplesAbove, mesh}], caps: mesh|null}
+//                 samplesAbove: whether the samples at the level count above it
 //               {type: 'failure', id, message}
 // A mesh is {x, y, z, value: Float32Array, i, j, k: Uint32Array}, transferred.
 'use strict';
@@ -60,7 +61,7 @@ function cut(request) {
   for (const index of request.levels) {
     if (index >= count) continue;
     const mesh = meshAt(wasm.nerovix_cut_level(index));
-    levels.push({ index, level: wasm.nerovix_level(index), mesh });
+    levels.push({ index, level: wasm.nerovix_level(index), samplesAbove: wasm.nerovix_samples_above(index) === 1, mesh });
     transfer.push(...transferables(mesh));
   }
   let caps = null;
