@@ -208,7 +208,8 @@ VolumeBasins basins_of_volume(const Volume& volume, const BasinRequest& request,
   results.owners = basin_owners(volume, results.maxima);
   results.sums = partition.integrate(volume.values);
   results.boundary = partition.boundary_distances();
-  results.atom_charges = atom_charges(volume, request);
+  results.atom_charges = request.net_charges ? atom_charges(volume, request)
+                                            : std::vector<std::optional<double>>(volume.atoms.size());
   std::vector<BasinSurface> surfaces;
   for (const std::string& name : request.surfaces) surfaces.push_back(basin_surface(volume, density, request.vacuum, partition, results, name));
   summed.reset();
@@ -226,7 +227,7 @@ VolumeBasins basins_of_volume(const Volume& volume, const BasinRequest& request,
     *advice << basin_text(table, subject);
     const bool charges_known = std::all_of(results.atom_charges.begin(), results.atom_charges.end(),
                                            [](const std::optional<double>& c) { return c.has_value(); });
-    if (!charges_known) {
+    if (!charges_known && request.net_charges) {
       *advice << "nerovix-viewer: " << file_name_of(volume.file)
               << " gives no charges of its atoms, so no net charges: --valence gives them (O=8,H=1 for an "
                  "all-electron density, the ZVALs for a VASP one)\n";

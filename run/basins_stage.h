@@ -29,6 +29,10 @@ struct BasinRequest {
   std::vector<std::pair<long long, double>> valence;
   // --basin-surfaces O1,H2: the atoms whose basins' boundaries are drawn.
   std::vector<std::string> surfaces;
+  // False when the viewed values are no electron density (a CHGCAR's
+  // magnetisation block: the basins then hold the atoms' moments), so the
+  // atoms get no net charges.
+  bool net_charges = true;
   bool wanted() const { return basins || !from.empty(); }
 };
 

@@ -219,7 +219,9 @@ void run_volume_file_stages(RunSettings& settings, ViewingServices& services) {
   if (!services.vti_file.empty()) check_axes_along_xyz(volume, "VTK image data");
   if (services.explore) check_axes_along_xyz(volume, "the explore page");
 
-  const std::optional<VolumeBasins> basins = volume_file_basins(volume, services.basins, services.advice);
+  BasinRequest basin_request = services.basins;
+  basin_request.net_charges = services.volume_file.reading.block == 1 && volume.quantity == VolumeQuantity::density;
+  const std::optional<VolumeBasins> basins = volume_file_basins(volume, basin_request, services.advice);
   GridTopology topology;
   if (search_needed(settings, services)) {
     topology = find_critical_points(volume);

@@ -145,7 +145,10 @@ struct SaltCell {
     return part.electrons * std::pow(part.exponent / std::numbers::pi, 1.5) * std::exp(-part.exponent * r2);
   }
 
-  static std::string chgcar(bool with_core, bool with_valence) {
+  // A spin-polarised run's magnetisation: a quarter of a moment on each Cl.
+  static constexpr Part moment{0.25, 1.0};
+
+  static std::string chgcar(bool with_core, bool with_valence, bool magnetisation = false) {
     std::ostringstream text;
     text.precision(12);
     text << "NaCl of Gaussians\n1.0\n" << a << " 0 0\n0 " << a << " 0\n0 0 " << a << "\nNa Cl\n4 4\nDirect\n";
@@ -179,6 +182,29 @@ struct SaltCell {
         }
       }
     }
+    if (!magnetisation) return text.str() + "\n";
+    text << "\n" << n << " " << n << " " << n << "\n";
+    on_line = 0;
+    for (long long k = 0; k < n; ++k) {
+      for (long long j = 0; j < n; ++j) {
+        for (long long i = 0; i < n; ++i) {
+          double m = 0;
+          for (int ion = 4; ion < 8; ++ion) {
+            const double c[3] = {(fcc[ion % 4][0] + 0.5) * a, fcc[ion % 4][1] * a, fcc[ion % 4][2] * a};
+            for (int x = -1; x <= 1; ++x) {
+              for (int y = -1; y <= 1; ++y) {
+                for (int z = -1; z <= 1; ++z) {
+                  const double d[3] = {a * double(i) / n - c[0] - x * a, a * double(j) / n - c[1] - y * a,
+                                       a * double(k) / n - c[2] - z * a};
+                  m += gaussian(moment, d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+                }
+              }
+            }
+          }
+          text << m * volume << (++on_line % 5 == 0 ? "\n" : " ");
+        }
+      }
+    }
     return text.str() + "\n";
   }
 };
@@ -188,7 +214,7 @@ TEST(Basins, AVaspCellGivesTheChargesOfItsValenceDensityInTheBasinsOfTheWholeDen
   // Named so that today's reader and the VASP family's names both take them.
   const std::string aeccar0 = dir.write("CHG_AECCAR0", SaltCell::chgcar(true, false));
   const std::string aeccar2 = dir.write("CHG_AECCAR2", SaltCell::chgcar(false, true));
-  const std::string chgcar = dir.write("CHGCAR", SaltCell::chgcar(false, true));
+  const std::string chgcar = dir.write("CHGCAR", SaltCell::chgcar(false, true, true));
   const auto given = run_program(viewer_program(), view_of(chgcar, {"--basins-from", aeccar0, "--basins-from", aeccar2,
                                                                     "--valence", "Na=7,Cl=7"}));
   ASSERT_EQ(given.exit_status, 0) << given.err;
@@ -217,6 +243,23 @@ TEST(Basins, AVaspCellGivesTheChargesOfItsValenceDensityInTheBasinsOfTheWholeDen
   ASSERT_EQ(from_potcar.exit_status, 0) << from_potcar.err;
   const std::vector<CsvRow> again = read_back_csv(chgcar + "_basins.csv");
   EXPECT_EQ(row_named(again, "atom", "Na1").number("charge"), row_named(rows, "atom", "Na1").number("charge"));
+
+  // The magnetisation block in the same basins: the atoms' moments, no charges.
+  const auto moments = run_program(viewer_program(), view_of(chgcar, {"--block", "2", "--basins-from", aeccar0,
+                                                                      "--basins-from", aeccar2}));
+  ASSERT_EQ(moments.exit_status, 0) << moments.err;
+  const std::vector<CsvRow> spins = read_back_csv(chgcar + "_basins.csv");
+  EXPECT_NEAR(row_named(spins, "atom", "Cl5").number("population"), 0.25, 0.03);
+  EXPECT_NEAR(row_named(spins, "atom", "Na1").number("population"), 0.0, 0.03);
+  EXPECT_NEAR(row_named(spins, "total", "total").number("population"), 1.0, 1e-6);
+  EXPECT_EQ(row_named(spins, "atom", "Cl5").text("charge"), "");
+
+  // The all-electron density itself, AECCAR0 plus AECCAR2: 4 × (11 + 17) electrons, in the atoms' basins.
+  const auto whole = run_program(viewer_program(), view_of(aeccar0, {"--add", aeccar2, "--basins", "--vacuum", "0"}));
+  ASSERT_EQ(whole.exit_status, 0) << whole.err;
+  const std::vector<CsvRow> all = read_back_csv(aeccar0 + "_basins.csv");
+  EXPECT_NEAR(row_named(all, "total", "total").number("population"), 4 * 4 + 4 * 10 + 56.0, 1e-3);
+  EXPECT_NEAR(row_named(all, "vacuum", "vacuum").number("population"), 0.0, 1e-12);
 }
 
 TEST(Basins, WrongInputIsRefusedNamingWhatIsWrong) {
