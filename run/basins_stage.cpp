@@ -211,7 +211,9 @@ VolumeBasins basins_of_volume(const Volume& volume, const BasinRequest& request,
   results.atom_charges = request.net_charges ? atom_charges(volume, request)
                                             : std::vector<std::optional<double>>(volume.atoms.size());
   std::vector<BasinSurface> surfaces;
-  for (const std::string& name : request.surfaces) surfaces.push_back(basin_surface(volume, density, request.vacuum, partition, results, name));
+  for (const std::string& name : request.surfaces) {
+    surfaces.push_back(basin_surface(volume, density, request.vacuum, partition, results, name));
+  }
   summed.reset();
   Table table = basin_table(volume, results);
   write_table_csv(csv_file, table);

@@ -24,7 +24,8 @@ void add_basin_surfaces(PlotlyFigure& scene, const std::vector<BasinSurface>& su
                      {"i", copied_uint32_array(surface.mesh.i)},
                      {"j", copied_uint32_array(surface.mesh.j)},
                      {"k", copied_uint32_array(surface.mesh.k)},
-                     {"color", "rgb(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")"},
+                     {"color", "rgb(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," +
+                                   std::to_string(c.b) + ")"},
                      {"opacity", basin_surface_opacity},
                      {"hoverinfo", "name"},
                      {"showlegend", false}});
