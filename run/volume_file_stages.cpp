@@ -262,7 +262,8 @@ void run_volume_file_stages(RunSettings& settings, ViewingServices& services) {
   if (coloured) coloured->write_nci_plot(file_name_of(volume.file), services.advice);
   if (!services.png_file.empty()) {
     write_volume_file_picture(volume_scene_settings(settings, shown_name, services.signed_colours), grid, tables.tables,
-                              {services.png_file, services.png_width, services.png_height, services.png_samples});
+                              {services.png_file, services.png_width, services.png_height, services.png_samples},
+                              basins ? basins->surfaces : std::vector<BasinSurface>{});
   }
 
   FigureDisplay display(services.browser, services.show);

@@ -349,7 +349,7 @@ namespace {
 
 void draw_scene_picture(const VolumeGrid& volume, const PictureScene& scene, const SceneSettings& s,
                         const CriticalPointTables& tables, const PictureSettings& picture,
-                        const std::function<void(std::string_view)>& sink) {
+                        const std::function<void(std::string_view)>& sink, const std::vector<PictureMesh>& more = {}) {
   const PlotWindow& window = scene.window;
   const std::vector<DrawnMarker> markers = drawn_markers(s.overlays, tables, window);
   const std::vector<SceneBondPath> paths = s.overlays.bpath_plt ? scene_bond_paths(tables) : std::vector<SceneBondPath>{};
@@ -357,6 +357,8 @@ void draw_scene_picture(const VolumeGrid& volume, const PictureScene& scene, con
   const unsigned threads = picture.threads > 0 ? picture.threads : usable_cpus();
 
   const double opacity = opacity_of(s.opac);
+  double faintest = opacity;
+  for (const PictureMesh& m : more) faintest = std::min(faintest, m.opacity);
   std::vector<unsigned char> pixels;
   {
     const PixelBox edges = layout.camera.view_edges(picture.width, picture.height);
@@ -368,7 +370,7 @@ void draw_scene_picture(const VolumeGrid& volume, const PictureScene& scene, con
                       .top = edges.top,
                       .antialiasing_samples = picture.antialiasing_samples,
                       .occlusion_samples = picture.occlusion_samples,
-                      .transparent_layers = visible_layers(opacity),
+                      .transparent_layers = visible_layers(faintest),
                       .threads = threads,
                       .background = s.bcg_color ? RgbColour{0, 0, 0} : RgbColour{1, 1, 1}});
     // Nested shells would each darken all the others' ambient light.
@@ -384,6 +386,9 @@ void draw_scene_picture(const VolumeGrid& volume, const PictureScene& scene, con
       add_surface(tracer, meshes.surfaces[n], layout, tracer.material(colour, opacity, surfaces_occlude));
     }
     add_caps(tracer, meshes.caps, layout, tracer.material({1, 1, 1}, opacity, surfaces_occlude), colours);
+    for (const PictureMesh& m : more) {
+      add_surface(tracer, *m.mesh, layout, tracer.material(m.colour, m.opacity, surfaces_occlude));
+    }
     add_overlays(tracer, markers, paths, layout, s.bcg_color);
     pixels = tracer.render();
   }
@@ -421,10 +426,11 @@ void write_scene_picture(const VolumeGrid& volume, const SceneSettings& s, const
 
 void write_framed_scene_picture(const VolumeGrid& volume, const std::array<double, 3>& extents,
                                 const SceneSettings& s, const CriticalPointTables& tables,
-                                const PictureSettings& picture, const std::function<void(std::string_view)>& sink) {
+                                const PictureSettings& picture, const std::function<void(std::string_view)>& sink,
+                                const std::vector<PictureMesh>& more) {
   check_picture_size(picture.width, picture.height);
   check_volume_grid(volume, stage);
-  draw_scene_picture(volume, framed_scene(volume, extents, s), s, tables, picture, sink);
+  draw_scene_picture(volume, framed_scene(volume, extents, s), s, tables, picture, sink, more);
 }
 
 std::string scene_picture_png(const VolumeGrid& volume, const SceneSettings& settings, const PlotWindow& window,

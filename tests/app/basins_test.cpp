@@ -12,6 +12,7 @@
 
 #include "../figures/workbook/workbook_read_back.h"
 #include "support/page_json.h"
+#include "support/png_pixels.h"
 #include "support/psi4_density.h"
 #include "support/sampled_volume.h"
 #include "support/run_program.h"
@@ -124,6 +125,28 @@ TEST(Basins, TheSurfacesOfTheAtomsAskedForEncloseTheirBasins) {
     const double csv = row_named(rows, "atom", atom).number("volume_BOHR3");
     EXPECT_NEAR(enclosed[atom + " basin"], csv, 0.03 * csv) << atom;
   }
+
+  // The picture draws the oxygen's basin too: red where the density's
+  // surfaces alone are blue, green and yellow.
+  auto red_pixels = [&](const std::vector<std::string>& more) {
+    std::vector<std::string> options = {"--png", dir.path() + "/w.png", "--size", "300,225", "--camera", "0,0,2"};
+    options.insert(options.end(), more.begin(), more.end());
+    const auto run = run_program(viewer_program(), view_of(cube, options));
+    EXPECT_EQ(run.exit_status, 0) << run.err;
+    const PngPixels png = read_png_file(dir.path() + "/w.png");
+    std::size_t red = 0;
+    for (unsigned y = 0; y < png.height; ++y) {
+      for (unsigned x = 0; x < png.width; ++x) {
+        const Rgb c = png.at(x, y);
+        if (c.r > c.g + 60 && c.r > c.b + 60) ++red;
+      }
+    }
+    return double(red) / (png.width * png.height);
+  };
+  const double plain = red_pixels({});
+  const double with_basin = red_pixels({"--basins", "--basin-surfaces", "O1"});
+  EXPECT_LT(plain, 0.01);
+  EXPECT_GT(with_basin, 0.1);
 }
 
 // A rock-salt cell (4 Na, 4 Cl) of Gaussian densities as VASP writes them:
