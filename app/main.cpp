@@ -109,6 +109,7 @@ int run_program(int argc, char** argv) {
       services.subtract = line.subtract;
       services.signed_colours = line.signed_colours;
       services.profile_file = line.profile_file;
+      services.terminal = terminal_error_stream();
       services.basins = line.basins;
       services.contour_map = line.contour_map;
       services.colouring = line.colouring;

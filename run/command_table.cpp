@@ -154,6 +154,13 @@ std::pair<int, int> picture_size(std::string_view option, const std::string& tex
 }
 
 // A whole number from 0 to 64.
+LabelChoice label_choice(const std::string& text) {
+  if (text == "none") return LabelChoice::none;
+  if (text == "atoms") return LabelChoice::atoms;
+  if (text == "all") return LabelChoice::all;
+  throw UsageError("--labels takes none, atoms or all, not " + text);
+}
+
 int antialiasing_samples(std::string_view option, const std::string& text) {
   const bool whole = !text.empty() && text.size() <= 2 && text.find_first_not_of("0123456789") == std::string::npos;
   const int samples = whole ? std::stoi(text) : -1;
@@ -469,7 +476,8 @@ const std::vector<OptionRow>& option_table() {
                "scene of a volume file, translucent in each atom's colour"},
       {.command = Command::view, .name = "--camera", .values = "EYE_X,EYE_Y,EYE_Z", .count = 1,
        .store = [](const OptionValues& eye, CommandTarget& t) { t.settings.camera_eye = eye_position("--camera", eye[0]); },
-       .help = "where the camera of the scene looks from (default 0,20,0: from the side, along y)"},
+       .help = "where the camera of the scene looks from (default 0,20,0: from the side, along y; a volume "
+               "file 0,-20,0, x to the right)"},
       {.command = Command::view, .name = "--explore",
        .store = [](const OptionValues&, CommandTarget& t) { t.line.explore = true; },
        .help = "writes the scene as a page of controls (levels, opacity, caps, section planes, overlays, fields), "
@@ -544,6 +552,19 @@ const std::vector<OptionRow>& option_table() {
       {.command = Command::view, .name = "--samples", .values = "N", .count = 1, .within = "--png",
        .store = [](const OptionValues& n, CommandTarget& t) { t.line.png_samples = antialiasing_samples("--samples", n[0]); },
        .help = "antialiasing rays per pixel of the picture, 0 to 64 (default 4; 0: one ray per pixel)"},
+      {.command = Command::view, .name = "--no-caps",
+       .store = [](const OptionValues&, CommandTarget& t) { t.settings.figure_style.caps = false; },
+       .help = "draws the surfaces open where the box cuts them, without caps (page, picture, glTF)"},
+      {.command = Command::view, .name = "--cell",
+       .store = [](const OptionValues&, CommandTarget& t) { t.settings.figure_style.cell = true; },
+       .help = "draws the twelve edges of a crystal's unit cell (page, picture, glTF)"},
+      {.command = Command::view, .name = "--bonds",
+       .store = [](const OptionValues&, CommandTarget& t) { t.settings.figure_style.bonds = true; },
+       .help = "draws sticks between atoms closer than 1.2 times the sum of their covalent radii, none between "
+               "two metals, in the atoms' colours (page, picture, glTF)"},
+      {.command = Command::view, .name = "--labels", .values = "none|atoms|all", .count = 1,
+       .store = [](const OptionValues& choice, CommandTarget& t) { t.settings.figure_style.labels = label_choice(choice[0]); },
+       .help = "which markers of the picture and the page carry a label (default: every marker drawn)"},
 
       // setup
       {.command = Command::setup, .name = "--properties", .values = "DIR", .count = 1, .required = true,

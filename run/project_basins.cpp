@@ -26,10 +26,12 @@ void project_basins(const RunSettings& settings, const PlotWindow& window, const
   stacked.counts = grid.counts;
   for (const CubeAtom& atom : grid.atoms) stacked.atoms.push_back({atom.atomic_number, atom.bohr});
   stacked.values.assign(grid.values.begin(), grid.values.end());
-  const VolumeBasins basins = basins_of_volume(stacked, request, project + "/basins.csv", advice);
+  const VolumeBasins basins = basins_of_volume(stacked, request, project_basins_file(project), advice);
   // The critical point stage wrote the report before the volume was read:
   // written again, with the basins' sheet after its six.
   if (settings.report_prt.get(stage)) write_report_workbook(critical_points.tables, project, &basins.table);
 }
+
+std::string project_basins_file(const std::string& project) { return project + "/basins.csv"; }
 
 }  // namespace nerovix

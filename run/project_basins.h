@@ -4,6 +4,8 @@
 // even spacing), the topology output's atoms, and basins.csv in the project;
 // with the report asked for, its `basins` sheet.
 
+#include <string>
+
 #include "run/basins_stage.h"
 #include "run/critical_points.h"
 #include "run/run_settings.h"
@@ -14,5 +16,8 @@ namespace nerovix {
 
 void project_basins(const RunSettings& settings, const PlotWindow& window, const SliceVolume& volume,
                     const CriticalPoints& critical_points, const BasinRequest& request, std::ostream* advice);
+
+// `<project>/basins.csv`, the file project_basins() writes.
+std::string project_basins_file(const std::string& project);
 
 }  // namespace nerovix

@@ -17,6 +17,7 @@
 #include "run/profile_stage.h"
 #include "run/project_basins.h"
 #include "run/run_targets.h"
+#include "run/structure_stage.h"
 #include "run/subtraction_stage.h"
 #include "run/view_operand.h"
 #include "run/volume_file_stages.h"
@@ -32,6 +33,7 @@ void check_project_targets(const RunSettings& settings, const Dimensoes& dimenso
   std::vector<RunTarget> targets = export_targets(services);
   if (settings.html_sav.get(stage)) targets.push_back({"--html", saved_page_file(path, dimensoes.name, settings.surf.get(stage))});
   if (settings.report_prt.get(stage)) targets.push_back({"--report", report_workbook_file(path)});
+  if (services.basins.wanted()) targets.push_back({"--basins", project_basins_file(path)});
   RunInputs inputs{.files = files_also_read(services), .projects = services.subtract};
   inputs.projects.push_back(path);
   check_run_targets(targets, inputs);
@@ -52,6 +54,7 @@ void run_viewing_stages(RunSettings& settings, ViewingServices& services) {
   const SubtractedProjects subtracted(settings, dimensoes, services.subtract);
   check_project_targets(settings, dimensoes, services);
   const CriticalPoints critical_points(settings, dimensoes, open_shell.open_shell);
+  const StructureOverlay structure = project_structure(settings, dimensoes, critical_points);
 
   constexpr std::string_view volume_stage = "slice volume reader";
   SliceVolume volume(settings.path.get(volume_stage), settings.surf.get(volume_stage),
@@ -66,7 +69,8 @@ void run_viewing_stages(RunSettings& settings, ViewingServices& services) {
   if (!services.png_file.empty()) {
     write_scene_picture_file(settings, dimensoes, volume, critical_points.tables,
                              {services.png_file, services.png_width, services.png_height, services.png_samples,
-                              services.signed_colours, subtracted.run_names});
+                              services.signed_colours, subtracted.run_names, services.terminal, structure,
+                              services.advice});
   }
   if (!services.contour_map.file.empty()) {
     write_project_contour_map(services.contour_map, dimensoes, settings.n_planos.get(volume_stage), volume,
@@ -77,7 +81,8 @@ void run_viewing_stages(RunSettings& settings, ViewingServices& services) {
   if (!services.vti_file.empty()) write_volume_vti(settings, dimensoes, volume, subtracted, services.advice, services.vti_file);
 
   if (!services.glb_file.empty()) {
-    write_scene_glb(settings, dimensoes, volume, critical_points.tables, services.glb_file, services.signed_colours);
+    write_scene_glb(settings, dimensoes, volume, critical_points.tables, services.glb_file, services.signed_colours,
+                    structure);
   }
 
   // Each more field's volume is read before any figure is shown, so a field
@@ -103,7 +108,7 @@ void run_viewing_stages(RunSettings& settings, ViewingServices& services) {
     return;
   }
   show_isosurface_scene(settings, dimensoes, volume, critical_points.tables, display,
-                        {services.meshes, services.advice, services.signed_colours, subtracted.run_names});
+                        {services.meshes, services.advice, services.signed_colours, subtracted.run_names, structure});
   if (profiled) show_profile_chart(profile, subject, display);
 }
 

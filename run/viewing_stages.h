@@ -60,6 +60,9 @@ struct ViewingServices {
   // Not empty: the profile of the volume along z is written there as CSV,
   // and its chart follows the scene when figures are shown.
   std::string profile_file{};
+  // Where the progress line of a picture that takes a while goes: standard
+  // error when it is a terminal; none when null.
+  std::ostream* terminal = nullptr;
   // The basins of the density, with their CSV file and report sheet.
   BasinRequest basins{};
   // Not empty file: a contour map of one grid plane.

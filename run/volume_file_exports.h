@@ -17,6 +17,7 @@
 #include "readers/critical_point_tables.h"
 #include "readers/volume_file.h"
 #include "figures/scene/basin_surfaces.h"
+#include "figures/scene/structure_overlay.h"
 #include "run/run_settings.h"
 
 namespace nerovix {
@@ -55,7 +56,8 @@ XsfVolume volume_file_xsf(const Volume& volume, const VolumeFileGrid& grid, cons
 // the basin surfaces (in bohr) follow the page's.
 void write_volume_file_glb(const RunSettings& settings, const VolumeFileGrid& grid, const CriticalPointTables& tables,
                            const std::string& file, bool signed_colours, const std::string& volume_name,
-                           const std::string& value_label, const std::vector<BasinSurface>& basin_surfaces = {});
+                           const std::string& value_label, const StructureOverlay& structure = {},
+                           const std::vector<BasinSurface>& basin_surfaces = {});
 
 // Fails naming the file and `what` when its axes do not run along x, y and
 // z: VTK image data holds a spacing per axis and no axis vectors, and the

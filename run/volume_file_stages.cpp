@@ -19,6 +19,7 @@
 #include "run/field_colouring_stage.h"
 #include "run/picture_stage.h"
 #include "run/run_targets.h"
+#include "run/structure_stage.h"
 #include "run/scene_stage.h"
 #include "readers/periodic_cell.h"
 #include "run/volume_file_exports.h"
@@ -87,10 +88,14 @@ CubeVolume cube_of(const Volume& volume) {
 
 // The scene's settings as the volume file's page takes them: with no
 // title given, the page is named after the file and what was added to it.
-SceneSettings volume_scene_settings(const RunSettings& settings, const std::string& shown_name, bool signed_colours) {
+SceneSettings volume_scene_settings(const RunSettings& settings, const Volume& volume, const std::string& shown_name,
+                                    const VolumeFileGrid& grid, const CriticalPointTables& tables, bool signed_colours) {
   SceneSettings scene_settings = scene_settings_of(settings);
+  scene_settings.structure =
+      volume_file_structure(settings, volume, tables, volume_scene_window(*grid.grid().frame, grid.extents()));
   scene_settings.signed_field = signed_colours;
   if (settings.proj_name.get(stage).empty()) scene_settings.title_name = shown_name;
+  if (!scene_settings.camera_eye) scene_settings.camera_eye = volume_file_camera_eye;
   return scene_settings;
 }
 
@@ -98,7 +103,8 @@ void show_volume_scene(const RunSettings& settings, const Volume& volume, const 
                        const VolumeFileGrid& grid, const CriticalPointTables& tables, bool signed_colours,
                        const ColouredSurfaces* coloured, const std::vector<BasinSurface>& basin_surfaces,
                        FigureDisplay& display) {
-  const SceneSettings scene_settings = volume_scene_settings(settings, shown_name, signed_colours);
+  const SceneSettings scene_settings =
+      volume_scene_settings(settings, volume, shown_name, grid, tables, signed_colours);
   std::vector<std::string> files;
   if (settings.html_sav.get(stage)) files.push_back(beside_volume_file(volume.file, ".html"));
   const std::string shown = display.page_file("scene");
@@ -121,6 +127,7 @@ void show_volume_explore_page(const RunSettings& settings, const Volume& volume,
   page.settings = scene_settings_of(settings);
   page.settings.signed_field = signed_colours;
   if (settings.proj_name.get(stage).empty()) page.settings.title_name = shown_name;
+  if (!page.settings.camera_eye) page.settings.camera_eye = volume_file_camera_eye;
   VolumeGrid steps = grid.grid();
   steps.frame.reset();
   page.settings.n_planos = steps.layer_count - 1;
@@ -166,6 +173,7 @@ void check_volume_file_targets(const RunSettings& settings, const ViewingService
   std::vector<RunTarget> targets = export_targets(services);
   if (settings.html_sav.get(stage)) targets.push_back({"--html", beside_volume_file(file, ".html")});
   if (settings.report_prt.get(stage)) targets.push_back({"--report", beside_volume_file(file, "_report.xlsx")});
+  if (services.basins.wanted()) targets.push_back({"--basins", basin_csv_beside(file)});
   RunInputs inputs{.files = files_also_read(services)};
   inputs.files.push_back(file);
   check_run_targets(targets, inputs);
@@ -213,6 +221,7 @@ void run_volume_file_stages(RunSettings& settings, ViewingServices& services) {
   Volume volume = read_volume_file(settings.local.get(stage), services.volume_file.reading);
   const std::vector<std::string> added = add_volume_files(volume, services.volume_file.add, services.volume_file.reading);
   const std::string shown_name = added.empty() ? file_name_of(volume.file) : sum_title(volume, added);
+  if (services.colouring.nci) check_density_for_nci(volume);
   fill_default_volume_levels(settings, volume, services.advice);
   convert_volume_file_settings(settings);
   // Checked before anything is written.
@@ -254,15 +263,19 @@ void run_volume_file_stages(RunSettings& settings, ViewingServices& services) {
     write_volume_file_vti(volume, grid, name, services.vti_file,
                           coloured ? coloured->vti_arrays() : std::vector<std::pair<std::string, const VolumeFileGrid*>>{});
   }
+  const SceneSettings scene_settings =
+      volume_scene_settings(settings, volume, shown_name, grid, tables.tables, services.signed_colours);
   if (!services.glb_file.empty()) {
     coloured ? coloured->write_glb(settings, grid, tables.tables, services.glb_file)
              : write_volume_file_glb(settings, grid, tables.tables, services.glb_file, services.signed_colours, name,
-                                     volume.value_label, basins ? basins->surfaces : std::vector<BasinSurface>{});
+                                     volume.value_label, scene_settings.structure,
+                                     basins ? basins->surfaces : std::vector<BasinSurface>{});
   }
   if (coloured) coloured->write_nci_plot(file_name_of(volume.file), services.advice);
   if (!services.png_file.empty()) {
-    write_volume_file_picture(volume_scene_settings(settings, shown_name, services.signed_colours), grid, tables.tables,
-                              {services.png_file, services.png_width, services.png_height, services.png_samples},
+    write_volume_file_picture(scene_settings, grid, tables.tables,
+                              {services.png_file, services.png_width, services.png_height, services.png_samples,
+                               false, {}, services.terminal, {}, services.advice},
                               basins ? basins->surfaces : std::vector<BasinSurface>{});
   }
 

@@ -34,11 +34,12 @@ bool bond_path_kept(const CriticalPointTables& tables, const Point3& a, const Po
 enum class MarkerKind { atoms, bcps, rcps, ccps, maxima };
 
 // A marker the scene draws: named as the scene names it ("O1", "BCP3"), at
-// its grid-unit position; atoms carry their ELEMENT.
+// its grid-unit position (and in Å); atoms carry their ELEMENT.
 struct SceneMarker {
   std::string name;
   Point3 grid;
   double element = 0;
+  Point3 angstrom{};  // where it is, in Å
 };
 
 // The markers of `kind`: the rows that pass the box test, in row order.

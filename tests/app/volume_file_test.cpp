@@ -104,6 +104,8 @@ TEST(Volume, WaterFromPsi4DrawsItsDensityWithItsBondPoints) {
 
   const nlohmann::json figure = figure_json_of_page(read_file(dir.path() + "/water.cube.html"));
   EXPECT_EQ(figure["layout"]["title"]["text"], "water.cube, 5 isosurfaces, Min=0.01 a.u., Max=0.3 a.u.");
+  // Seen from -y: x increases to the right, as in other codes' viewers.
+  EXPECT_EQ(figure["layout"]["scene"]["camera"]["eye"], (nlohmann::json{{"x", 0}, {"y", -20}, {"z", 0}}));
   std::vector<std::string> surfaces;
   std::size_t lines = 0;
   for (const auto& trace : figure["data"]) {
@@ -341,6 +343,8 @@ TEST(Volume, OutputsBesideAFileKeepItsWholeNameAndAreCheckedFirst) {
   } refused[] = {
       {{"--cube", "/nonexistent/x.cube"}, 1, "/nonexistent/x.cube: cannot be written: its directory /nonexistent is missing"},
       {{"--cube", lone}, 2, "--cube " + lone + " is a file this run reads: an output never replaces an input"},
+      {{"--basins-from", xsf_file, "--vti", xsf_file}, 2, "--vti " + xsf_file + " is a file this run reads"},
+      {{"--add", xsf_file, "--glb", xsf_file}, 2, "--glb " + xsf_file + " is a file this run reads"},
       {{"--xsf", fresh.path() + "/water.cube.html"}, 2, "--html " + fresh.path() + "/water.cube.html is the file --xsf writes"},
   };
   for (const auto& c : refused) {
