@@ -38,9 +38,11 @@ void write_scene_picture_file(const RunSettings& settings, const Dimensoes& dime
 // The same for a volume file, drawn as its page: `scene` as the page takes
 // it (its title names the file, its colours signed or not), `tables`
 // through place_tables_in_bohr(); of `request`, the file and the drawing;
-// `coloured`, surfaces coloured by a second field in place of the volume's.
+// the basin surfaces (in bohr) as the page draws them; `coloured`, surfaces
+// coloured by a second field in place of the volume's.
 void write_volume_file_picture(const SceneSettings& scene, const VolumeFileGrid& grid,
                                const CriticalPointTables& tables, const PictureRequest& request,
+                               const std::vector<BasinSurface>& basin_surfaces = {},
                                const PictureFieldSurfaces* coloured = nullptr);
 
 }  // namespace nerovix

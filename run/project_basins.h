@@ -1,7 +1,8 @@
 #pragma once
 // The basins of a project's stacked volume (`view PROJECT --basins`): its
 // slices as the grid (the plot window's x and y steps, the slice heights'
-// even spacing), the topology output's atoms, and basins.csv in the project.
+// even spacing), the topology output's atoms, and basins.csv in the project;
+// with the report asked for, its `basins` sheet.
 
 #include <string>
 

@@ -102,7 +102,8 @@ SceneSettings volume_scene_settings(const RunSettings& settings, const Volume& v
 
 void show_volume_scene(const RunSettings& settings, const Volume& volume, const std::string& shown_name,
                        const VolumeFileGrid& grid, const CriticalPointTables& tables, bool signed_colours,
-                       const ColouredSurfaces* coloured, FigureDisplay& display) {
+                       const ColouredSurfaces* coloured, const std::vector<BasinSurface>& basin_surfaces,
+                       FigureDisplay& display) {
   const SceneSettings scene_settings =
       volume_scene_settings(settings, volume, shown_name, grid, tables, signed_colours);
   std::vector<std::string> files;
@@ -112,6 +113,7 @@ void show_volume_scene(const RunSettings& settings, const Volume& volume, const 
   if (files.empty()) return;
   PlotlyFigure scene = volume_scene(grid.grid(), grid.extents(), scene_settings, tables);
   if (coloured != nullptr) coloured->colour_scene(scene, scene_settings.title_name);
+  add_basin_surfaces(scene, basin_surfaces);
   write_html_page(files, scene, volume_scene_title(scene_settings));
   if (!shown.empty()) display.open_page(shown);
 }
@@ -240,7 +242,9 @@ void run_volume_file_stages(RunSettings& settings, ViewingServices& services) {
   if (!services.vti_file.empty()) check_axes_along_xyz(volume, "VTK image data");
   if (services.explore) check_axes_along_xyz(volume, "the explore page");
 
-  const std::optional<Table> basins = volume_file_basins(volume, services.basins, services.advice);
+  BasinRequest basin_request = services.basins;
+  basin_request.net_charges = services.volume_file.reading.block == 1 && volume.quantity == VolumeQuantity::density;
+  const std::optional<VolumeBasins> basins = volume_file_basins(volume, basin_request, services.advice);
   GridTopology topology;
   if (search_needed(settings, services)) {
     topology = find_critical_points(volume);
@@ -260,7 +264,7 @@ void run_volume_file_stages(RunSettings& settings, ViewingServices& services) {
   place_tables_in_bohr(tables.tables);
   if (settings.report_prt.get(stage)) {
     write_volume_report(tables.tables, tables.eigenvalues, beside_volume_file(volume.file, "_report.xlsx"),
-                        basins ? &*basins : nullptr);
+                        basins ? &basins->table : nullptr);
   }
   if (!services.cube_file.empty()) write_cube_file(services.cube_file, cube_of(volume));
   const std::string name = volume_field_name(settings.surf.get(stage), volume);
@@ -278,7 +282,8 @@ void run_volume_file_stages(RunSettings& settings, ViewingServices& services) {
   if (!services.glb_file.empty()) {
     coloured ? coloured->write_glb(settings, grid, tables.tables, services.glb_file)
              : write_volume_file_glb(settings, grid, tables.tables, services.glb_file, services.signed_colours, name,
-                                     volume.value_label, scene_settings.structure);
+                                     volume.value_label, scene_settings.structure,
+                                     basins ? basins->surfaces : std::vector<BasinSurface>{});
   }
   if (coloured) coloured->write_nci_plot(file_name_of(volume.file), services.advice);
   if (!services.png_file.empty()) {
@@ -286,6 +291,7 @@ void run_volume_file_stages(RunSettings& settings, ViewingServices& services) {
     write_volume_file_picture(scene_settings, grid, tables.tables,
                               {services.png_file, services.png_width, services.png_height, services.png_samples,
                                false, {}, services.terminal, {}, services.advice},
+                              basins ? basins->surfaces : std::vector<BasinSurface>{},
                               coloured ? &picture_surfaces : nullptr);
   }
 
@@ -295,7 +301,7 @@ void run_volume_file_stages(RunSettings& settings, ViewingServices& services) {
                                     services.signed_colours, coloured ? &*coloured : nullptr, display);
   }
   show_volume_scene(settings, volume, shown_name, grid, tables.tables, services.signed_colours,
-                    coloured ? &*coloured : nullptr, display);
+                    coloured ? &*coloured : nullptr, basins ? basins->surfaces : std::vector<BasinSurface>{}, display);
 }
 
 }  // namespace nerovix

@@ -427,7 +427,8 @@ namespace {
 
 PictureOutcome draw_scene_picture(const VolumeGrid& volume, const PictureScene& scene, const SceneSettings& s,
                         const CriticalPointTables& tables, const PictureSettings& picture,
-                        const std::function<void(std::string_view)>& sink, const PictureFieldSurfaces* coloured) {
+                        const std::function<void(std::string_view)>& sink, const std::vector<PictureMesh>& more,
+                        const PictureFieldSurfaces* coloured) {
   const PictureColours colours = coloured != nullptr ? field_picture_colours(*coloured->colouring) : picture_colours(s);
   const PlotWindow& window = scene.window;
   const std::vector<DrawnMarker> markers = drawn_markers(s.overlays, tables, window);
@@ -483,6 +484,9 @@ PictureOutcome draw_scene_picture(const VolumeGrid& volume, const PictureScene& 
     }
     const TriangleMesh& caps = meshes.caps;
     add_surface(compositor, caps, layout, opacity, [&](std::uint32_t v) { return colours.of(caps.value[v]); });
+    for (const PictureMesh& m : more) {
+      add_surface(compositor, *m.mesh, layout, m.opacity, [&](std::uint32_t) { return m.colour; });
+    }
     add_overlays(tracer, compositor, markers, paths, layout, s.bcg_color);
     add_structure(tracer, compositor, s.structure, layout, s.bcg_color);
     tell("ray tracing the markers", 0);
@@ -524,18 +528,18 @@ PictureOutcome write_scene_picture(const VolumeGrid& volume, const SceneSettings
                          const std::function<void(std::string_view)>& sink) {
   check_picture_size(picture.width, picture.height);
   check_volume_grid(volume, stage);
-  return draw_scene_picture(volume, project_scene(volume, s, window), s, tables, picture, sink, nullptr);
+  return draw_scene_picture(volume, project_scene(volume, s, window), s, tables, picture, sink, {}, nullptr);
 }
 
 PictureOutcome write_framed_scene_picture(const VolumeGrid& volume, const std::array<double, 3>& extents,
                                 const SceneSettings& s, const CriticalPointTables& tables,
                                 const PictureSettings& picture, const std::function<void(std::string_view)>& sink,
-                                const PictureFieldSurfaces* coloured) {
+                                const std::vector<PictureMesh>& more, const PictureFieldSurfaces* coloured) {
   check_picture_size(picture.width, picture.height);
   check_volume_grid(volume, stage);
   PictureScene scene = framed_scene(volume, extents, s);
   if (coloured != nullptr) scene.title = coloured->title;
-  return draw_scene_picture(volume, scene, s, tables, picture, sink, coloured);
+  return draw_scene_picture(volume, scene, s, tables, picture, sink, more, coloured);
 }
 
 std::vector<PixelBox> scene_picture_label_boxes(const VolumeGrid& volume, const SceneSettings& s,
