@@ -32,7 +32,7 @@ std::vector<std::string> colouring_options(const FieldColouringRequest& request)
     options.insert(options.end(), {"--colour-by", std::filesystem::absolute(request.colour_by).lexically_normal().string()});
   }
   if (request.nci) {
-    options.insert(options.end(), {"--nci", "--nci-s", exact_text(request.nci_s), "--nci-rho", exact_text(request.nci_rho)});
+    options.insert(options.end(), {"--nci", "--nci-rho", exact_text(request.nci_rho)});
   }
   if (request.colour_min) options.insert(options.end(), {"--colour-min", exact_text(*request.colour_min)});
   if (request.colour_max) options.insert(options.end(), {"--colour-max", exact_text(*request.colour_max)});

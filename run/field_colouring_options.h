@@ -20,7 +20,8 @@ double colouring_number(std::string_view option, const std::string& text);
 void check_colouring_options(CommandTarget& target, std::span<const std::string_view> given);
 
 // The options that ask for `request` again, for the explore page's "Copy
-// command": numbers written to read back exactly, the file made absolute.
+// command": numbers written to read back exactly, the file made absolute;
+// the page writes --nci-s from its level.
 std::vector<std::string> colouring_options(const FieldColouringRequest& request);
 
 }  // namespace nerovix

@@ -140,6 +140,7 @@ void show_volume_explore_page(const RunSettings& settings, const Volume& volume,
       page.settings.min_iso = page.settings.max_iso = coloured->meshes().levels.front();
       page.settings.qtd = 1;
       page.settings.surf = "s";
+      page.colouring->level_option = "--nci-s";
     }
   }
   page.fields.push_back({page.settings.surf, steps, page.settings.min_iso, page.settings.max_iso});

@@ -149,7 +149,10 @@ json explore_data(const ExplorePage& page, const CriticalPointTables& tables, co
           {"picture_name", s.title_name + "_" + s.surf},
           {"colouring", page.colouring ? json{{"title", page.colouring->colouring.title},
                                               {"cmin", page.colouring->colouring.cmin},
-                                              {"cmax", page.colouring->colouring.cmax}}
+                                              {"cmax", page.colouring->colouring.cmax},
+                                              {"level_option", page.colouring->level_option.empty()
+                                                                   ? json(nullptr)
+                                                                   : json(page.colouring->level_option)}}
                                        : json(nullptr)}};
 }
 

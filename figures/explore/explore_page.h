@@ -29,9 +29,10 @@
 //   command    {start, end}: the words of the `view` command before and
 //              after those the page writes from its state
 //   picture_name  the file name of the PNG download
-//   colouring  null, or {title, cmin, cmax}: the surfaces take the values
-//              of a second field at their vertices (volume-colour), on the
-//              scale the figure's coloraxis holds
+//   colouring  null, or {title, cmin, cmax, level_option}: the surfaces
+//              take the values of a second field at their vertices
+//              (volume-colour), on the scale the figure's coloraxis holds;
+//              level_option null or the option of the page's one level
 
 #include <optional>
 #include <string>
@@ -56,6 +57,9 @@ struct ExploreField {
 struct ExploreColouring {
   VolumeGrid field;
   FieldColouring colouring;
+  // Not empty: the option that sets the page's one level (--nci-s), which
+  // "Copy command" writes in place of the levels' options and --field.
+  std::string level_option;
 };
 
 struct ExplorePage {

@@ -78,8 +78,12 @@ describe('explore page of coloured surfaces', { skip }, () => {
       again: (words) => words.slice(1) },
     { name: '--nci', options: () => ['--nci'], recut: async (page) => typeInto(page, 'isomin', 0.45),
       title: 'sign(λ₂)ρ (a.u.)',
-      // One level from 0.45 to 0.5 is their middle, the program's --nci-s.
-      again: () => ['view', cube, '--nci', '--nci-s', '0.475', '--explore'] },
+      // One level from 0.45 to 0.5 is their middle, written as --nci-s.
+      again: (words) => {
+        assert.deepEqual(words.slice(words.indexOf('--nci-s'), words.indexOf('--nci-s') + 2), ['--nci-s', '0.475']);
+        assert.ok(!words.includes('--min') && !words.includes('--field'), words.join(' '));
+        return words.slice(1);
+      } },
   ];
   for (const c of cases) {
     test(`${c.name}: re-cut surfaces carry the program's values at their vertices, under the field's colour bar`, async () => {
