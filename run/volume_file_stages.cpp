@@ -16,6 +16,7 @@
 #include "readers/volume_file.h"
 #include "run/command_line.h"
 #include "run/contour_map_stage.h"
+#include "run/field_colouring_options.h"
 #include "run/field_colouring_stage.h"
 #include "run/picture_stage.h"
 #include "run/run_targets.h"
@@ -102,7 +103,8 @@ SceneSettings volume_scene_settings(const RunSettings& settings, const Volume& v
 
 void show_volume_scene(const RunSettings& settings, const Volume& volume, const std::string& shown_name,
                        const VolumeFileGrid& grid, const CriticalPointTables& tables, bool signed_colours,
-                       const ColouredSurfaces* coloured, FigureDisplay& display, std::ostream* notes) {
+                       const ColouredSurfaces* coloured, const std::vector<BasinSurface>& basin_surfaces,
+                       FigureDisplay& display, std::ostream* notes) {
   const SceneSettings scene_settings =
       volume_scene_settings(settings, volume, shown_name, grid, tables, signed_colours);
   std::vector<std::string> files;
@@ -112,6 +114,7 @@ void show_volume_scene(const RunSettings& settings, const Volume& volume, const 
   if (files.empty()) return;
   PlotlyFigure scene = volume_scene(grid.grid(), grid.extents(), scene_settings, tables);
   if (coloured != nullptr) coloured->colour_scene(scene, scene_settings.title_name);
+  add_basin_surfaces(scene, basin_surfaces);
   write_html_page(files, scene, volume_scene_title(scene_settings));
   tell_dropped_page_labels(scene, labelled_markers(scene_settings.overlays, tables, volume_scene_window(*grid.grid().frame, grid.extents())),
                            scene_settings.style.labels, files.front(), notes);
@@ -123,7 +126,7 @@ void show_volume_scene(const RunSettings& settings, const Volume& volume, const 
 void show_volume_explore_page(const RunSettings& settings, const Volume& volume, const std::string& shown_name,
                               const VolumeFileRequest& request, const VolumeFileGrid& grid,
                               const CriticalPointTables& tables, const std::optional<SectionPlane>& section,
-                              bool signed_colours, FigureDisplay& display) {
+                              bool signed_colours, const ColouredSurfaces* coloured, FigureDisplay& display) {
   ExplorePage page;
   page.settings = scene_settings_of(settings);
   page.settings.signed_field = signed_colours;
@@ -132,11 +135,25 @@ void show_volume_explore_page(const RunSettings& settings, const Volume& volume,
   VolumeGrid steps = grid.grid();
   steps.frame.reset();
   page.settings.n_planos = steps.layer_count - 1;
+  if (coloured != nullptr) {
+    page.colouring = coloured->explore_colouring();
+    // With --nci the page cuts s at its level, one surface.
+    if (const std::optional<VolumeGrid> s = coloured->explore_surface_field()) {
+      steps = *s;
+      page.settings.min_iso = page.settings.max_iso = coloured->meshes().levels.front();
+      page.settings.qtd = 1;
+      page.settings.surf = "s";
+      page.colouring->level_option = "--nci-s";
+    }
+  }
   page.fields.push_back({page.settings.surf, steps, page.settings.min_iso, page.settings.max_iso});
   page.section = section;
   page.volume_file = true;
   page.command_start = {"nerovix-viewer", "view", settings.path.get(stage)};
   for (std::string& option : volume_file_request_options(request)) page.command_start.push_back(std::move(option));
+  if (coloured != nullptr) {
+    for (std::string& option : colouring_options(coloured->request())) page.command_start.push_back(std::move(option));
+  }
   const std::string& title = settings.proj_name.get(stage);
   if (!title.empty()) page.command_start.insert(page.command_start.end(), {"--title", title});
   if (settings.bcg_color.get(stage)) page.command_end.push_back("--dark");
@@ -174,6 +191,7 @@ void check_volume_file_targets(const RunSettings& settings, const ViewingService
   std::vector<RunTarget> targets = export_targets(services);
   if (settings.html_sav.get(stage)) targets.push_back({"--html", beside_volume_file(file, ".html")});
   if (settings.report_prt.get(stage)) targets.push_back({"--report", beside_volume_file(file, "_report.xlsx")});
+  if (services.basins.wanted()) targets.push_back({"--basins", basin_csv_beside(file)});
   RunInputs inputs{.files = files_also_read(services)};
   inputs.files.push_back(file);
   check_run_targets(targets, inputs);
@@ -221,13 +239,16 @@ void run_volume_file_stages(RunSettings& settings, ViewingServices& services) {
   Volume volume = read_volume_file(settings.local.get(stage), services.volume_file.reading);
   const std::vector<std::string> added = add_volume_files(volume, services.volume_file.add, services.volume_file.reading);
   const std::string shown_name = added.empty() ? file_name_of(volume.file) : sum_title(volume, added);
+  if (services.colouring.nci) check_density_for_nci(volume);
   fill_default_volume_levels(settings, volume, services.advice);
   convert_volume_file_settings(settings);
   // Checked before anything is written.
   if (!services.vti_file.empty()) check_axes_along_xyz(volume, "VTK image data");
   if (services.explore) check_axes_along_xyz(volume, "the explore page");
 
-  const std::optional<Table> basins = volume_file_basins(volume, services.basins, services.advice);
+  BasinRequest basin_request = services.basins;
+  basin_request.net_charges = services.volume_file.reading.block == 1 && volume.quantity == VolumeQuantity::density;
+  const std::optional<VolumeBasins> basins = volume_file_basins(volume, basin_request, services.advice);
   GridTopology topology;
   if (search_needed(settings, services)) {
     topology = find_critical_points(volume);
@@ -247,7 +268,7 @@ void run_volume_file_stages(RunSettings& settings, ViewingServices& services) {
   place_tables_in_bohr(tables.tables);
   if (settings.report_prt.get(stage)) {
     write_volume_report(tables.tables, tables.eigenvalues, beside_volume_file(volume.file, "_report.xlsx"),
-                        basins ? &*basins : nullptr);
+                        basins ? &basins->table : nullptr);
   }
   if (!services.cube_file.empty()) write_cube_file(services.cube_file, cube_of(volume));
   const std::string name = volume_field_name(settings.surf.get(stage), volume);
@@ -265,22 +286,27 @@ void run_volume_file_stages(RunSettings& settings, ViewingServices& services) {
   if (!services.glb_file.empty()) {
     coloured ? coloured->write_glb(settings, grid, tables.tables, services.glb_file)
              : write_volume_file_glb(settings, grid, tables.tables, services.glb_file, services.signed_colours, name,
-                                     volume.value_label, scene_settings.structure);
+                                     volume.value_label, scene_settings.structure,
+                                     basins ? basins->surfaces : std::vector<BasinSurface>{});
   }
   if (coloured) coloured->write_nci_plot(file_name_of(volume.file), services.advice);
   if (!services.png_file.empty()) {
+    const PictureFieldSurfaces picture_surfaces = coloured ? coloured->picture_surfaces(scene_settings) : PictureFieldSurfaces{};
     write_volume_file_picture(scene_settings, grid, tables.tables,
                               {services.png_file, services.png_width, services.png_height, services.png_samples,
-                               false, {}, services.terminal, {}, services.advice});
+                               false, {}, services.terminal, {}, services.advice},
+                              basins ? basins->surfaces : std::vector<BasinSurface>{},
+                              coloured ? &picture_surfaces : nullptr);
   }
 
   FigureDisplay display(services.browser, services.show);
   if (services.explore) {
     return show_volume_explore_page(settings, volume, shown_name, services.volume_file, grid, explore_tables, services.explore_request.section,
-                                    services.signed_colours, display);
+                                    services.signed_colours, coloured ? &*coloured : nullptr, display);
   }
   show_volume_scene(settings, volume, shown_name, grid, tables.tables, services.signed_colours,
-                    coloured ? &*coloured : nullptr, display, services.advice);
+                    coloured ? &*coloured : nullptr, basins ? basins->surfaces : std::vector<BasinSurface>{}, display,
+                    services.advice);
 }
 
 }  // namespace nerovix

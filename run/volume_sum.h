@@ -1,8 +1,8 @@
 #pragma once
 // Volume files added to the one shown, value by value: the all-electron
 // density of a VASP run is AECCAR0 + AECCAR2. The files must hold the same
-// grid (the same counts, origin, axes and periodicity); each is read and
-// checked before the sum is shown or written.
+// grid (readers/same_grid.h); each is read and checked before the sum is
+// shown or written.
 
 #include <string>
 #include <vector>
@@ -10,10 +10,6 @@
 #include "readers/volume_file.h"
 
 namespace nerovix {
-
-// What makes `other`'s grid differ from `shown`'s, as a phrase; empty when
-// they hold the same grid. Positions agree within 1e-9 of the longest step.
-std::string volume_grid_mismatch(const Volume& shown, const Volume& other);
 
 // shown += each of `files`, read in turn with `reading` (their first grid,
 // the format told by their names unless `reading` gives one); a file of

@@ -7,6 +7,7 @@
 #include "base/slice_numbers.h"
 #include "figures/formats/vti_file.h"
 #include "run/cube_stage.h"
+#include "run/field_quantities.h"
 #include "run/map_keywords.h"
 
 namespace nerovix {
@@ -102,6 +103,7 @@ void write_volume_vti(const RunSettings& settings, const PlotWindow& window, con
   image.texts = {{"project", path},
                  {"field", surf},
                  {"units", "lengths in angstrom; field values in atomic units, as the map runs print them"},
+                 {"quantities", field_quantity_labels(fields)},
                  {"program", "nerovix-viewer " NEROVIX_VERSION}};
   image.integers = {{"slice count", n_planos}};
   image.point_arrays = fields;

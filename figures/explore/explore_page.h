@@ -29,11 +29,16 @@
 //   command    {start, end}: the words of the `view` command before and
 //              after those the page writes from its state
 //   picture_name  the file name of the PNG download
+//   colouring  null, or {title, cmin, cmax, level_option}: the surfaces
+//              take the values of a second field at their vertices
+//              (volume-colour), on the scale the figure's coloraxis holds;
+//              level_option null or the option of the page's one level
 
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "figures/colours/field_colours.h"
 #include "figures/scene/isosurface_scene.h"
 #include "figures/scene/section_plane.h"
 
@@ -48,6 +53,15 @@ struct ExploreField {
   double isomax = 0;
 };
 
+// A second field colouring the surfaces, on the fields' grid.
+struct ExploreColouring {
+  VolumeGrid field;
+  FieldColouring colouring;
+  // Not empty: the option that sets the page's one level (--nci-s), which
+  // "Copy command" writes in place of the levels' options and --field.
+  std::string level_option{};
+};
+
 struct ExplorePage {
   // The scene of the first field; `fields[0].keyword` is settings.surf, and
   // every field uses settings.qtd surfaces.
@@ -59,6 +73,7 @@ struct ExplorePage {
   bool volume_file = false;
   std::vector<std::string> command_start;
   std::vector<std::string> command_end;
+  std::optional<ExploreColouring> colouring;
 };
 
 // The default levels of a field the run gave none for: its own extremes.
@@ -66,7 +81,8 @@ ExploreField field_over_its_range(const std::string& keyword, const VolumeGrid& 
 
 // Writes the page as each of `files`, as write_html_page() does, with
 // plotly.min.js beside each. Fails when there is no field, when the fields'
-// grids differ, or when the section lies outside the grid.
+// grids differ (the colouring field's too), or when the section lies
+// outside the grid.
 void write_explore_page(const std::vector<std::string>& files, const ExplorePage& page, const PlotWindow& window,
                         const CriticalPointTables& tables);
 
