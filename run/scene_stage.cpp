@@ -6,6 +6,7 @@
 #include "figures/scene/isosurface_scene.h"
 #include "base/failure.h"
 #include "figures/scene/slice_volume_grid.h"
+#include "run/page_label_notes.h"
 
 namespace nerovix {
 
@@ -70,6 +71,8 @@ void show_isosurface_scene(const RunSettings& settings, const Dimensoes& dimenso
                     << " samples, so the browser may take long to draw its isosurfaces; --meshes draws them in seconds\n";
   }
   write_html_page(files, scene, scene_title(scene_settings));
+  tell_dropped_page_labels(scene, labelled_markers(scene_settings.overlays, tables, dimensoes), scene_settings.style.labels,
+                           files.front(), drawing.advice);
   if (!shown.empty()) display.open_page(shown);
 }
 

@@ -31,6 +31,7 @@
 #include "topology/close_atom_pairs.h"
 #include "topology/critical_point_search.h"
 #include "topology/topology_advice.h"
+#include "run/page_label_notes.h"
 #include "topology/volume_tables.h"
 
 namespace nerovix {
@@ -103,7 +104,7 @@ SceneSettings volume_scene_settings(const RunSettings& settings, const Volume& v
 void show_volume_scene(const RunSettings& settings, const Volume& volume, const std::string& shown_name,
                        const VolumeFileGrid& grid, const CriticalPointTables& tables, bool signed_colours,
                        const ColouredSurfaces* coloured, const std::vector<BasinSurface>& basin_surfaces,
-                       FigureDisplay& display) {
+                       FigureDisplay& display, std::ostream* notes) {
   const SceneSettings scene_settings =
       volume_scene_settings(settings, volume, shown_name, grid, tables, signed_colours);
   std::vector<std::string> files;
@@ -115,6 +116,8 @@ void show_volume_scene(const RunSettings& settings, const Volume& volume, const 
   if (coloured != nullptr) coloured->colour_scene(scene, scene_settings.title_name);
   add_basin_surfaces(scene, basin_surfaces);
   write_html_page(files, scene, volume_scene_title(scene_settings));
+  tell_dropped_page_labels(scene, labelled_markers(scene_settings.overlays, tables, volume_scene_window(*grid.grid().frame, grid.extents())),
+                           scene_settings.style.labels, files.front(), notes);
   if (!shown.empty()) display.open_page(shown);
 }
 
@@ -302,7 +305,8 @@ void run_volume_file_stages(RunSettings& settings, ViewingServices& services) {
                                     services.signed_colours, coloured ? &*coloured : nullptr, display);
   }
   show_volume_scene(settings, volume, shown_name, grid, tables.tables, services.signed_colours,
-                    coloured ? &*coloured : nullptr, basins ? basins->surfaces : std::vector<BasinSurface>{}, display);
+                    coloured ? &*coloured : nullptr, basins ? basins->surfaces : std::vector<BasinSurface>{}, display,
+                    services.advice);
 }
 
 }  // namespace nerovix

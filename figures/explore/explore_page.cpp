@@ -205,7 +205,9 @@ void write_page(const ExplorePage& page, const PlotWindow& window, const Critica
                 TextOutput& out) {
   check_page(page);
   const VolumeGrid& grid = page.fields.front().volume;
-  PlotlyFigure scene = isosurface_scene(grid, page.settings, window, tables, SurfaceTraces::meshes);
+  SceneSettings settings = page.settings;
+  settings.names_on_traces = true;
+  PlotlyFigure scene = isosurface_scene(grid, settings, window, tables, SurfaceTraces::meshes);
   const std::string title = page.volume_file ? volume_scene_title(page.settings) : scene_title(page.settings);
   scene.layout["title"]["text"] = title;
   if (page.colouring) colour_surface_traces(scene, page);

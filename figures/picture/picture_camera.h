@@ -6,20 +6,10 @@
 
 #include <span>
 
+#include "figures/labels/pixel_box.h"
 #include "readers/critical_point_tables.h"
 
 namespace nerovix {
-
-struct PixelPoint {
-  double x = 0;  // from the left edge
-  double y = 0;  // from the top edge
-};
-
-struct PixelBox {
-  double left = 0, top = 0, right = 0, bottom = 0;
-  double width() const { return right - left; }
-  double height() const { return bottom - top; }
-};
 
 class PictureCamera {
  public:

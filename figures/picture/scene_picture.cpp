@@ -16,7 +16,7 @@
 #include "figures/colours/element_style.h"
 #include "figures/colours/signed_colours.h"
 #include "figures/meshes/surface_stack.h"
-#include "figures/picture/label_layout.h"
+#include "figures/labels/label_layout.h"
 #include "figures/picture/layer_compositor.h"
 #include "figures/picture/picture_canvas.h"
 #include "figures/picture/ray_tracer.h"

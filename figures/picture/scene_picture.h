@@ -4,7 +4,7 @@
 // run's opacity, with the caps), the overlays as spheres and cylinders, seen
 // by an orthographic camera from the page's eye; then the title, the colour
 // bar with its ticks and the markers' labels drawn on top, each beside its
-// marker and none over another (figures/picture/label_layout.h), and the
+// marker and none over another (figures/labels/label_layout.h), and the
 // whole written as PNG.
 
 #include <array>

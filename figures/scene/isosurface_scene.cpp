@@ -18,6 +18,7 @@ using nlohmann::json;
 namespace {
 
 constexpr std::string_view stage = "isosurface scene";
+constexpr PixelBox scene_margins{65, 50, 60, 65};  // left, top, right, bottom
 
 json plain_isosurface_trace(const VolumeGrid& volume, const SceneSettings& s) {
   const auto row = static_cast<std::size_t>(volume.nptx);
@@ -67,10 +68,17 @@ json scene_axis(const char* title, double upper, const char* back_plane) {
           {"showticklabels", true}};
 }
 
-json camera_eye(const SceneSettings& s) {
-  if (!s.camera_eye) return {{"x", 0}, {"y", 20}, {"z", 0}};
+Point3 camera_eye(const SceneSettings& s) {
+  if (!s.camera_eye) return {0, 20, 0};
   const auto& [x, y, z] = *s.camera_eye;
-  return {{"x", x}, {"y", y}, {"z", z}};
+  return {x, y, z};
+}
+
+// The default eye in whole numbers, as the pages have always written it.
+json camera_eye_json(const SceneSettings& s) {
+  if (!s.camera_eye) return {{"x", 0}, {"y", 20}, {"z", 0}};
+  const Point3 eye = camera_eye(s);
+  return {{"x", eye.x}, {"y", eye.y}, {"z", eye.z}};
 }
 
 }  // namespace
@@ -119,18 +127,23 @@ PlotlyFigure isosurface_scene(const VolumeGrid& volume, const SceneSettings& s, 
   const char* back_plane = s.bcg_color ? "black" : "#e5ecf6";
   json& layout = scene.layout;
   layout["title"] = {{"text", scene_title(s)}, {"x", 0.97}, {"xanchor", "right"}, {"font", {{"family", "Arial"}, {"size", 25}}}};
-  layout["margin"] = {{"l", 65}, {"r", 60}, {"b", 65}, {"t", 50}};
+  const auto pixels = [](double margin) { return static_cast<int>(margin); };
+  layout["margin"] = {{"l", pixels(scene_margins.left)},
+                      {"r", pixels(scene_margins.right)},
+                      {"b", pixels(scene_margins.bottom)},
+                      {"t", pixels(scene_margins.top)}};
   layout["modebar"] = {{"orientation", "v"}};
   layout["paper_bgcolor"] = "#ffffff";
   layout["scene"] = {
-      {"camera", {{"projection", {{"type", "orthographic"}}}, {"eye", camera_eye(s)}}},
+      {"camera", {{"projection", {{"type", "orthographic"}}}, {"eye", camera_eye_json(s)}}},
       {"xaxis", scene_axis("x ", static_cast<double>(volume.nptx), back_plane)},
       {"yaxis", scene_axis("y ", static_cast<double>(volume.npty), back_plane)},
       {"zaxis", scene_axis("z ", static_cast<double>(s.n_planos) + 1, back_plane)},
       {"aspectmode", "manual"},
       {"aspectratio", {{"x", aspect.x}, {"y", aspect.y}, {"z", aspect.z}}}};
 
-  add_scene_overlays(scene, s.overlays, tables, window);
+  add_scene_overlays(scene, s.overlays, tables, window, s.names_on_traces);
+  if (!s.names_on_traces) label_scene_markers(layout, labelled_markers(s.overlays, tables, window), s.style.labels);
   add_structure_traces(scene, s.structure, s.bcg_color);
 
   // By itself Plotly draws a legend only for two entries or more; a scene

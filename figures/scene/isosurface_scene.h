@@ -35,6 +35,9 @@ struct SceneSettings {
   std::optional<std::array<double, 3>> camera_eye;  // none: from the side, along y
   FigureStyle style;
   StructureOverlay structure;  // the cell and bonds of `style`, in the scene's coordinates
+  // The markers' names as their traces' text, not as the scene's annotations:
+  // for the explore page, which shows and hides the overlays trace by trace.
+  bool names_on_traces = false;
 };
 
 // The caps a scene closes its surfaces with: none without caps, each level
@@ -55,7 +58,8 @@ Point3 scene_aspect_ratio(const PlotWindow& window);
 // trace per level and one of the caps, cut here (the picture is the same).
 enum class SurfaceTraces { isosurface, meshes };
 
-// Fails when `qtd` is above max_isosurface_count.
+// Its markers' labels are laid out for its first view (page_labels.h) unless
+// `names_on_traces`. Fails when `qtd` is above max_isosurface_count.
 PlotlyFigure isosurface_scene(const VolumeGrid& volume, const SceneSettings& settings, const PlotWindow& window,
                               const CriticalPointTables& tables, SurfaceTraces surfaces = SurfaceTraces::isosurface);
 

@@ -46,16 +46,16 @@ const Table& table_of(const CriticalPointTables& tables, MarkerKind kind) {
   return tables.ccp;
 }
 
-json marker_trace(const std::string& name, double x, double y, double z, const char* colour) {
-  return {{"type", "scatter3d"},
-          {"mode", "markers+text"},
+json marker_trace(const std::string& name, double x, double y, double z, const char* colour, bool name_as_text) {
+  json trace = {{"type", "scatter3d"},
+          {"mode", "markers"},
           {"name", name},
           {"x", {x}},
           {"y", {y}},
           {"z", {z}},
-          {"text", {name}},
-          {"textposition", "top center"},
           {"marker", {{"size", 3}, {"color", colour}, {"opacity", 1}, {"line", {{"width", 1}, {"color", "DarkSlateGrey"}}}}}};
+  if (name_as_text) trace.update({{"mode", "markers+text"}, {"text", {name}}, {"textposition", "top center"}});
+  return trace;
 }
 
 // The symbol of the whole part of an `ELEMENT` value (truncated towards zero).
@@ -129,11 +129,25 @@ std::vector<SceneBondPath> scene_bond_paths(const CriticalPointTables& tables) {
   return paths;
 }
 
+std::vector<LabelledMarker> labelled_markers(const OverlaySwitches& switches, const CriticalPointTables& tables,
+                                             const PlotWindow& window) {
+  std::vector<LabelledMarker> markers;
+  const auto add = [&](MarkerKind kind) {
+    for (const SceneMarker& m : scene_markers(tables, kind, window)) markers.push_back({m.name, m.grid, kind == MarkerKind::atoms});
+  };
+  if (switches.atom_plt) add(MarkerKind::atoms);
+  if (switches.atom_plt || switches.bpath_plt) add(MarkerKind::maxima);
+  if (switches.bcp_plt) add(MarkerKind::bcps);
+  if (switches.rcp_plt) add(MarkerKind::rcps);
+  if (switches.ccp_plt) add(MarkerKind::ccps);
+  return markers;
+}
+
 void add_scene_overlays(PlotlyFigure& scene, const OverlaySwitches& switches, const CriticalPointTables& tables,
-                        const PlotWindow& window) {
+                        const PlotWindow& window, bool names_on_traces) {
   const auto add_markers = [&](MarkerKind kind) {
     for (const SceneMarker& m : scene_markers(tables, kind, window)) {
-      scene.add_trace(marker_trace(m.name, m.grid.x, m.grid.y, m.grid.z, rule_of(kind).colour));
+      scene.add_trace(marker_trace(m.name, m.grid.x, m.grid.y, m.grid.z, rule_of(kind).colour, names_on_traces));
     }
   };
   if (switches.atom_plt) add_markers(MarkerKind::atoms);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "figures/plotly/plotly_figure.h"
+#include "figures/scene/page_labels.h"
 #include "readers/plot_window.h"
 #include "readers/critical_point_tables.h"
 
@@ -57,9 +58,15 @@ struct SceneBondPath {
 // lists of ends differ in length.
 std::vector<SceneBondPath> scene_bond_paths(const CriticalPointTables& tables);
 
-// Adds the traces of the switches that are on. Fails when a drawn atom's
-// `ELEMENT` has no chemical symbol.
+// The markers the switches draw, in the order the scene draws them, for
+// their labels (the traces carry none).
+std::vector<LabelledMarker> labelled_markers(const OverlaySwitches& switches, const CriticalPointTables& tables,
+                                             const PlotWindow& window);
+
+// Adds the traces of the switches that are on, each marker named in its
+// trace's text when `names_on_traces`. Fails when a drawn atom's `ELEMENT`
+// has no chemical symbol.
 void add_scene_overlays(PlotlyFigure& scene, const OverlaySwitches& switches, const CriticalPointTables& tables,
-                        const PlotWindow& window);
+                        const PlotWindow& window, bool names_on_traces = false);
 
 }  // namespace nerovix

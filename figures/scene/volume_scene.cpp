@@ -83,6 +83,8 @@ PlotlyFigure volume_scene(const VolumeGrid& volume, const std::array<double, 3>&
     a["range"] = {range.first, range.second};
     a["title"]["text"] = std::string(1, axis[0]) + " (bohr)";
   }
+  // Again on the axes in bohr.
+  if (!s.names_on_traces) label_scene_markers(layout, labelled_markers(s.overlays, tables, window), s.style.labels);
   return scene;
 }
 

@@ -255,7 +255,7 @@ TEST(ScenePage, MeshesAskedForGiveMeshTracesInThePage) {
                                              "scatter3d"}))
       << "five levels, the caps, then the two atoms";
   EXPECT_TRUE(saved["layout"].contains("coloraxis"));
-  EXPECT_EQ(advice.str(), "");
+  EXPECT_EQ(advice.str().find("may take long"), std::string::npos);
 }
 
 // Above a million samples the browser's own cutting takes long: one line says

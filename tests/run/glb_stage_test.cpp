@@ -104,7 +104,7 @@ TEST(GlbStage, TheValidatorFindsNothingAndTheMeshesAreThoseOfThePage) {
       std::vector<double> indices;
       for (std::size_t t = 0; t < i.size(); ++t) indices.insert(indices.end(), {i[t], j[t], k[t]});
       EXPECT_EQ(back.mesh_values(name, "indices"), indices);
-    } else if (trace["mode"] == "markers+text") {
+    } else if (trace["mode"] == "markers") {
       const std::string name = trace["name"];
       markers.push_back(name);
       const nlohmann::json* node = back.node(name);

@@ -56,7 +56,10 @@ TEST(ExplorePage, CarriesTheProgramsSceneAndEachVolumeOnceExactly) {
   f.page.section = SectionPlane{'y', 40};
   const std::string page = explore_page(f.page, f.w.window, f.tables);
 
-  const PlotlyFigure scene = isosurface_scene(f.grid(f.shells), f.page.settings, f.w.window, f.tables, SurfaceTraces::meshes);
+  // Its overlays are switched trace by trace, so the names ride on the traces.
+  SceneSettings settings = f.page.settings;
+  settings.names_on_traces = true;
+  const PlotlyFigure scene = isosurface_scene(f.grid(f.shells), settings, f.w.window, f.tables, SurfaceTraces::meshes);
   const json figure = nerovix::testing::figure_json_of_page(page);
   EXPECT_EQ(figure.at("data"), json::parse(figure_json_text(scene.data)));
   EXPECT_EQ(figure.at("layout"), json::parse(figure_json_text(scene.layout)));

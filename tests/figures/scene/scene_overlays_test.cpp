@@ -96,12 +96,11 @@ TEST(SceneOverlays, MarkersInLegendOrderWithTheirNamesAndStyles) {
   const json& carbon = figure.data[0];
   const Point3 at = nerovix::testing::fixture_grid_point(w, -1.2, 0.0, 0.0);
   EXPECT_EQ(carbon["type"], "scatter3d");
-  EXPECT_EQ(carbon["mode"], "markers+text");
+  EXPECT_EQ(carbon["mode"], "markers");
   EXPECT_EQ(carbon["x"], json::array({at.x}));
   EXPECT_EQ(carbon["y"], json::array({at.y}));
   EXPECT_EQ(carbon["z"], json::array({at.z}));
-  EXPECT_EQ(carbon["text"], json::array({"C12"}));
-  EXPECT_EQ(carbon["textposition"], "top center");
+  EXPECT_FALSE(carbon.contains("text")) << "the scene's annotations label the markers";
   EXPECT_EQ(carbon["marker"],
             (json{{"size", 3}, {"color", "blue"}, {"opacity", 1}, {"line", {{"width", 1}, {"color", "DarkSlateGrey"}}}}));
   const std::pair<std::size_t, const char*> colours[] = {{4, "red"}, {10, "orange"}, {11, "lightgreen"}};

@@ -1,4 +1,4 @@
-#include "figures/picture/label_layout.h"
+#include "figures/labels/label_layout.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #pragma once
-// Where the labels of a picture's markers go, so that none lies over
+// Where the labels of a figure's markers go, so that none lies over
 // another or over a marker: beside its marker where there is room, further
 // out with a leader line to it where space is short, and left out when no
 // free place is near. A name is labelled once: a periodic image of an atom
@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "figures/picture/picture_camera.h"
+#include "figures/labels/pixel_box.h"
 
 namespace nerovix {
 
