@@ -98,7 +98,7 @@ void write_volume_file_glb(const RunSettings& settings, const VolumeFileGrid& gr
   write_glb_file(file, scene_glb(settings, meshes, bohr_to_angstrom, tables, window, signed_colours));
 }
 
-void check_axes_along_xyz(const Volume& volume, std::string_view what) {
+void check_axes_along_xyz(const Volume& volume, std::string_view what, std::string_view instead) {
   for (std::size_t a = 0; a < 3; ++a) {
     const Point3& s = volume.steps[a];
     const double along[3] = {s.x, s.y, s.z};
@@ -108,28 +108,47 @@ void check_axes_along_xyz(const Volume& volume, std::string_view what) {
       if (off_axis || (b == a && !(along[b] > 0))) {
         throw Failure(volume.file + ": " + std::string(what) + " needs a grid whose axes run along x, y and z, and axis " +
                       std::to_string(a + 1) + " of this grid does not (" +
-                      (volume.orthogonal() ? "the axes are turned" : "the axes are not orthogonal") + ")");
+                      (volume.orthogonal() ? "the axes are turned" : "the axes are not orthogonal") + ")" +
+                      std::string(instead));
       }
     }
   }
 }
 
-void write_volume_file_vti(const Volume& volume, const VolumeFileGrid& grid, const std::string& name,
-                           const std::string& file) {
-  check_axes_along_xyz(volume, "VTK image data");
+namespace {
+
+VtiImage volume_arrays(const Volume& volume, const VolumeFileGrid& grid, const std::string& name) {
   VtiImage image;
   image.counts = {grid.grid().nptx, grid.grid().npty, grid.grid().layer_count};
-  image.origin = in_angstrom(volume.origin);
-  image.spacing = {volume.steps[0].x * bohr_to_ang, volume.steps[1].y * bohr_to_ang,
-                   volume.steps[2].z * bohr_to_ang};
   image.texts = {{"file", volume.file},
                  {"field", name},
                  {"units", std::string("lengths in angstrom; values in atomic units, a density in electrons per bohr^3") +
                                (volume.periodic ? "; the cell closed, its first planes repeated after the last" : "")},
                  {"program", "nerovix-viewer " NEROVIX_VERSION}};
   image.point_arrays = {name};
+  return image;
+}
+
+}  // namespace
+
+void write_volume_file_vti(const Volume& volume, const VolumeFileGrid& grid, const std::string& name,
+                           const std::string& file) {
+  check_axes_along_xyz(volume, "VTK image data", "; --vts FILE writes any grid");
+  VtiImage image = volume_arrays(volume, grid, name);
+  image.origin = in_angstrom(volume.origin);
+  image.spacing = {volume.steps[0].x * bohr_to_ang, volume.steps[1].y * bohr_to_ang,
+                   volume.steps[2].z * bohr_to_ang};
   OneVolume values(grid.grid().values);
   write_vti_file(file, image, values);
+}
+
+void write_volume_file_vts(const Volume& volume, const VolumeFileGrid& grid, const std::string& name,
+                           const std::string& file) {
+  const VtsPoints points = [&volume](long long i, long long j, long long k) {
+    return in_angstrom(volume.position(static_cast<double>(i), static_cast<double>(j), static_cast<double>(k)));
+  };
+  OneVolume values(grid.grid().values);
+  write_vts_file(file, volume_arrays(volume, grid, name), points, values);
 }
 
 }  // namespace nerovix

@@ -56,10 +56,15 @@ void write_volume_file_glb(const RunSettings& settings, const VolumeFileGrid& gr
 // Fails naming the file and `what` when its axes do not run along x, y and
 // z: VTK image data holds a spacing per axis and no axis vectors, and the
 // explore page draws in grid steps.
-void check_axes_along_xyz(const Volume& volume, std::string_view what);
+void check_axes_along_xyz(const Volume& volume, std::string_view what, std::string_view instead = "");
 
 // The volume as VTK image data of one point array, `name`.
 void write_volume_file_vti(const Volume& volume, const VolumeFileGrid& grid, const std::string& name,
+                           const std::string& file);
+
+// The same as a VTK structured grid, its points placed through the grid's
+// axes (leaning ones included), a crystal's cell closed as for the image.
+void write_volume_file_vts(const Volume& volume, const VolumeFileGrid& grid, const std::string& name,
                            const std::string& file);
 
 }  // namespace nerovix

@@ -18,6 +18,10 @@
 #include "run/picture_stage.h"
 #include "run/scene_stage.h"
 #include "run/volume_file_exports.h"
+#include "run/volume_subtraction.h"
+#include "run/profile_stage.h"
+#include "run/viewing_stages.h"
+#include "base/number_text.h"
 #include "topology/critical_point_search.h"
 #include "topology/volume_tables.h"
 
@@ -59,9 +63,10 @@ void tell_critical_points(const Volume& volume, const GridTopology& topology, st
   if (!m.holds()) *advice << "nerovix-viewer: " << morse_failure_text(m, name) << "\n";
 }
 
-CubeVolume cube_of(const Volume& volume) {
+CubeVolume cube_of(const Volume& volume, const SceneSettings& scene_settings) {
   CubeVolume cube;
   cube.comment1 = "nerovix-viewer " NEROVIX_VERSION ": volume file " + volume.file;
+  for (const std::string& name : scene_settings.subtracted) cube.comment1 += " minus " + name;
   cube.comment2 = volume.title;
   cube.origin = volume.origin;
   cube.counts = volume.counts;
@@ -73,16 +78,17 @@ CubeVolume cube_of(const Volume& volume) {
 
 // The scene's settings as the volume file's page takes them: with no
 // title given, the page is named after the file.
-SceneSettings volume_scene_settings(const RunSettings& settings, const Volume& volume, bool signed_colours) {
+SceneSettings volume_scene_settings(const RunSettings& settings, const Volume& volume, bool signed_colours,
+                                    const std::vector<std::string>& subtracted) {
   SceneSettings scene_settings = scene_settings_of(settings);
   scene_settings.signed_field = signed_colours;
+  scene_settings.subtracted = subtracted;
   if (settings.proj_name.get(stage).empty()) scene_settings.title_name = file_name_of(volume.file);
   return scene_settings;
 }
 
-void show_volume_scene(const RunSettings& settings, const Volume& volume, const VolumeFileGrid& grid,
-                       const CriticalPointTables& tables, bool signed_colours, FigureDisplay& display) {
-  const SceneSettings scene_settings = volume_scene_settings(settings, volume, signed_colours);
+void show_volume_scene(const RunSettings& settings, const SceneSettings& scene_settings, const Volume& volume,
+                       const VolumeFileGrid& grid, const CriticalPointTables& tables, FigureDisplay& display) {
   std::vector<std::string> files;
   if (settings.html_sav.get(stage)) files.push_back(beside_volume_file(volume.file, ".html"));
   const std::string shown = display.page_file("scene");
@@ -95,24 +101,27 @@ void show_volume_scene(const RunSettings& settings, const Volume& volume, const 
 
 // The explore page of a grid whose axes run along x, y and z, in grid steps
 // as a project's; its "Copy command" names the volume file.
-void show_volume_explore_page(const RunSettings& settings, const Volume& volume, const VolumeFileGrid& grid,
-                              const CriticalPointTables& tables, const std::optional<SectionPlane>& section,
-                              bool signed_colours, FigureDisplay& display) {
+void show_volume_explore_page(const RunSettings& settings, const SceneSettings& scene_settings, const Volume& volume,
+                              const VolumeFileGrid& grid, const CriticalPointTables& tables,
+                              const ViewingServices& services, FigureDisplay& display) {
+  const bool signed_colours = services.signed_colours;
   ExplorePage page;
-  page.settings = scene_settings_of(settings);
-  page.settings.signed_field = signed_colours;
-  if (settings.proj_name.get(stage).empty()) page.settings.title_name = file_name_of(volume.file);
+  page.settings = scene_settings;
   VolumeGrid steps = grid.grid();
   steps.frame.reset();
   page.settings.n_planos = steps.layer_count - 1;
   page.fields.push_back({page.settings.surf, steps, page.settings.min_iso, page.settings.max_iso});
-  page.section = section;
+  page.section = services.explore_request.section;
   page.volume_file = true;
   page.command_start = {"nerovix-viewer", "view", settings.path.get(stage)};
   const std::string& title = settings.proj_name.get(stage);
   if (!title.empty()) page.command_start.insert(page.command_start.end(), {"--title", title});
   if (settings.bcg_color.get(stage)) page.command_end.push_back("--dark");
   if (signed_colours) page.command_end.push_back("--signed");
+  if (!services.subtract.empty()) {
+    page.command_end.push_back("--subtract");
+    page.command_end.insert(page.command_end.end(), services.subtract.begin(), services.subtract.end());
+  }
 
   // The window in Å of the grid's box; the scene's proportions in bohr.
   const std::array<double, 3> step{volume.steps[0].x, volume.steps[1].y, volume.steps[2].z};
@@ -139,6 +148,15 @@ void show_volume_explore_page(const RunSettings& settings, const Volume& volume,
   if (!shown.empty()) display.open_page(shown);
 }
 
+// What the profile's values are of and over: the planes of the other two
+// axes, their area and how the distance is measured.
+std::string volume_profile_about(const Volume& volume, const DensityProfile& profile, std::string_view subject) {
+  const std::string others = profile.axis == "a" ? "b and c" : profile.axis == "b" ? "a and c" : "a and b";
+  return std::string(subject) + " over the planes of the grid's axes " + others + " (area " +
+         number_text(profile.area_bohr2) + " bohr^2" + (volume.periodic ? ", one cell" : "") + "), along " +
+         profile.axis + ": the distance from the first plane along their normal";
+}
+
 }  // namespace
 
 bool is_volume_file_path(const std::string& path) {
@@ -161,9 +179,16 @@ void check_volume_file_options(CommandTarget& t, std::span<const std::string_vie
   if (!t.line.more_fields.empty()) {
     throw UsageError("--field takes one keyword with a volume file, which holds one field");
   }
-  for (const std::string_view option : {"--subtract", "--profile"}) {
-    if (given_option(given, option)) {
-      throw UsageError(std::string(option) + " works on a project's slices; it does not take a volume file yet");
+}
+
+void check_subtracted_sources(const CommandTarget& t) {
+  if (!t.settings.local.is_set() || t.line.subtract.empty()) return;
+  const bool file_shown = is_volume_file_path(t.settings.local.get("command line"));
+  for (const std::string& other : t.line.subtract) {
+    if (is_volume_file_path(other) != file_shown) {
+      throw UsageError("--subtract takes " + std::string(file_shown ? "volume files" : "project directories") +
+                       " with a " + (file_shown ? "volume file" : "project") + ", and " + other + " is " +
+                       (file_shown ? "none" : "a file"));
     }
   }
 }
@@ -181,17 +206,22 @@ void run_volume_file_stages(RunSettings& settings, ViewingServices& services) {
     }
   }
   convert_volume_file_settings(settings);
-  const Volume volume = read_volume_file(settings.path.get(stage));
+  Volume volume = read_volume_file(settings.path.get(stage));
   // Checked before anything is written.
-  if (!services.vti_file.empty()) check_axes_along_xyz(volume, "VTK image data");
+  if (!services.vti_file.empty()) check_axes_along_xyz(volume, "VTK image data", "; --vts FILE writes any grid");
   if (services.explore) check_axes_along_xyz(volume, "the explore page");
-
+  // The critical points, as the atoms, are those of the volume shown; the
+  // surfaces, the files and the profile those of the difference.
   GridTopology topology;
   if (search_needed(settings)) {
     topology = find_critical_points(volume);
     tell_critical_points(volume, topology, services.advice);
   }
   VolumeTables tables = volume_tables(volume, topology);
+  const std::vector<std::string> subtracted = subtract_volume_files(volume, services.subtract);
+  const ProfileRequest profile_request = profile_request_of(services);
+  const bool profiled = !profile_request.file.empty();
+  const DensityProfile profile = profiled ? volume_file_profile(volume, profile_request) : DensityProfile{};
   // The explore page draws in grid steps, the scene in bohr.
   CriticalPointTables explore_tables;
   if (services.explore) {
@@ -203,23 +233,28 @@ void run_volume_file_stages(RunSettings& settings, ViewingServices& services) {
   if (settings.report_prt.get(stage)) {
     write_volume_report(tables.tables, tables.eigenvalues, beside_volume_file(volume.file, "_report.xlsx"));
   }
-  if (!services.cube_file.empty()) write_cube_file(services.cube_file, cube_of(volume));
+  const SceneSettings scene_settings = volume_scene_settings(settings, volume, services.signed_colours, subtracted);
+  const std::string subject = profile_subject(settings.surf.get(stage), scene_settings.title_name, subtracted);
+  if (profiled) write_profile_csv(profile_request.file, profile, volume_profile_about(volume, profile, subject));
+  if (!services.cube_file.empty()) write_cube_file(services.cube_file, cube_of(volume, scene_settings));
   const VolumeFileGrid grid(volume);
   const std::string name = volume_field_name(settings.surf.get(stage), volume);
   if (!services.xsf_file.empty()) write_xsf_file(services.xsf_file, volume_file_xsf(volume, grid, name));
   if (!services.vti_file.empty()) write_volume_file_vti(volume, grid, name, services.vti_file);
+  if (!services.vts_file.empty()) write_volume_file_vts(volume, grid, name, services.vts_file);
   if (!services.glb_file.empty()) write_volume_file_glb(settings, grid, tables.tables, services.glb_file, services.signed_colours);
   if (!services.png_file.empty()) {
-    write_volume_file_picture(volume_scene_settings(settings, volume, services.signed_colours), grid, tables.tables,
+    write_volume_file_picture(scene_settings, grid, tables.tables,
                               {services.png_file, services.png_width, services.png_height, services.png_samples});
   }
 
   FigureDisplay display(services.browser, services.show);
   if (services.explore) {
-    return show_volume_explore_page(settings, volume, grid, explore_tables, services.explore_request.section,
-                                    services.signed_colours, display);
+    show_volume_explore_page(settings, scene_settings, volume, grid, explore_tables, services, display);
+  } else {
+    show_volume_scene(settings, scene_settings, volume, grid, tables.tables, display);
   }
-  show_volume_scene(settings, volume, grid, tables.tables, services.signed_colours, display);
+  if (profiled) show_profile_chart(profile, subject, display);
 }
 
 }  // namespace nerovix

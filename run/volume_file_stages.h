@@ -28,8 +28,12 @@ bool is_volume_file_path(const std::string& path);
 
 // For the command line, once the options of `view` are read: with a volume
 // file, --slices and --chart are usage errors, and so are the options whose
-// stages need a project's slices (--subtract, --profile) and several fields.
+// stages need several fields.
 void check_volume_file_options(CommandTarget& target, std::span<const std::string_view> given);
+
+// --subtract takes volume files with a volume file and projects with a
+// project: a UsageError otherwise.
+void check_subtracted_sources(const CommandTarget& target);
 
 // `<directory of the file>/<its name without extension><suffix>`, e.g.
 // water.cube and "_report.xlsx" give water_report.xlsx beside it.

@@ -50,8 +50,8 @@ TEST(DensityProfile, FieldsWithKnownIntegralsGiveThemToTheLastDigits) {
     ASSERT_EQ(p.mean.size(), c.z.size());
     for (std::size_t k = 0; k < c.z.size(); ++k) {
       SCOPED_TRACE(k);
-      EXPECT_EQ(p.z_bohr[k], c.z[k]);
-      EXPECT_EQ(p.z_angstrom[k], c.z[k] * bohr_to_ang);
+      EXPECT_EQ(p.distance_bohr[k], c.z[k]);
+      EXPECT_EQ(p.distance_angstrom[k], c.z[k] * bohr_to_ang);
       EXPECT_EQ(p.mean[k], c.a + c.b * c.z[k]) << "a plane of one value averages to it";
       EXPECT_EQ(p.plane_integral[k], p.mean[k] * area);
       // The trapezoid rule is exact for a linear field.
@@ -82,7 +82,7 @@ TEST(ProfileCsv, HeaderColumnsAndRowsReadBackExactly) {
   const auto volume = sampled_volume(3, 2, 3, [](double x, double y, double z) { return 1.0 / 7 + x - y * z; });
   const std::vector<double> z{-3.779, -1.1, 0.3779};
   const DensityProfile p = density_profile(volume.grid, z, window);
-  const std::string text = profile_csv(p, window, "SURFRHOO of AB minus A");
+  const std::string text = profile_csv(p, window_profile_about(window, p.area_bohr2, "SURFRHOO of AB minus A"));
   const auto lines = split_lines(text);
   ASSERT_EQ(lines.size(), 5u) << text;
   EXPECT_TRUE(lines[0].starts_with("# SURFRHOO of AB minus A over the plot window x -5.0 to 5.0 angstrom, y -4.0 to "
@@ -99,7 +99,7 @@ TEST(ProfileCsv, HeaderColumnsAndRowsReadBackExactly) {
       row.push_back(*parse_number(rest.substr(0, comma)));
     }
     row.push_back(*parse_number(rest));
-    EXPECT_EQ(row, (std::vector<double>{p.z_angstrom[k], p.z_bohr[k], p.mean[k], p.plane_integral[k],
+    EXPECT_EQ(row, (std::vector<double>{p.distance_angstrom[k], p.distance_bohr[k], p.mean[k], p.plane_integral[k],
                                         p.cumulative[k]}));
   }
   EXPECT_EQ(lines[2].substr(0, lines[2].find(',')), "-1.9997606701657")
@@ -117,7 +117,7 @@ TEST(ProfileChart, MeanOnTheLeftCumulativeOnTheRightAgainstZInAngstrom) {
   EXPECT_EQ(chart.data[1]["name"], "cumulative");
   EXPECT_EQ(chart.data[1]["y"].get<std::vector<double>>(), p.cumulative);
   EXPECT_EQ(chart.data[1]["yaxis"], "y2");
-  for (const auto& trace : chart.data) EXPECT_EQ(trace["x"].get<std::vector<double>>(), p.z_angstrom);
+  for (const auto& trace : chart.data) EXPECT_EQ(trace["x"].get<std::vector<double>>(), p.distance_angstrom);
   EXPECT_EQ(chart.layout["yaxis2"]["overlaying"], "y");
   EXPECT_EQ(chart.layout["yaxis2"]["side"], "right");
   EXPECT_EQ(chart.layout["title"]["text"], "SURFRHOO of AB");
