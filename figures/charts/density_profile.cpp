@@ -140,6 +140,10 @@ ProfilePlanes volume_planes(const Volume& volume, std::size_t axis, std::string 
 
 DensityProfile density_profile(const VolumeGrid& volume, std::span<const double> z_bohr, const PlotWindow& window) {
   check_volume_grid(volume, "profile");
+  if (z_bohr.size() != static_cast<std::size_t>(volume.layer_count)) {
+    throw Failure("profile: " + std::to_string(z_bohr.size()) + " slice heights for a volume of " +
+                  std::to_string(volume.layer_count) + " layers");
+  }
   ProfilePlanes planes{"z", 2, {z_bohr.begin(), z_bohr.end()},
                        ((window.xma - window.xmi) / bohr_to_ang) * ((window.yma - window.ymi) / bohr_to_ang)};
   return plane_profile(volume.values, {volume.nptx, volume.npty, volume.layer_count}, planes);

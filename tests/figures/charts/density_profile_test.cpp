@@ -122,3 +122,39 @@ TEST(ProfileChart, MeanOnTheLeftCumulativeOnTheRightAgainstZInAngstrom) {
   EXPECT_EQ(chart.layout["yaxis2"]["side"], "right");
   EXPECT_EQ(chart.layout["title"]["text"], "SURFRHOO of AB");
 }
+
+// A mean linear in the distance averages to itself over any window inside
+// the planes; at the ends the window is cut to the planes it covers, so the
+// first plane's average is that of the half window above it.
+TEST(MacroscopicAverage, AWindowInsideKeepsALinearMeanAndIsCutAtTheEnds) {
+  const std::vector<double> d{0.0, 0.5, 1.5, 2.0, 3.0, 4.5, 5.0};
+  std::vector<double> values;
+  for (const double z : d) values.insert(values.end(), 4, 2.0 + 3.0 * z);
+  DensityProfile p = plane_profile(values, {2, 2, 7}, {"c", 2, d, 1.0});
+  add_macroscopic_average(p, 2.0);
+  ASSERT_EQ(p.macroscopic.size(), d.size());
+  EXPECT_NEAR(p.macroscopic[3], p.mean[3], 1e-14);
+  EXPECT_NEAR(p.macroscopic[0], 2.0 + 3.0 * 0.5, 1e-14) << "the window [0, 1] of [-1, 1]";
+  EXPECT_NEAR(p.macroscopic[6], 2.0 + 3.0 * 4.5, 1e-14) << "the window [4, 5] of [4, 6]";
+  EXPECT_EQ(failure_of([&] { add_macroscopic_average(p, 0.0); }),
+            "profile: the window of the macroscopic average is 0.0 angstrom; it must be a positive length");
+}
+
+// The planes of a grid along its first and second axes, not only its layers.
+TEST(PlaneProfile, PlanesAlongEveryAxisAverageTheirOwnValues) {
+  std::vector<double> values;
+  for (int k = 0; k < 4; ++k) {
+    for (int j = 0; j < 3; ++j) {
+      for (int i = 0; i < 2; ++i) values.push_back(100.0 * i + 10.0 * j + k);
+    }
+  }
+  const struct {
+    std::size_t axis;
+    std::vector<double> mean;
+  } cases[] = {{0, {11.5, 111.5}}, {1, {51.5, 61.5, 71.5}}, {2, {60.0, 61.0, 62.0, 63.0}}};
+  for (const auto& c : cases) {
+    std::vector<double> d(c.mean.size());
+    for (std::size_t n = 0; n < d.size(); ++n) d[n] = static_cast<double>(n);
+    EXPECT_EQ(plane_profile(values, {2, 3, 4}, {"a", c.axis, d, 2.0}).mean, c.mean) << c.axis;
+  }
+}
