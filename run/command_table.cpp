@@ -319,7 +319,7 @@ const std::vector<CommandRow>& command_table() {
                   "Gaussian cube (.cube, .cub), XSF (.xsf) or VASP CHGCAR or CHG file, with the critical points "
                   "found on its grid (there --field is optional, --slices and --chart do not apply, --subtract "
                   "takes volume files, the surfaces are always cut into meshes, and --vti needs axes along x, y "
-                  "and z: --vts takes any).",
+                  "and z: --vts and --explore take any).",
        .details = [] { return "      KEYWORD is one of\n" + keyword_lines(true, 6); }},
       {.command = Command::setup,
        .name = "setup",

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <optional>
 
 #include "base/failure.h"
 #include "figures/meshes/surface_stack.h"
@@ -98,20 +99,33 @@ void write_volume_file_glb(const RunSettings& settings, const VolumeFileGrid& gr
   write_glb_file(file, scene_glb(settings, meshes, bohr_to_angstrom, tables, window, signed_colours));
 }
 
-void check_axes_along_xyz(const Volume& volume, std::string_view what, std::string_view instead) {
+namespace {
+
+// The first axis of the grid that does not run along its own of x, y and z
+// (within 1e-9 of its length), if any.
+std::optional<std::size_t> first_leaning_axis(const Volume& volume) {
   for (std::size_t a = 0; a < 3; ++a) {
     const Point3& s = volume.steps[a];
     const double along[3] = {s.x, s.y, s.z};
     const double length = std::sqrt(s.x * s.x + s.y * s.y + s.z * s.z);
     for (std::size_t b = 0; b < 3; ++b) {
       const bool off_axis = b != a && std::fabs(along[b]) > 1e-9 * length;
-      if (off_axis || (b == a && !(along[b] > 0))) {
-        throw Failure(volume.file + ": " + std::string(what) + " needs a grid whose axes run along x, y and z, and axis " +
-                      std::to_string(a + 1) + " of this grid does not (" +
-                      (volume.orthogonal() ? "the axes are turned" : "the axes are not orthogonal") + ")" +
-                      std::string(instead));
-      }
+      if (off_axis || (b == a && !(along[b] > 0))) return a;
     }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool axes_along_xyz(const Volume& volume) { return !first_leaning_axis(volume); }
+
+void check_axes_along_xyz(const Volume& volume, std::string_view what, std::string_view instead) {
+  if (const auto a = first_leaning_axis(volume)) {
+    throw Failure(volume.file + ": " + std::string(what) + " needs a grid whose axes run along x, y and z, and axis " +
+                  std::to_string(*a + 1) + " of this grid does not (" +
+                  (volume.orthogonal() ? "the axes are turned" : "the axes are not orthogonal") + ")" +
+                  std::string(instead));
   }
 }
 

@@ -56,6 +56,9 @@ void write_volume_file_glb(const RunSettings& settings, const VolumeFileGrid& gr
 // Fails naming the file and `what` when its axes do not run along x, y and
 // z: VTK image data holds a spacing per axis and no axis vectors, and the
 // explore page draws in grid steps.
+// True when every axis of the grid runs along x, y and z in turn.
+bool axes_along_xyz(const Volume& volume);
+
 void check_axes_along_xyz(const Volume& volume, std::string_view what, std::string_view instead = "");
 
 // The volume as VTK image data of one point array, `name`.

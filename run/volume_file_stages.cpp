@@ -99,16 +99,38 @@ void show_volume_scene(const RunSettings& settings, const SceneSettings& scene_s
   if (!shown.empty()) display.open_page(shown);
 }
 
-// The explore page of a grid whose axes run along x, y and z, in grid steps
-// as a project's; its "Copy command" names the volume file.
+// The window in Å of the box of a grid whose axes run along x, y and z;
+// the scene's proportions in bohr.
+PlotWindow grid_step_window(const Volume& volume, const std::array<double, 3>& extents) {
+  const std::array<double, 3> step{volume.steps[0].x, volume.steps[1].y, volume.steps[2].z};
+  PlotWindow window;
+  window.xmi = volume.origin.x * bohr_to_ang;
+  window.x_inc = step[0] * bohr_to_ang;
+  window.xma = window.xmi + extents[0] * window.x_inc;
+  window.ymi = volume.origin.y * bohr_to_ang;
+  window.y_inc = step[1] * bohr_to_ang;
+  window.yma = window.ymi + extents[1] * window.y_inc;
+  window.zmi = volume.origin.z * bohr_to_ang;
+  window.zma = window.zmi + extents[2] * step[2] * bohr_to_ang;
+  window.dim_x_bohr = extents[0] * step[0];
+  window.dim_y_bohr = extents[1] * step[1];
+  window.delta_z = extents[2] * step[2];
+  return window;
+}
+
+// The explore page: of a grid whose axes run along x, y and z in grid steps
+// as a project's, of any other in bohr through the grid's frame (the tables
+// then in bohr too); its "Copy command" names the volume file.
 void show_volume_explore_page(const RunSettings& settings, const SceneSettings& scene_settings, const Volume& volume,
                               const VolumeFileGrid& grid, const CriticalPointTables& tables,
                               const ViewingServices& services, FigureDisplay& display) {
   const bool signed_colours = services.signed_colours;
+  const bool in_steps = axes_along_xyz(volume);
   ExplorePage page;
   page.settings = scene_settings;
+  page.extents = grid.extents();
   VolumeGrid steps = grid.grid();
-  steps.frame.reset();
+  if (in_steps) steps.frame.reset();
   page.settings.n_planos = steps.layer_count - 1;
   page.fields.push_back({page.settings.surf, steps, page.settings.min_iso, page.settings.max_iso});
   page.section = services.explore_request.section;
@@ -123,21 +145,8 @@ void show_volume_explore_page(const RunSettings& settings, const SceneSettings& 
     page.command_end.insert(page.command_end.end(), services.subtract.begin(), services.subtract.end());
   }
 
-  // The window in Å of the grid's box; the scene's proportions in bohr.
-  const std::array<double, 3> step{volume.steps[0].x, volume.steps[1].y, volume.steps[2].z};
-  const std::array<double, 3>& extents = grid.extents();
-  PlotWindow window;
-  window.xmi = volume.origin.x * bohr_to_ang;
-  window.x_inc = step[0] * bohr_to_ang;
-  window.xma = window.xmi + extents[0] * window.x_inc;
-  window.ymi = volume.origin.y * bohr_to_ang;
-  window.y_inc = step[1] * bohr_to_ang;
-  window.yma = window.ymi + extents[1] * window.y_inc;
-  window.zmi = volume.origin.z * bohr_to_ang;
-  window.zma = window.zmi + extents[2] * step[2] * bohr_to_ang;
-  window.dim_x_bohr = extents[0] * step[0];
-  window.dim_y_bohr = extents[1] * step[1];
-  window.delta_z = extents[2] * step[2];
+  const PlotWindow window =
+      in_steps ? grid_step_window(volume, grid.extents()) : volume_scene_window(*grid.grid().frame, grid.extents());
 
   std::vector<std::string> files;
   if (settings.html_sav.get(stage)) files.push_back(beside_volume_file(volume.file, ".html"));
@@ -209,7 +218,6 @@ void run_volume_file_stages(RunSettings& settings, ViewingServices& services) {
   Volume volume = read_volume_file(settings.path.get(stage));
   // Checked before anything is written.
   if (!services.vti_file.empty()) check_axes_along_xyz(volume, "VTK image data", "; --vts FILE writes any grid");
-  if (services.explore) check_axes_along_xyz(volume, "the explore page");
   // The critical points, as the atoms, are those of the volume shown; the
   // surfaces, the files and the profile those of the difference.
   GridTopology topology;
@@ -222,9 +230,10 @@ void run_volume_file_stages(RunSettings& settings, ViewingServices& services) {
   const ProfileRequest profile_request = profile_request_of(services);
   const bool profiled = !profile_request.file.empty();
   const DensityProfile profile = profiled ? volume_file_profile(volume, profile_request) : DensityProfile{};
-  // The explore page draws in grid steps, the scene in bohr.
+  // The explore page of axes along x, y and z draws in grid steps, any
+  // other scene in bohr.
   CriticalPointTables explore_tables;
-  if (services.explore) {
+  if (services.explore && axes_along_xyz(volume)) {
     explore_tables = tables.tables;
     place_tables_in_grid_steps(explore_tables, volume.origin,
                                {volume.steps[0].x, volume.steps[1].y, volume.steps[2].z});
@@ -250,7 +259,8 @@ void run_volume_file_stages(RunSettings& settings, ViewingServices& services) {
 
   FigureDisplay display(services.browser, services.show);
   if (services.explore) {
-    show_volume_explore_page(settings, scene_settings, volume, grid, explore_tables, services, display);
+    show_volume_explore_page(settings, scene_settings, volume, grid,
+                             axes_along_xyz(volume) ? explore_tables : tables.tables, services, display);
   } else {
     show_volume_scene(settings, scene_settings, volume, grid, tables.tables, display);
   }

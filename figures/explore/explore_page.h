@@ -8,7 +8,11 @@
 // plotly.min.js from beside itself, as every page of the program does.
 //
 // The page's data (the "explore-json" element), read by web/explore/explore.js:
-//   grid       {nptx, npty, layers}
+//   grid       {nptx, npty, layers}, the scene in grid steps; or {nptx,
+//              npty, layers, frame}, frame {origin, axes} in bohr: grid
+//              point (i, j, k) lies at origin + i axes[0] + j axes[1] +
+//              k axes[2], and the page places its re-cut surfaces and its
+//              section planes there
 //   fields     [{keyword, min, max, isomin, isomax, count, levels}], the
 //              first drawn; min and max are the volume's extremes
 //   opacity    the surfaces' opacity
@@ -25,6 +29,7 @@
 //              after those the page writes from its state
 //   picture_name  the file name of the PNG download
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -52,6 +57,10 @@ struct ExplorePage {
   // A volume file's page: its title has no slice count and names the field
   // only when the run gives one (figures/volume_scene.h).
   bool volume_file = false;
+  // A volume whose grid has a frame (axes that lean) is drawn in bohr as a
+  // volume file's scene (figures/scene/volume_scene.h), the scene's box
+  // around `extents` grid steps along each axis; the tables are then in bohr.
+  std::array<double, 3> extents{};
   std::vector<std::string> command_start;
   std::vector<std::string> command_end;
 };

@@ -192,9 +192,6 @@ TEST(Volume, OptionsThatNeedAProjectAreRefused) {
        "--slices is the slice count of a project; a volume file holds its own grid"},
       {"blob.cube", {"--explore", "--field", "SURFRHOO,SURFLAPP"}, 2,
        "--field takes one keyword with a volume file, which holds one field"},
-      {"skewed.cube", {"--explore"}, 1,
-       "/skewed.cube: the explore page needs a grid whose axes run along x, y and z, and axis 2 of this grid does "
-       "not (the axes are not orthogonal)"},
       {"blob.cube", {"--section", "z:3"}, 2, "--section is an option of the explore page: it needs --explore"},
       {"blob.cube", {"--subtract", dir.path()}, 2,
        "--subtract takes volume files with a volume file, and " + dir.path() + " is none"},

@@ -528,8 +528,10 @@
     const plane = sectionPlanes.plane(grid, axis, index, volumeOf(state.field));
     const mesh = sectionPlanes.mesh(plane.rows, plane.columns);
     const fixed = new Float64Array(plane.values.length).fill(index);
-    const [x, y, z] = axis === 'z' ? [mesh.columnOf, mesh.rowOf, fixed]
+    const inSteps = axis === 'z' ? [mesh.columnOf, mesh.rowOf, fixed]
       : axis === 'x' ? [fixed, mesh.columnOf, mesh.rowOf] : [mesh.columnOf, fixed, mesh.rowOf];
+    const [x, y, z] = grid.frame ? sectionPlanes.placeThrough(grid.frame, ...inSteps).map((a) => new Float64Array(a))
+      : inSteps;
     const [cmin, cmax] = sectionRange();
     // Values beyond the range take its end colours (the figure script would
     // wrap them round its colour scale); the exact values go along as the
@@ -546,6 +548,7 @@
     };
     const lines = { x: [], y: [], z: [], level: [] };
     for (const level of surfaceLevels) sectionPlanes.contourSegments(plane, level, aboveTest(level), lines);
+    if (grid.frame) [lines.x, lines.y, lines.z] = sectionPlanes.placeThrough(grid.frame, lines.x, lines.y, lines.z);
     const contours = {
       type: 'scatter3d', mode: 'lines', name: `contours ${axis}=${index}`, uid: 'section-lines', x: lines.x, y: lines.y, z: lines.z,
       line: { color: lines.level, coloraxis: 'coloraxis', width: 4 }, connectgaps: false, showlegend: false,
@@ -734,7 +737,8 @@
       if (!point) return;
       // The section's own sample, exact; in front of it, a surface's level.
       if (point.data.uid === 'section-map') {
-        const [j, i, k] = [point.x, point.y, point.z].map(Math.round);
+        const placed = [point.x, point.y, point.z];
+        const [j, i, k] = (grid.frame ? sectionPlanes.gridStepsOf(grid.frame, placed) : placed).map(Math.round);
         const value = valueAt(volumeOf(state.field), k, i, j);
         pointerValue.value = `x ${j}, y ${i}, z ${k}: ${String(value)}`;
       }

@@ -2,7 +2,8 @@
 // compiled to WebAssembly (figures/meshes/wasm/surface_cuts.cpp), on one volume.
 //
 // Messages in:  {type: 'module', bytes}            the module's bytes
-//               {type: 'volume', grid, values}     a Float64Array, x fastest
+//               {type: 'volume', grid, values}     a Float64Array, x fastest; with
+//                 grid.frame ({origin, axes} in bohr) the meshes come placed through it
 //               {type: 'cut', id, isomin, isomax, count, levels, caps}
 //                 cuts the stack's levels numbered in `levels` (and the caps)
 // Messages out: {type: 'cut', id, levels: [{index, level, mesh}], caps: mesh|null}
@@ -50,6 +51,7 @@ function start(bytes) {
 function load(grid, values) {
   const at = wasm.nerovix_volume(grid.nptx, grid.npty, grid.layers);
   new Float64Array(memory(), at, values.length).set(values);
+  if (grid.frame) wasm.nerovix_frame(...grid.frame.origin, ...grid.frame.axes.flat());
 }
 
 function cut(request) {
