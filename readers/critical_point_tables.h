@@ -4,15 +4,10 @@
 
 #include <vector>
 
+#include "base/point3.h"
 #include "readers/table.h"
 
 namespace nerovix {
-
-struct Point3 {
-  double x = 0.0;
-  double y = 0.0;
-  double z = 0.0;
-};
 
 struct CriticalPointTables {
   Table primitive;   // every atom of the primitive cell

@@ -1,5 +1,6 @@
 #include "readers/cube_reader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -22,12 +23,27 @@ Point3 read_point(const VolumeText& text, std::size_t first, const std::string& 
   return {text.number(first, what + " x"), text.number(first + 1, what + " y"), text.number(first + 2, what + " z")};
 }
 
-}  // namespace
+// The place in the orbital list of the orbital the reading asks for.
+std::size_t chosen_orbital(const VolumeText& text, const std::vector<long long>& numbers, const VolumeReading& reading) {
+  std::string list;
+  for (const long long number : numbers) list += (list.empty() ? "" : ", ") + std::to_string(number);
+  if (reading.orbital) {
+    const auto found = std::find(numbers.begin(), numbers.end(), *reading.orbital);
+    if (found == numbers.end()) {
+      text.fail("lists the orbitals " + list + ", not orbital " + std::to_string(*reading.orbital));
+    }
+    return static_cast<std::size_t>(found - numbers.begin());
+  }
+  if (reading.block < 1 || static_cast<std::size_t>(reading.block) > numbers.size()) {
+    text.fail("lists " + std::to_string(numbers.size()) + (numbers.size() == 1 ? " orbital (" : " orbitals (") + list +
+              "), so no block " + std::to_string(reading.block));
+  }
+  return static_cast<std::size_t>(reading.block - 1);
+}
 
-Volume read_cube(std::string_view input, std::string_view file) {
-  VolumeText text(input, file);
+Volume read_cube_text(VolumeText& text, const VolumeReading& reading) {
   Volume volume;
-  volume.file = std::string(file);
+  volume.file = text.file();
   volume.structure = StructureKind::molecule;
   text.require_line("its first comment line");
   volume.title = std::string(text.line());
@@ -83,41 +99,82 @@ Volume read_cube(std::string_view input, std::string_view file) {
 
   std::size_t first_value_field = 1;
   text.require_line(atom_count < 0 ? "the orbital list" : "the values");
+  std::size_t per_point = 1;
+  std::size_t chosen = 0;  // the place of the volume's orbital among the point's values
   if (atom_count < 0) {
     const long long orbitals = text.whole_number(1, "orbital count");
-    if (orbitals != 1) {
-      text.fail_at_field(1, "(orbital count) lists " + std::to_string(orbitals) +
-                                " orbitals; a volume holds one field, so only a cube of one orbital can be read");
+    if (orbitals < 1 || orbitals > largest_grid) {
+      text.fail_at_field(1, "(orbital count) is " + std::to_string(orbitals) + ", not a usable count");
     }
-    volume.orbital = text.whole_number(2, "orbital number");
-    if (text.fields().size() > 2) {
-      first_value_field = 3;
+    std::vector<long long> numbers;
+    text.read_values(2, static_cast<std::size_t>(orbitals), "orbital numbers", [&](std::size_t, double number) {
+      if (number != std::floor(number)) text.fail("the orbital numbers hold " + std::to_string(number) + ", not a whole number");
+      numbers.push_back(static_cast<long long>(number));
+    }, [](std::string_view) { return false; });
+    per_point = numbers.size();
+    chosen = chosen_orbital(text, numbers, reading);
+    volume.orbital = numbers[chosen];
+    volume.quantity = VolumeQuantity::orbital;
+    if (const auto rest = text.trailing_field()) {
+      first_value_field = *rest;
     } else {
       text.require_line("the values");
     }
+  } else if (reading.block != 1 || reading.orbital) {
+    text.fail(reading.orbital ? "holds no orbital list (its atom count is not negative), so no orbital " +
+                                    std::to_string(*reading.orbital) + " to choose"
+                              : "holds one grid, not " + std::to_string(reading.block) +
+                                    " (only a cube of several orbitals holds more)");
   }
 
   volume.origin = scaled(origin, to_bohr);
   for (auto& step : volume.steps) step = scaled(step, to_bohr);
 
-  // The file runs over the third axis fastest; the volume over the first.
-  const long long n0 = volume.counts[0], n1 = volume.counts[1], n2 = volume.counts[2];
-  const std::size_t count = static_cast<std::size_t>(n0 * n1 * n2);
-  std::vector<double> in_file_order = read_value_block(text, first_value_field, count, "values", [](std::string_view) { return false; });
+  // The file runs over the third axis fastest, the orbitals of a point
+  // fastest of all; the volume over the first axis. Each value goes
+  // straight to its place.
+  const std::size_t n0 = static_cast<std::size_t>(volume.counts[0]), n1 = static_cast<std::size_t>(volume.counts[1]),
+                    n2 = static_cast<std::size_t>(volume.counts[2]);
+  const std::size_t points = n0 * n1 * n2;
+  const std::size_t count = points * per_point;
+  const auto never_ends = [](std::string_view) { return false; };
+  text.check_room(first_value_field, count, "values", never_ends);
+  volume.values.resize(points);
+  const std::size_t layer = n0 * n1;
+  std::size_t i = 0, j = 0, k = 0, orbital = 0;
+  std::size_t place = 0;  // i + n0 (j + n1 k)
+  double* const values = volume.values.data();
+  text.read_values(first_value_field, count, "values", [&](std::size_t, double value) {
+    if (orbital == chosen) values[place] = value;
+    if (++orbital < per_point) return;
+    orbital = 0;
+    place += layer;
+    if (++k < n2) return;
+    k = 0;
+    if (++j < n1) {
+      place = i + n0 * j;
+      return;
+    }
+    j = 0;
+    place = ++i;
+  }, never_ends);
   if (const auto extra = text.trailing_field()) text.fail_long(*extra, count, "values");
   while (text.next()) {
     if (!text.fields().empty()) text.fail_long(1, count, "values");
   }
-  volume.values.resize(count);
-  std::size_t n = 0;
-  for (long long i = 0; i < n0; ++i) {
-    for (long long j = 0; j < n1; ++j) {
-      for (long long k = 0; k < n2; ++k) volume.values[volume.index(i, j, k)] = in_file_order[n++];
-    }
-  }
   return volume;
 }
 
-Volume read_cube_file(const std::string& path) { return read_cube(read_text_file(path), path); }
+}  // namespace
+
+Volume read_cube(std::string_view input, std::string_view file, const VolumeReading& reading) {
+  VolumeText text(input, file);
+  return read_cube_text(text, reading);
+}
+
+Volume read_cube_file(const std::string& path, const VolumeReading& reading) {
+  VolumeText text(open_text_source(path), path);
+  return read_cube_text(text, reading);
+}
 
 }  // namespace nerovix

@@ -8,11 +8,11 @@
 #include <string_view>
 #include <vector>
 
+#include "base/length_units.h"
 #include "base/setting.h"
 
 namespace nerovix {
 
-inline constexpr double bohr_to_ang = 0.5291772083;
 
 // The plot window as plain values: the ranges of the map plane and the z
 // range of the slices in Å, and the extents of the scene box.

@@ -1,5 +1,6 @@
 #include "readers/vasp_reader.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -26,9 +27,10 @@ Point3 times(const Point3& p, double s) { return {p.x * s, p.y * s, p.z * s}; }
 // The atomic numbers of the species named by `fields`, or an empty list when
 // one of them is no chemical symbol. VASP writes "Mg_pv" or "O/..." for some
 // potentials: the symbol is what comes before "_" or "/".
-std::vector<long long> species_of(const std::vector<std::string_view>& fields) {
+template <class Fields>
+std::vector<long long> species_of(const Fields& fields) {
   std::vector<long long> numbers;
-  for (auto field : fields) {
+  for (std::string_view field : fields) {
     field = field.substr(0, std::min(field.find('_'), field.find('/')));
     const auto number = atomic_number_of(field);
     if (!number) return {};
@@ -37,18 +39,45 @@ std::vector<long long> species_of(const std::vector<std::string_view>& fields) {
   return numbers;
 }
 
-}  // namespace
+// After a grid's values: tolerates what the field's own readers do, zeros
+// that pad the last value line to its width; any other value more is a
+// long list.
+void refuse_values_after(const VolumeText& text, std::size_t count) {
+  const auto extra = text.trailing_field();
+  if (!extra) return;
+  for (std::size_t n = *extra; n <= text.fields().size(); ++n) {
+    const auto value = number_field(text.fields()[n - 1]);
+    if (!value || *value != 0.0) {
+      if (!value) text.fail_at_field(n, "is \"" + std::string(text.fields()[n - 1]) + "\" after the grid values");
+      text.fail_long(n, count, "grid values");
+    }
+  }
+}
 
-Volume read_vasp_volume(std::string_view input, std::string_view file) {
-  VolumeText text(input, file);
+// Moves past the grid whose values begin on the current line and what
+// follows it (augmentation occupancies, a line per ion) to the point counts
+// of the next grid, which repeat `count_fields`; false at the end of the text.
+bool skip_to_next_grid(VolumeText& text, std::size_t count, const std::vector<std::string>& count_fields) {
+  text.read_values(1, count, "grid values", [](std::size_t, double) {},
+                   [](std::string_view field) { return field.starts_with("augmentation"); });
+  while (text.next()) {
+    const auto& fields = text.fields();
+    if (fields.size() == count_fields.size() && std::equal(fields.begin(), fields.end(), count_fields.begin())) return true;
+  }
+  return false;
+}
+
+Volume read_vasp_text(VolumeText& text, const VolumeReading& reading, VolumeQuantity holds) {
   Volume volume;
-  volume.file = std::string(file);
+  volume.file = text.file();
+  volume.quantity = reading.quantity.value_or(holds);
   volume.structure = StructureKind::crystal;
   volume.periodic = true;
 
   text.require_line("its title line");
   volume.title = std::string(text.line());
-  const std::vector<std::string_view> title_fields = text.fields();
+  const std::vector<std::string_view> title_views = text.fields();
+  const std::vector<std::string> title_fields(title_views.begin(), title_views.end());
   const std::string title_text(text.line());
 
   text.require_line("the scale factor on line 2");
@@ -83,11 +112,21 @@ Volume read_vasp_volume(std::string_view input, std::string_view file) {
     counts.push_back(count);
   }
   if (counts.empty()) text.fail("holds no atom counts");
-  if (species.empty()) {
+  if (!reading.species.empty()) {
+    if (reading.species.size() != counts.size()) {
+      text.fail("gives atom counts for " + std::to_string(counts.size()) + " species, but " +
+                std::to_string(reading.species.size()) + " species are given (--species)");
+    }
+    if (!species.empty() && species != reading.species) {
+      text.fail("names its species on line 6, and other ones are given (--species)");
+    }
+    species = reading.species;
+  } else if (species.empty()) {
     const auto from_title = species_of(title_fields);
     if (from_title.size() < counts.size()) {
       text.fail("gives atom counts for " + std::to_string(counts.size()) +
-                " species, but no line names them and the title \"" + title_text + "\" does not either");
+                " species, but no line names them (a VASP 4 file) and the title \"" + title_text +
+                "\" does not either: give them with --species, in the order of the counts (--species Fe,O)");
     }
     species.assign(from_title.begin(), from_title.begin() + static_cast<long>(counts.size()));
   } else if (species.size() != counts.size()) {
@@ -136,25 +175,37 @@ Volume read_vasp_volume(std::string_view input, std::string_view file) {
     text.fail("the grid of " + std::to_string(volume.counts[0]) + " x " + std::to_string(volume.counts[1]) + " x " +
               std::to_string(volume.counts[2]) + " points is too large");
   }
-  const std::string count_line(text.line());
+  const std::vector<std::string> count_fields(text.fields().begin(), text.fields().end());
   const std::size_t count = volume.point_count();
   text.require_line_with_fields("the grid values");
+  if (reading.block < 1) text.fail("holds no grid " + std::to_string(reading.block) + "; its grids count from 1");
+  for (long long block = 1; block < reading.block; ++block) {
+    if (!skip_to_next_grid(text, count, count_fields)) {
+      throw InputFailure(volume.file, 0,
+                         "holds " + std::to_string(block) + (block == 1 ? " grid" : " grids") + ", so no block " +
+                             std::to_string(reading.block) +
+                             " (a spin-polarised run's second grid is its magnetisation)");
+    }
+    text.require_line_with_fields("the grid values");
+  }
   const auto is_end = [](std::string_view field) { return field.starts_with("augmentation"); };
   volume.values = read_value_block(text, 1, count, "grid values", is_end);
-  if (const auto extra = text.trailing_field()) text.fail_long(*extra, count, "grid values");
+  refuse_values_after(text, count);
   if (text.next_with_fields()) {
-    if (number_field(text.fields().front()) && split_fields(count_line) != text.fields()) {
-      text.fail_long(1, count, "grid values");
-    }
+    const bool next_grid = std::equal(count_fields.begin(), count_fields.end(), text.fields().begin(), text.fields().end());
+    if (number_field(text.fields().front()) && !next_grid) text.fail_long(1, count, "grid values");
     if (!is_end(text.fields().front()) && !number_field(text.fields().front())) {
       text.fail_at_field(1, "is \"" + std::string(text.fields().front()) +
                                 "\" after the grid values, where an augmentation block or the next grid may stand");
     }
   }
 
-  // ρ V in e, V in Å³: divided by V in bohr³ the values are e per bohr³.
-  const double cell_bohr3 = std::fabs(determinant(lattice)) / (bohr_to_ang * bohr_to_ang * bohr_to_ang);
-  for (double& value : volume.values) value /= cell_bohr3;
+  // A density's file holds ρ V in e, V in Å³: divided by V in bohr³ the
+  // values are e per bohr³. The ELF and the potential are written as they are.
+  if (volume.quantity == VolumeQuantity::density) {
+    const double cell_bohr3 = std::fabs(determinant(lattice)) / (bohr_to_ang * bohr_to_ang * bohr_to_ang);
+    for (double& value : volume.values) value /= cell_bohr3;
+  }
 
   for (std::size_t axis = 0; axis < 3; ++axis) {
     lattice[axis] = times(lattice[axis], 1.0 / bohr_to_ang);
@@ -164,6 +215,17 @@ Volume read_vasp_volume(std::string_view input, std::string_view file) {
   return volume;
 }
 
-Volume read_vasp_volume_file(const std::string& path) { return read_vasp_volume(read_text_file(path), path); }
+}  // namespace
+
+Volume read_vasp_volume(std::string_view input, std::string_view file, const VolumeReading& reading,
+                        VolumeQuantity holds) {
+  VolumeText text(input, file);
+  return read_vasp_text(text, reading, holds);
+}
+
+Volume read_vasp_volume_file(const std::string& path, const VolumeReading& reading, VolumeQuantity holds) {
+  VolumeText text(open_text_source(path), path);
+  return read_vasp_text(text, reading, holds);
+}
 
 }  // namespace nerovix

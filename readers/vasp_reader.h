@@ -6,13 +6,17 @@
 // line; "Direct" or "Cartesian" and the positions; a blank line; the grid
 // counts; then counts[0] counts[1] counts[2] values, the first axis fastest.
 //
-// The values are the density times the cell volume: they are divided by the
-// cell volume in bohr³ (see volume_file.h). The grid is one periodic cell
-// without end points. What follows the first grid (augmentation
-// occupancies, the magnetisation grid of a spin-polarised run) is not read:
-// after the values the next line that is not blank must be the end, an
-// "augmentation" line or the grid counts again. So a CHGCAR gives the total
-// density.
+// A density's values are the density times the cell volume: they are
+// divided by the cell volume in bohr³ (see volume.h); the ELF and the
+// potential are as written. The grid is one periodic cell without end
+// points. The reading's block picks the grid: the first (a CHGCAR's total
+// density) unless told, or a later one (a spin-polarised run's
+// magnetisation is the second), found where the grid counts repeat after
+// the augmentation occupancies. After the grid's values the next line that
+// is not blank must be the end, an "augmentation" line or the grid counts
+// again; zeros that pad the last value line are taken, as pymatgen and ASE
+// take them. A VASP 4 file without species names takes the reading's
+// species.
 //
 // Every failure is an InputFailure naming the file, the line and the field;
 // fewer or more values than the grid counts ask for is one.
@@ -24,7 +28,11 @@
 
 namespace nerovix {
 
-Volume read_vasp_volume(std::string_view text, std::string_view file);
-Volume read_vasp_volume_file(const std::string& path);
+// `holds` is what the file holds by its name (readers/vasp_names.h), unless
+// the reading says.
+Volume read_vasp_volume(std::string_view text, std::string_view file, const VolumeReading& reading = {},
+                        VolumeQuantity holds = VolumeQuantity::density);
+Volume read_vasp_volume_file(const std::string& path, const VolumeReading& reading = {},
+                             VolumeQuantity holds = VolumeQuantity::density);
 
 }  // namespace nerovix

@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "readers/critical_point_tables.h"
+#include "readers/volume_quantity.h"
 
 namespace nerovix {
 
@@ -65,6 +66,10 @@ struct Volume {
   // The orbital a cube file with a negative atom count holds, as numbered
   // in the file.
   std::optional<long long> orbital;
+  // What the values are (readers/volume_quantity.h), and their unit.
+  VolumeQuantity quantity = VolumeQuantity::density;
+  std::string value_unit = "electrons per bohr^3";
+  std::string value_label = "electron density in electrons per bohr^3";  // quantity_label()
 
   std::size_t point_count() const {
     return static_cast<std::size_t>(counts[0]) * static_cast<std::size_t>(counts[1]) *

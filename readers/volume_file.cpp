@@ -1,9 +1,12 @@
 #include "readers/volume_file.h"
 
 #include <cmath>
-#include <filesystem>
+#include <new>
 
 #include "readers/cube_reader.h"
+#include "readers/periodic_cell.h"
+#include "readers/text_source.h"
+#include "readers/vasp_names.h"
 #include "readers/vasp_reader.h"
 #include "readers/xsf_reader.h"
 #include "base/failure.h"
@@ -31,30 +34,69 @@ bool Volume::orthogonal() const {
   return true;
 }
 
+const char* volume_format_keyword(VolumeFormat format) {
+  switch (format) {
+    case VolumeFormat::cube: return "cube";
+    case VolumeFormat::xsf: return "xsf";
+    case VolumeFormat::vasp: return "vasp";
+  }
+  return "";
+}
+
+std::optional<VolumeFormat> volume_format_of_keyword(std::string_view keyword) {
+  for (const VolumeFormat format : {VolumeFormat::cube, VolumeFormat::xsf, VolumeFormat::vasp}) {
+    if (keyword == volume_format_keyword(format)) return format;
+  }
+  return std::nullopt;
+}
+
 std::optional<VolumeFormat> volume_format_of(const std::string& path) {
-  const std::string name = std::filesystem::path(path).filename().string();
+  const std::string name = uncompressed_name(path);
   std::string lower;
   for (const char c : name) lower += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
   const auto ends_with = [&](std::string_view end) { return lower.size() > end.size() && lower.ends_with(end); };
   if (ends_with(".cube") || ends_with(".cub")) return VolumeFormat::cube;
   if (ends_with(".xsf")) return VolumeFormat::xsf;
-  if (name.starts_with("CHG") && !name.ends_with(".gz") && !name.ends_with(".bz2") && !name.ends_with(".xz")) {
-    return VolumeFormat::vasp;
-  }
+  if (vasp_quantity_of_name(name)) return VolumeFormat::vasp;
   return std::nullopt;
 }
 
-Volume read_volume_file(const std::string& path) {
-  const auto format = volume_format_of(path);
+std::string_view volume_file_names_text() {
+  return "a Gaussian cube file (.cube, .cub), an XSF file (.xsf) or a file of VASP's volume family (CHGCAR, CHG, "
+         "AECCAR0/1/2, PARCHG, ELFCAR, LOCPOT, *.vasp, or a name holding one, such as NAME.CHGCAR), each also "
+         "gzip-compressed (.gz)";
+}
+
+Volume read_volume_file(const std::string& path, const VolumeReading& reading) {
+  const auto format = reading.format ? reading.format : volume_format_of(path);
   if (!format) {
-    throw InputFailure(path, 0, "is not named as a volume file (.cube, .cub, .xsf, or CHGCAR or CHG)");
+    throw InputFailure(path, 0, "is not named as a volume file: view takes a project directory or " +
+                                    std::string(volume_file_names_text()) + "; --format cube|xsf|vasp says which");
   }
-  switch (*format) {
-    case VolumeFormat::cube: return read_cube_file(path);
-    case VolumeFormat::xsf: return read_xsf_file(path);
-    case VolumeFormat::vasp: return read_vasp_volume_file(path);
+  if (reading.orbital && *format != VolumeFormat::cube) {
+    throw InputFailure(path, 0, "is not a cube file, so it holds no orbitals to choose (--orbital)");
   }
-  return {};
+  if (!reading.species.empty() && *format != VolumeFormat::vasp) {
+    throw InputFailure(path, 0, "is not a VASP file, so it takes no species (--species)");
+  }
+  try {
+    Volume volume;
+    switch (*format) {
+      case VolumeFormat::cube: volume = read_cube_file(path, reading); break;
+      case VolumeFormat::xsf: volume = read_xsf_file(path, reading); break;
+      case VolumeFormat::vasp:
+        volume = read_vasp_volume_file(path, reading,
+                                       vasp_quantity_of_name(uncompressed_name(path)).value_or(VolumeQuantity::density));
+        break;
+    }
+    if (reading.quantity) volume.quantity = *reading.quantity;
+    volume.value_unit = quantity_unit(volume.quantity, *format == VolumeFormat::vasp);
+    volume.value_label = quantity_label(volume.quantity, *format == VolumeFormat::vasp);
+    if (reading.periodic) read_as_periodic_cell(volume);
+    return volume;
+  } catch (const std::bad_alloc&) {
+    throw InputFailure(path, 0, "holds a grid that the free memory cannot hold");
+  }
 }
 
 }  // namespace nerovix

@@ -4,10 +4,33 @@
 
 namespace nerovix {
 
+bool VolumeText::refill() {
+  if (!source_) return false;
+  buffer_.erase(0, position_);
+  position_ = 0;
+  const bool more = source_->read_into(buffer_);
+  text_ = buffer_;
+  return more;
+}
+
+std::size_t VolumeText::remaining() const {
+  const std::size_t here = text_.size() - position_;
+  return source_ ? here + source_->most_remaining() : here;
+}
+
 bool VolumeText::next() {
-  if (position_ >= text_.size()) return false;
   std::size_t end = position_;
-  while (end < text_.size() && text_[end] != '\n' && text_[end] != '\r') ++end;
+  for (;;) {
+    while (end < text_.size() && text_[end] != '\n' && text_[end] != '\r') ++end;
+    // A carriage return at the end of the chunk may be the first half of a CRLF.
+    const bool whole = end < text_.size() && (text_[end] == '\n' || end + 1 < text_.size());
+    if (whole) break;
+    const std::size_t scanned = end - position_;
+    const bool more = refill();
+    end = position_ + scanned;
+    if (!more) break;
+  }
+  if (position_ >= text_.size()) return false;
   line_ = text_.substr(position_, end - position_);
   if (end < text_.size()) {
     end += (text_[end] == '\r' && end + 1 < text_.size() && text_[end + 1] == '\n') ? 2 : 1;

@@ -5,16 +5,22 @@
 // read without building a field list per line.
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "readers/text_source.h"
+
 namespace nerovix {
 
 class VolumeText {
  public:
+  // Over a text in memory, or over a source read a chunk at a time: the
+  // line and its fields stay valid until the next move.
   VolumeText(std::string_view text, std::string_view file) : text_(text), file_(file) {}
+  VolumeText(std::unique_ptr<TextSource> source, std::string_view file) : file_(file), source_(std::move(source)) {}
 
   // Moves to the next line; false at the end of the text.
   bool next();
@@ -49,6 +55,15 @@ class VolumeText {
   // too. `what` names the values ("grid values").
   template <class Store, class IsEnd>
   void read_values(std::size_t first_field, std::size_t count, std::string_view what, Store store, IsEnd is_end);
+  // Before allocating for `count` values: when the rest of the text cannot
+  // hold them, reads them as read_values does, failing where the list ends.
+  template <class IsEnd>
+  void check_room(std::size_t first_field, std::size_t count, std::string_view what, IsEnd is_end) {
+    // Each value but the last takes a character and a separator at least.
+    if (count > (line_.size() + remaining() + 1) / 2) {
+      read_values(first_field, count, what, [](std::size_t, double) {}, is_end);
+    }
+  }
   // Field number (from 1) of the first field after the last value read on
   // the current line, or nullopt when the line holds no more.
   std::optional<std::size_t> trailing_field() const;
@@ -58,11 +73,14 @@ class VolumeText {
   // A long list, at the first value beyond the count.
   [[noreturn]] void fail_long(std::size_t field_number, std::size_t count, std::string_view what) const;
 
-  // How many characters are left after the current line.
-  std::size_t remaining() const { return text_.size() - position_; }
+  // At least as many characters as are left after the current line.
+  std::size_t remaining() const;
 
  private:
   void split();
+  // Drops the text before the current position and appends the source's
+  // next chunk; false at the end of the source.
+  bool refill();
 
   std::string_view text_;
   std::string file_;
@@ -71,6 +89,8 @@ class VolumeText {
   std::string_view line_;
   std::vector<std::string_view> fields_;
   std::size_t values_stop_ = 0;  // offset in line_ just after the last value read
+  std::unique_ptr<TextSource> source_;
+  std::string buffer_;  // the source's text from the current line on
 };
 
 // A field that holds nothing but a number: the nearest double, else nullopt.
@@ -88,10 +108,7 @@ namespace nerovix {
 template <class IsEnd>
 std::vector<double> read_value_block(VolumeText& text, std::size_t first_field, std::size_t count,
                                      std::string_view what, IsEnd is_end) {
-  // Each value but the last takes a character and a separator at least.
-  if (count > (text.line().size() + text.remaining() + 1) / 2) {
-    text.read_values(first_field, count, what, [](std::size_t, double) {}, is_end);
-  }
+  text.check_room(first_field, count, what, is_end);
   std::vector<double> values(count);
   text.read_values(first_field, count, what, [&](std::size_t n, double value) { values[n] = value; }, is_end);
   return values;

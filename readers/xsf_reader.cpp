@@ -1,5 +1,6 @@
 #include "readers/xsf_reader.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <optional>
@@ -44,10 +45,12 @@ std::optional<StructureKind> structure_of(std::string_view keyword) {
 
 class XsfReader {
  public:
-  XsfReader(std::string_view input, std::string_view file) : text_(input, file) { volume_.file = std::string(file); }
+  XsfReader(VolumeText& text, const VolumeReading& reading) : text_(text), reading_(reading) {
+    volume_.file = text.file();
+    if (reading.block < 1) throw InputFailure(volume_.file, 0, "holds no datagrid " + std::to_string(reading.block) + "; its datagrids count from 1");
+  }
 
   Volume read() {
-    bool have_grid = false;
     bool pending = false;  // the current line is a keyword not yet handled
     while (pending || text_.next_with_fields("#")) {
       pending = false;
@@ -71,19 +74,21 @@ class XsfReader {
       } else if (keyword == "BEGIN_INFO") {
         skip_to("END_INFO");
       } else if (keyword == "BEGIN_BLOCK_DATAGRID_3D" || keyword == "BEGIN_BLOCK_DATAGRID3D") {
-        if (have_grid) {
-          skip_to("END_BLOCK_DATAGRID_3D");
-        } else {
-          read_grid_block();
-          have_grid = true;
-        }
+        read_grid_block();
       } else if (keyword.starts_with("BEGIN_BLOCK_")) {
         skip_to("END_BLOCK_" + std::string(keyword.substr(12)));
       } else {
         text_.fail_at_field(1, "is \"" + std::string(keyword) + "\", not an XSF keyword");
       }
     }
-    if (!have_grid) throw InputFailure(volume_.file, 0, "holds no BEGIN_BLOCK_DATAGRID_3D block, so no volume");
+    if (grids_seen_ == 0) throw InputFailure(volume_.file, 0, "holds no BEGIN_BLOCK_DATAGRID_3D block, so no volume");
+    if (grids_seen_ < reading_.block) {
+      std::string names;
+      for (const std::string& name : grid_names_) names += (names.empty() ? "" : ", ") + name;
+      throw InputFailure(volume_.file, 0,
+                         "holds " + std::to_string(grids_seen_) + (grids_seen_ == 1 ? " datagrid (" : " datagrids (") +
+                             names + "), so no block " + std::to_string(reading_.block));
+    }
     if (volume_.structure != StructureKind::molecule && !volume_.lattice) {
       throw InputFailure(volume_.file, structure_line_,
                          std::string("is a ") + structure_kind_name(volume_.structure) +
@@ -156,19 +161,47 @@ class XsfReader {
     throw InputFailure(volume_.file, start, "the block that begins here has no " + end);
   }
 
+  // A datagrid block: its name, then datagrids up to END_BLOCK_DATAGRID_3D.
+  // The one the reading asks for is read, the others passed over.
   void read_grid_block() {
     const std::size_t block_line = text_.line_number();
     // The block's name line; some writers leave it out.
     text_.require_line_with_fields("the name of the datagrid block", "#");
-    const auto opens_grid = [](std::string_view field) {
-      return field.starts_with("BEGIN_DATAGRID_3D") || field.starts_with("DATAGRID_3D");
-    };
-    if (!opens_grid(text_.fields().front())) text_.require_line_with_fields("the first datagrid", "#");
-    const std::string_view begin = text_.fields().front();
-    if (!opens_grid(begin)) {
-      text_.fail_at_field(1, "is \"" + std::string(begin) + "\", not BEGIN_DATAGRID_3D_<name>");
+    bool pending = opens_grid(text_.fields().front());
+    for (;;) {
+      if (!pending && !text_.next_with_fields("#")) break;
+      pending = false;
+      const std::string_view first = text_.fields().front();
+      if (first.starts_with("END_BLOCK_DATAGRID")) return;
+      if (!opens_grid(first)) {
+        text_.fail_at_field(1, "is \"" + std::string(first) + "\", not BEGIN_DATAGRID_3D_<name>");
+      }
+      grid_names_.emplace_back(first);
+      if (++grids_seen_ == reading_.block) {
+        read_grid();
+      } else {
+        skip_grid();
+      }
     }
-    volume_.title = std::string(begin);
+    throw InputFailure(volume_.file, block_line, "the datagrid block that begins here has no END_BLOCK_DATAGRID_3D");
+  }
+
+  static bool opens_grid(std::string_view field) {
+    return field.starts_with("BEGIN_DATAGRID_3D") || field.starts_with("DATAGRID_3D");
+  }
+
+  void skip_grid() {
+    const std::size_t start = text_.line_number();
+    while (text_.next()) {
+      for (const std::string_view field : text_.fields()) {
+        if (field.starts_with("END_DATAGRID")) return;
+      }
+    }
+    throw InputFailure(volume_.file, start, "the datagrid that begins here has no END_DATAGRID_3D");
+  }
+
+  void read_grid() {
+    volume_.title = std::string(text_.fields().front());
     text_.require_line_with_fields("the datagrid's point counts", "#");
     for (std::size_t axis = 0; axis < 3; ++axis) {
       const long long count = text_.whole_number(axis + 1, "point count " + std::to_string(axis + 1));
@@ -208,22 +241,37 @@ class XsfReader {
       text_.require_line_with_fields("END_DATAGRID_3D");
       closing(1);
     }
-    while (text_.next()) {
-      if (!text_.fields().empty() && text_.fields().front().starts_with("END_BLOCK_DATAGRID")) return;
-    }
-    throw InputFailure(volume_.file, block_line, "the datagrid block that begins here has no END_BLOCK_DATAGRID_3D");
   }
 
-  // A crystal's grid that spans its cell is one periodic cell with the end
-  // planes repeated; any other grid is a box.
+  // A crystal's grid is one periodic cell when it spans the cell with its
+  // end planes (the last plane repeats the first, and is dropped), or spans
+  // the cell times (n + 1)/n with n points, as ASE writes a periodic grid of
+  // n points; any other grid is a box.
   void decide_periodic() {
     if (volume_.structure != StructureKind::crystal) return;
     const auto& cell = *volume_.lattice;
-    for (std::size_t axis = 0; axis < 3; ++axis) {
-      const Point3 d{spans_[axis].x - cell[axis].x, spans_[axis].y - cell[axis].y, spans_[axis].z - cell[axis].z};
+    const auto spans_times = [&](std::size_t axis, double factor) {
+      const Point3 d{spans_[axis].x - cell[axis].x * factor, spans_[axis].y - cell[axis].y * factor,
+                     spans_[axis].z - cell[axis].z * factor};
       const double length = std::sqrt(cell[axis].x * cell[axis].x + cell[axis].y * cell[axis].y + cell[axis].z * cell[axis].z);
-      if (std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z) > 1e-6 * length) return;
+      // ASE writes the spans with 6 decimals in Å.
+      return std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z) <= std::max(1e-6 * length, 2e-6 / bohr_to_ang);
+    };
+    bool with_end_points = true, as_ase_writes = true;
+    for (std::size_t axis = 0; axis < 3; ++axis) {
+      const double n = static_cast<double>(volume_.counts[axis]);
+      with_end_points = with_end_points && spans_times(axis, 1.0);
+      as_ase_writes = as_ase_writes && spans_times(axis, (n + 1.0) / n);
     }
+    if (as_ase_writes) {
+      for (std::size_t axis = 0; axis < 3; ++axis) {
+        const double over = 1.0 / static_cast<double>(volume_.counts[axis]);
+        volume_.steps[axis] = {cell[axis].x * over, cell[axis].y * over, cell[axis].z * over};
+      }
+      volume_.periodic = true;
+      return;
+    }
+    if (!with_end_points) return;
     const auto [n0, n1, n2] = volume_.counts;
     std::vector<double> cell_values;
     cell_values.reserve(static_cast<std::size_t>((n0 - 1) * (n1 - 1) * (n2 - 1)));
@@ -237,7 +285,10 @@ class XsfReader {
     volume_.periodic = true;
   }
 
-  VolumeText text_;
+  VolumeText& text_;
+  const VolumeReading& reading_;
+  long long grids_seen_ = 0;
+  std::vector<std::string> grid_names_;
   Volume volume_;
   std::array<Point3, 3> spans_;
   std::size_t structure_line_ = 0;
@@ -245,8 +296,14 @@ class XsfReader {
 
 }  // namespace
 
-Volume read_xsf(std::string_view text, std::string_view file) { return XsfReader(text, file).read(); }
+Volume read_xsf(std::string_view input, std::string_view file, const VolumeReading& reading) {
+  VolumeText text(input, file);
+  return XsfReader(text, reading).read();
+}
 
-Volume read_xsf_file(const std::string& path) { return read_xsf(read_text_file(path), path); }
+Volume read_xsf_file(const std::string& path, const VolumeReading& reading) {
+  VolumeText text(open_text_source(path), path);
+  return XsfReader(text, reading).read();
+}
 
 }  // namespace nerovix

@@ -1,5 +1,6 @@
 #pragma once
-// XSF files: the first datagrid of the first BEGIN_BLOCK_DATAGRID_3D block,
+// XSF files: one datagrid (the first unless the reading's block says which,
+// counting every datagrid of every BEGIN_BLOCK_DATAGRID_3D block in order),
 // with the structure when the file gives one:
 //
 //   CRYSTAL | SLAB | POLYMER | MOLECULE   (what the atoms form)
@@ -21,9 +22,11 @@
 // only is a molecule too.
 //
 // The grid is general: its points include both end points, so the step along
-// an axis is its spanning vector over (n − 1). For a CRYSTAL the grid is one
-// periodic cell and its last plane along each axis, which repeats the first,
-// is dropped (see volume_file.h); for anything else the grid is a box.
+// an axis is its spanning vector over (n − 1). For a CRYSTAL whose grid spans
+// the cell, the grid is one periodic cell and its last plane along each
+// axis, which repeats the first, is dropped (see volume.h); a CRYSTAL grid of
+// n points spanning the cell × (n + 1)/n (as ASE writes a periodic grid) is
+// the periodic cell of those n points. Anything else is a box.
 // Animated files (ANIMSTEPS) are refused.
 //
 // Every failure is an InputFailure naming the file, the line and the field;
@@ -36,7 +39,7 @@
 
 namespace nerovix {
 
-Volume read_xsf(std::string_view text, std::string_view file);
-Volume read_xsf_file(const std::string& path);
+Volume read_xsf(std::string_view text, std::string_view file, const VolumeReading& reading = {});
+Volume read_xsf_file(const std::string& path, const VolumeReading& reading = {});
 
 }  // namespace nerovix

@@ -10,6 +10,7 @@
 #include "base/installation.h"
 #include "figures/scene/section_plane.h"
 #include "run/run_settings.h"
+#include "run/volume_file_request.h"
 #include "setup/slurm_map_runs.h"
 
 namespace nerovix {
@@ -36,6 +37,7 @@ struct CommandLine {
   std::string profile_file;           // --profile FILE.csv
   char profile_axis = 0;              // --profile-axis a|b|c|x|y|z; 0: the third
   std::optional<double> profile_window;  // --profile-window L, in Å
+  VolumeFileRequest volume_file;      // how to read a volume file, and what to add to it
   // --explore: the page of controls (implies --meshes), with the fields
   // after the first of --field and the section plane it opens with.
   bool explore = false;

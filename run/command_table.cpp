@@ -14,6 +14,7 @@
 #include "run/map_keywords.h"
 #include "setup/slice_plan.h"
 #include "setup/workspace_files.h"
+#include "run/volume_file_request.h"
 #include "run/volume_file_stages.h"
 
 namespace nerovix {
@@ -26,24 +27,6 @@ std::string chosen_directory(const std::string& text) {
   std::string absolute = path.string();
   while (absolute.size() > 1 && absolute.back() == '/') absolute.pop_back();
   return absolute;
-}
-
-void isosurface_field(std::string_view option, const std::string& keyword) {
-  const auto map = map_keyword_of(keyword);
-  if (!map || !map->is_isosurface_field()) {
-    throw UsageError(std::string(option) + " takes an isosurface keyword, not " + keyword);
-  }
-}
-
-// --field: one isosurface keyword, or with --explore several joined by
-// commas, each checked.
-void isosurface_fields(std::string_view option, const std::string& list) {
-  std::size_t begin = 0;
-  while (begin <= list.size()) {
-    const std::size_t comma = std::min(list.find(',', begin), list.size());
-    isosurface_field(option, list.substr(begin, comma - begin));
-    begin = comma + 1;
-  }
 }
 
 void store_fields(const OptionValues& list, CommandTarget& t) {
@@ -253,6 +236,7 @@ void view_option_rules(CommandTarget& t, std::span<const std::string_view> given
   size_needs_png(t, given);
   check_volume_file_options(t, given);
   check_subtracted_sources(t);
+  check_volume_file_request(t, given);
 }
 
 // As "Go" stores them: every switch written, the named ones true.
@@ -351,9 +335,10 @@ const std::vector<OptionRow>& option_table() {
   static const std::vector<OptionRow> rows = {
       // view
       {.command = Command::view, .name = "--field", .values = "KEYWORD", .count = 1, .required = true,
-       .texts = {&R::typiso}, .check = isosurface_fields, .store = store_fields,
+       .texts = {&R::typiso}, .check = check_field_names, .store = store_fields,
        .help = "the field whose isosurfaces are shown; with --explore, several joined by commas "
-               "(KEYWORD,KEYWORD,...), among which the page switches"},
+               "(KEYWORD,KEYWORD,...), among which the page switches; a volume file's field takes any name "
+               "of letters, digits, _ and - (rho)"},
       {.command = Command::view, .name = "--slices", .values = "20|50|100", .count = 1, .required = true,
        .texts = {&R::numpl}, .check = viewer_slice_count, .help = "the slice count of the project"},
       {.command = Command::view, .name = "--isosurfaces", .values = "N", .count = 1, .required = true,
@@ -420,6 +405,32 @@ const std::vector<OptionRow>& option_table() {
        .help = "shows the field of PROJECT_DIR minus the same field of these projects, value by value; they must "
                "have the same plot window, grid and slice heights (for a volume file: volume files of the same grid "
                "counts, axes and periodicity)"},
+      {.command = Command::view, .name = "--add", .values = "FILE", .count = 1, .check = file_name,
+       .store = [](const OptionValues& file, CommandTarget& t) { t.line.volume_file.add.push_back(file[0]); },
+       .help = "a volume file: shows its field plus that of FILE, value by value (AECCAR0 --add AECCAR2 is the "
+               "all-electron density); FILE must hold the same grid; may repeat"},
+      {.command = Command::view, .name = "--format", .values = "cube|xsf|vasp", .count = 1, .once = true,
+       .store = [](const OptionValues& v, CommandTarget& t) { store_volume_format("--format", v[0], t.line.volume_file); },
+       .help = "the volume file's format, whatever its name says"},
+      {.command = Command::view, .name = "--block", .values = "N", .count = 1, .once = true,
+       .store = [](const OptionValues& v, CommandTarget& t) { store_volume_block("--block", v[0], t.line.volume_file); },
+       .help = "the N-th grid of the volume file, from 1 (a spin-polarised CHGCAR's magnetisation is 2; an XSF "
+               "file's datagrids and a cube's orbitals in order)"},
+      {.command = Command::view, .name = "--orbital", .values = "MO", .count = 1, .once = true,
+       .store = [](const OptionValues& v, CommandTarget& t) { store_volume_orbital("--orbital", v[0], t.line.volume_file); },
+       .help = "the orbital of a cube of several, by its number in the cube's list"},
+      {.command = Command::view, .name = "--species", .values = "SYMBOL,SYMBOL,...", .count = 1, .once = true,
+       .store = [](const OptionValues& v, CommandTarget& t) { store_volume_species("--species", v[0], t.line.volume_file); },
+       .help = "the species of a VASP 4 file, which does not name them, in the order of its atom counts (Fe,O)"},
+      {.command = Command::view, .name = "--periodic",
+       .store = [](const OptionValues&, CommandTarget& t) { t.line.volume_file.reading.periodic = true; },
+       .help = "reads a cube (or another box) as one periodic cell without end points, as Quantum ESPRESSO, "
+               "GPAW, ASE and CP2K write a crystal's cell"},
+      {.command = Command::view, .name = "--quantity", .values = "density|orbital|potential|elf|other", .count = 1,
+       .once = true,
+       .store = [](const OptionValues& v, CommandTarget& t) { store_volume_quantity("--quantity", v[0], t.line.volume_file); },
+       .help = "what the volume file's values are (default: told by its format and header); decides the default "
+               "levels and the units the files state"},
       {.command = Command::view, .name = "--signed",
        .store = [](const OptionValues&, CommandTarget& t) { t.line.signed_colours = true; },
        .help = "two-coloured surfaces for fields with both signs: loss blue, gain red, zero mid-bar"},

@@ -2,6 +2,7 @@
 
 #include "figures/explore/explore_page.h"
 #include "run/scene_stage.h"
+#include "figures/scene/slice_volume_grid.h"
 
 namespace nerovix {
 

@@ -26,13 +26,14 @@ File_Management::File_Management(RunSettings& s, SliceForm& form, ProcessLaunche
 
   FileLock set_up_lock = lock_for_set_up(plan.local, terminal);
   run_topology(plan, s, launcher, terminal, notes);
-  const std::string project = make_project(plan);
+  RunRecordKeeper record(plan, unix_seconds());
+  const std::string project = make_project(plan, record);
   set_up_lock.release();
 
-  make_slices(plan, project);
-  const long long started = unix_seconds();
-  RunRecordKeeper record(plan, project, started);
-  launch_map_runs(plan, s, project, map_runs, record);
+  keeping_the_record(record, [&] {
+    make_slices(plan, project);
+    launch_map_runs(plan, s, project, map_runs, record);
+  });
   refuse_unstarted_runs(record.launches(), project);
 }
 

@@ -10,6 +10,7 @@
 #include "figures/scene/scene_overlays.h"
 #include "figures/colours/signed_colours.h"
 #include "figures/meshes/volume_grid.h"
+#include "figures/scene/slice_volume_grid.h"
 
 namespace nerovix {
 
@@ -54,6 +55,7 @@ GlbSphereGroup point_spheres(const std::string& name, const std::string& materia
 
 }  // namespace
 
+
 GridPlacement grid_placement(const PlotWindow& window, long long n_planos) {
   return {{window.xmi, window.ymi, window.zmi},
           {window.x_inc, window.y_inc, window.delta_z / static_cast<double>(n_planos)}};
@@ -82,7 +84,7 @@ GlbScene scene_glb(const RunSettings& settings, const SurfaceStackMeshes& meshes
   };
   for (std::size_t n = 0; n < meshes.levels.size(); ++n) {
     const double level = meshes.levels[n];
-    scene.surfaces.push_back({"surface " + number_text(level), &meshes.surfaces[n],
+    scene.surfaces.push_back({glb_surface_name(level), &meshes.surfaces[n],
                               scene.colour_scale(colour_position(level)), false, opacity});
   }
   scene.surfaces.push_back({"caps", &meshes.caps, {1, 1, 1}, true, opacity});

@@ -96,6 +96,22 @@ std::optional<std::vector<std::string>> grid_maps_asked(const std::string& proje
   return std::nullopt;
 }
 
+// A record whose slices are not those the project's name gives (or that
+// names none) is damaged: it is never read as a project of other slices.
+void check_record_against_name(const MapRunRecord& record, const std::string& project) {
+  const std::string file = project + "/" + std::string(map_run_record_name);
+  if (record.slices.empty()) throw InputFailure(file, 0, "is damaged: it names no slice");
+  const auto named = slices_named_by(project);
+  if (!named) return;
+  std::vector<std::string> recorded;
+  for (const auto& launch : record.slices) recorded.push_back(launch.slice);
+  if (recorded == *named) return;
+  throw InputFailure(file, 0, "is damaged: it names " + std::to_string(recorded.size()) + " slices (" +
+                                  recorded.front() + " to " + recorded.back() + "), not the " +
+                                  std::to_string(named->size()) + " (" + named->front() + " to " + named->back() +
+                                  ") the project's name " + fs::path(project).filename().string() + " gives");
+}
+
 bool is_regular_file(const std::string& path) {
   std::error_code error;
   return fs::is_regular_file(path, error);
@@ -178,6 +194,7 @@ ProjectRuns::ProjectRuns(std::string project, CommandRunner& slurm) : project_(s
   record_ = read_map_run_record(project_);
   std::vector<std::string> names;
   if (record_) {
+    check_record_against_name(*record_, project_);
     for (const auto& launch : record_->slices) names.push_back(launch.slice);
     for (const auto& map : record_->maps) {
       const auto entry = map_keyword_of(map);

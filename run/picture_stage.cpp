@@ -3,6 +3,7 @@
 #include "base/file_replacement.h"
 #include "figures/picture/scene_picture.h"
 #include "run/scene_stage.h"
+#include "figures/scene/slice_volume_grid.h"
 
 namespace nerovix {
 

@@ -6,6 +6,7 @@
 #include "base/number_text.h"
 #include "readers/slice_heights.h"
 #include "run/scene_stage.h"
+#include "figures/scene/slice_volume_grid.h"
 
 namespace nerovix {
 

@@ -5,6 +5,7 @@
 #include "figures/plotly/html_page.h"
 #include "figures/scene/isosurface_scene.h"
 #include "base/failure.h"
+#include "figures/scene/slice_volume_grid.h"
 
 namespace nerovix {
 

@@ -13,6 +13,7 @@
 #include "base/slice_numbers.h"
 #include "readers/plot_window.h"
 #include "run/map_keywords.h"
+#include "setup/deferred_signals.h"
 #include "setup/process_identity.h"
 #include "setup/run_counter.h"
 #include "setup/slice_plan.h"
@@ -59,6 +60,19 @@ void refuse_outside_names(const std::string& name) {
 
 std::string trho_of(const SetUpPlan& plan) { return plan.local + "/trho"; }
 std::string fort9_of(const SetUpPlan& plan) { return plan.local + "/fort.9"; }
+
+// A topology output reused from an earlier set-up belongs to the fort.9 it
+// was computed from, kept in trho/; a project whose maps come from another
+// structure would not match its atoms.
+void refuse_changed_structure(const SetUpPlan& plan) {
+  const std::string trho = trho_of(plan);
+  const std::string fort9 = fort9_of(plan);
+  if (!is_existing_file(fort9) || !is_existing_file(trho + "/fort.9")) return;
+  if (have_same_content(fort9, trho + "/fort.9")) return;
+  throw Failure(std::string(stage) + ": " + fort9 + " differs from " + trho + "/fort.9, the structure the topology " +
+                "output " + trho + "/trho.out was computed from; remove " + trho + "/trho.out so that the topology " +
+                "runs again on the new fort.9 (or put the old fort.9 back)");
+}
 
 }  // namespace
 
@@ -117,24 +131,33 @@ SetUpPlan plan_set_up(RunSettings& s) {
 void run_topology(const SetUpPlan& plan, const RunSettings& s, ProcessLauncher& launcher, std::ostream* terminal,
                   std::ostream& notes) {
   const std::string trho = trho_of(plan);
-  if (!is_existing_directory(trho)) {
-    create_directory(trho);
-    copy_file_to(fort9_of(plan), trho + "/fort.9");
+  if (!is_existing_directory(trho)) create_directory(trho);
+  const std::string output = trho + "/trho.out";
+  const bool due = !is_existing_file(output) || !is_reusable_topology_output(output, notes);
+  if (due) {
+    // The run reads the structure as it is now, whatever an earlier run read.
+    replace_with_copy(fort9_of(plan), trho + "/fort.9");
+  } else {
+    refuse_changed_structure(plan);
   }
   if (!is_existing_file(trho + "/trho.inp")) write_text_file(trho + "/trho.inp", trho_input_text());
-  const std::string output = trho + "/trho.out";
-  if (!is_existing_file(output) || !is_reusable_topology_output(output, notes)) {
+  if (due) {
     const WaitNotice notice(terminal, "the topology run in " + trho);
-    run_topology_analysis(launcher, properties_run(s, trho, "trho.inp", "trho.out"), notes);
+    run_topology_analysis(launcher, properties_run(s, trho, "trho.inp", "trho.out"), plan.local, notes);
   }
 }
 
-std::string make_project(const SetUpPlan& plan) {
+std::string make_project(const SetUpPlan& plan, RunRecordKeeper& record) {
   const long long cont = advance_run_counter(plan.local);
   const std::string project = plan.local + "/pl2d_" + std::to_string(plan.nslices) + "_" + std::to_string(cont) +
                               "_" + plan.project_name;
-  create_directory(project);
-  copy_tree(trho_of(plan), project + "/trho");
+  // `status` finds the project with its record or not at all: never a
+  // project whose runs look failed because nothing says they are starting.
+  create_filled_directory(project, [&](const std::string& directory) {
+    record.write_into(directory);
+    copy_tree(trho_of(plan), directory + "/trho");
+  });
+  record.place(project);
   return project;
 }
 
@@ -143,14 +166,29 @@ void make_slices(const SetUpPlan& plan, const std::string& project) {
   for (const auto& slice : plan.slices) copy_file_to(fort9_of(plan), project + "/" + slice + "/fort.9");
 }
 
-RunRecordKeeper::RunRecordKeeper(const SetUpPlan& plan, std::string project, long long started)
-    : file_(std::move(project) + "/" + std::string(map_run_record_name)) {
+RunRecordKeeper::RunRecordKeeper(const SetUpPlan& plan, long long started) {
   record_.started = started;
   record_.boot = current_boot_id();
   record_.setup_pid = ::getpid();
   record_.setup_start_ticks = process_start_ticks(record_.setup_pid).value_or(0);
   record_.maps = plan.maps;
   for (const auto& slice : plan.slices) record_.slices.push_back({slice, SliceLaunch::Kind::starting, 0, 0, 0, 0});
+}
+
+void RunRecordKeeper::write_into(const std::string& directory) const {
+  write_text_file(directory + "/" + std::string(map_run_record_name), map_run_record_text(record_));
+}
+
+void RunRecordKeeper::place(const std::string& project) {
+  file_ = project + "/" + std::string(map_run_record_name);
+  last_write_ = std::chrono::steady_clock::now();
+}
+
+void RunRecordKeeper::end_unstarted() {
+  for (auto& launch : record_.slices) {
+    if (launch.kind == SliceLaunch::Kind::starting) launch = {launch.slice, SliceLaunch::Kind::not_started, 0, 0, 0, 0};
+  }
+  write();
 }
 
 void RunRecordKeeper::write() {
@@ -179,12 +217,18 @@ void RunRecordKeeper::set_all(SliceLaunch::Kind kind) {
 void launch_map_runs(const SetUpPlan& plan, const RunSettings& s, const std::string& project,
                      MapRunLauncher& map_runs, RunRecordKeeper& record) {
   MapInput input = plan.map_input;
+  // Held back until the record names every run started; then, when this
+  // goes, the signal ends the set-up.
+  const DeferredSignals signals;
   for (std::size_t k = 0; k < plan.slices.size(); ++k) {
+    if (signals.pending() != 0) {
+      record.end_unstarted();
+      return;
+    }
     const std::string directory = project + "/" + plan.slices[k];
     input.height = plan.heights[k];
     write_text_file(directory + "/" + std::string(map_input_name), pl2d_input_text(input));
     const std::string executable = properties_program(s);
-    if (k == 0) record.write();
     record.set(k, map_runs.start({plan.slices[k], directory, executable}));
   }
   try {
@@ -201,6 +245,20 @@ void launch_map_runs(const SetUpPlan& plan, const RunSettings& s, const std::str
     throw;
   } catch (const Failure&) {
     record.set_all(SliceLaunch::Kind::not_started);
+    throw;
+  }
+}
+
+void keeping_the_record(RunRecordKeeper& record, const std::function<void()>& steps) {
+  try {
+    steps();
+  } catch (const std::exception& failure) {
+    try {
+      record.end_unstarted();
+    } catch (const std::exception& also) {
+      throw Failure(std::string(failure.what()) + "; the run record " + record.file() +
+                    " cannot say which runs never started: " + also.what());
+    }
     throw;
   }
 }

@@ -14,6 +14,7 @@
 #include "run/xsf_stage.h"
 #include "run/profile_stage.h"
 #include "run/subtraction_stage.h"
+#include "run/view_operand.h"
 #include "run/volume_file_stages.h"
 
 namespace nerovix {
@@ -23,6 +24,7 @@ ProfileRequest profile_request_of(const ViewingServices& services) {
 }
 
 void run_viewing_stages(RunSettings& settings, ViewingServices& services) {
+  if (settings.local.is_set()) check_view_operand(settings.local.get("viewing stages"));
   if (settings.local.is_set() && is_volume_file_path(settings.local.get("viewing stages"))) {
     return run_volume_file_stages(settings, services);
   }

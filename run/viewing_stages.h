@@ -16,6 +16,7 @@
 #include "run/explore_stage.h"
 #include "run/profile_stage.h"
 #include "run/run_settings.h"
+#include "run/volume_file_request.h"
 
 namespace nerovix {
 
@@ -65,6 +66,9 @@ struct ViewingServices {
   // given, the window (Å) of its macroscopic average.
   char profile_axis = 0;
   std::optional<double> profile_window{};
+  // A volume file's reading (format, block, species, periodic, quantity) and
+  // the files added to it.
+  VolumeFileRequest volume_file{};
 };
 
 ProfileRequest profile_request_of(const ViewingServices& services);

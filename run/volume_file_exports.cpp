@@ -69,7 +69,8 @@ std::string volume_field_name(const std::string& surf, const Volume& volume) {
 
 XsfVolume volume_file_xsf(const Volume& volume, const VolumeFileGrid& grid, const std::string& name) {
   XsfVolume xsf;
-  xsf.comment = "nerovix-viewer " NEROVIX_VERSION ": volume file " + volume.file + "; angstrom, x fastest" +
+  xsf.comment = "nerovix-viewer " NEROVIX_VERSION ": volume file " + volume.file + "; values: " + volume.value_label +
+                "; lengths in angstrom; x fastest" +
                 (volume.periodic ? "; the cell closed, its first planes repeated after the last" : "");
   xsf.grid_name = name;
   xsf.structure = xsf_structure_of(volume.structure);
@@ -85,7 +86,8 @@ XsfVolume volume_file_xsf(const Volume& volume, const VolumeFileGrid& grid, cons
 }
 
 void write_volume_file_glb(const RunSettings& settings, const VolumeFileGrid& grid, const CriticalPointTables& tables,
-                           const std::string& file, bool signed_colours) {
+                           const std::string& file, bool signed_colours, const std::string& volume_name,
+                           const std::string& value_label) {
   constexpr std::string_view stage = "glTF scene";
   const VolumeGrid& volume = grid.grid();
   // The page's meshes, placed in bohr through the frame exactly as the page
@@ -96,7 +98,9 @@ void write_volume_file_glb(const RunSettings& settings, const VolumeFileGrid& gr
   place_in_frame(meshes.caps, *volume.frame);
   const GridPlacement bohr_to_angstrom{{0, 0, 0}, {bohr_to_ang, bohr_to_ang, bohr_to_ang}};
   const PlotWindow window = volume_scene_window(*volume.frame, grid.extents());
-  write_glb_file(file, scene_glb(settings, meshes, bohr_to_angstrom, tables, window, signed_colours));
+  GlbScene scene = scene_glb(settings, meshes, bohr_to_angstrom, tables, window, signed_colours);
+  scene.name = volume_name + ": " + value_label + "; lengths in angstrom";
+  write_glb_file(file, scene);
 }
 
 namespace {
@@ -136,7 +140,7 @@ VtiImage volume_arrays(const Volume& volume, const VolumeFileGrid& grid, const s
   image.counts = {grid.grid().nptx, grid.grid().npty, grid.grid().layer_count};
   image.texts = {{"file", volume.file},
                  {"field", name},
-                 {"units", std::string("lengths in angstrom; values in atomic units, a density in electrons per bohr^3") +
+                 {"units", "lengths in angstrom; values: " + volume.value_label +
                                (volume.periodic ? "; the cell closed, its first planes repeated after the last" : "")},
                  {"program", "nerovix-viewer " NEROVIX_VERSION}};
   image.point_arrays = {name};

@@ -49,9 +49,11 @@ XsfVolume volume_file_xsf(const Volume& volume, const VolumeFileGrid& grid, cons
 
 // The scene the page draws, as a binary glTF file: the meshes of the page
 // and the overlays the run asks for; `tables` went through
-// place_tables_in_bohr(); `signed_colours` as for scene_glb().
+// place_tables_in_bohr(); `signed_colours` as for scene_glb(). The glTF
+// scene is named for the volume and what its values are (Volume::value_label).
 void write_volume_file_glb(const RunSettings& settings, const VolumeFileGrid& grid, const CriticalPointTables& tables,
-                           const std::string& file, bool signed_colours);
+                           const std::string& file, bool signed_colours, const std::string& volume_name,
+                           const std::string& value_label);
 
 // Fails naming the file and `what` when its axes do not run along x, y and
 // z: VTK image data holds a spacing per axis and no axis vectors, and the

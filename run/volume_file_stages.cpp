@@ -17,12 +17,17 @@
 #include "run/command_line.h"
 #include "run/picture_stage.h"
 #include "run/scene_stage.h"
+#include "readers/periodic_cell.h"
 #include "run/volume_file_exports.h"
-#include "run/volume_subtraction.h"
 #include "run/profile_stage.h"
 #include "run/viewing_stages.h"
 #include "base/number_text.h"
+#include "figures/colours/element_style.h"
+#include "run/volume_file_levels.h"
+#include "run/volume_sum.h"
+#include "topology/close_atom_pairs.h"
 #include "topology/critical_point_search.h"
+#include "topology/topology_advice.h"
 #include "topology/volume_tables.h"
 
 namespace nerovix {
@@ -56,11 +61,15 @@ std::string file_name_of(const std::string& path) { return std::filesystem::path
 
 void tell_critical_points(const Volume& volume, const GridTopology& topology, std::ostream* advice) {
   if (advice == nullptr) return;
-  const MorseCheck& m = topology.morse;
+  const long long close_pairs = close_pairs_without_bond_point(
+      volume, topology, [](long long z) { return element_style(z).covalent_radius; });
   const std::string name = file_name_of(volume.file);
-  *advice << "nerovix-viewer: " << name << ": " << m.nuclei << " nuclei, " << m.bonds << " bond, " << m.rings
-          << " ring and " << m.cages << " cage critical points on the grid\n";
-  if (!m.holds()) *advice << "nerovix-viewer: " << morse_failure_text(m, name) << "\n";
+  for (const std::string& line : topology_advice(volume, topology, name, close_pairs)) {
+    *advice << "nerovix-viewer: " << line << "\n";
+  }
+  if (!topology.morse.holds() && volume.quantity == VolumeQuantity::density && faces_hold_density(volume)) {
+    *advice << "nerovix-viewer: " << periodic_advice(name) << "\n";
+  }
 }
 
 CubeVolume cube_of(const Volume& volume, const SceneSettings& scene_settings) {
@@ -183,8 +192,7 @@ void check_volume_file_options(CommandTarget& t, std::span<const std::string_vie
         "--chart needs the kinetic energy densities of a project's topology run; a volume file holds only its "
         "density");
   }
-  // Options whose stages read a project's slices: refused rather than
-  // silently ignored.
+  // A volume file holds one field: refused rather than silently ignored.
   if (!t.line.more_fields.empty()) {
     throw UsageError("--field takes one keyword with a volume file, which holds one field");
   }
@@ -214,8 +222,11 @@ void run_volume_file_stages(RunSettings& settings, ViewingServices& services) {
                                          "run, which " + settings.local.get(stage) + " does not hold");
     }
   }
+  Volume volume = read_volume_file(settings.local.get(stage), services.volume_file.reading);
+  const std::vector<std::string> added = add_volume_files(volume, services.volume_file.add, services.volume_file.reading);
+  if (!added.empty() && settings.proj_name.get(stage).empty()) settings.proj_name = sum_title(volume, added);
+  fill_default_volume_levels(settings, volume, services.advice);
   convert_volume_file_settings(settings);
-  Volume volume = read_volume_file(settings.path.get(stage));
   // Checked before anything is written.
   if (!services.vti_file.empty()) check_axes_along_xyz(volume, "VTK image data", "; --vts FILE writes any grid");
   // The critical points, as the atoms, are those of the volume shown; the
@@ -226,7 +237,7 @@ void run_volume_file_stages(RunSettings& settings, ViewingServices& services) {
     tell_critical_points(volume, topology, services.advice);
   }
   VolumeTables tables = volume_tables(volume, topology);
-  const std::vector<std::string> subtracted = subtract_volume_files(volume, services.subtract);
+  const std::vector<std::string> subtracted = subtract_volume_files(volume, services.subtract, services.volume_file.reading);
   const ProfileRequest profile_request = profile_request_of(services);
   const bool profiled = !profile_request.file.empty();
   const DensityProfile profile = profiled ? volume_file_profile(volume, profile_request) : DensityProfile{};
@@ -251,7 +262,8 @@ void run_volume_file_stages(RunSettings& settings, ViewingServices& services) {
   if (!services.xsf_file.empty()) write_xsf_file(services.xsf_file, volume_file_xsf(volume, grid, name));
   if (!services.vti_file.empty()) write_volume_file_vti(volume, grid, name, services.vti_file);
   if (!services.vts_file.empty()) write_volume_file_vts(volume, grid, name, services.vts_file);
-  if (!services.glb_file.empty()) write_volume_file_glb(settings, grid, tables.tables, services.glb_file, services.signed_colours);
+  if (!services.glb_file.empty()) write_volume_file_glb(settings, grid, tables.tables, services.glb_file, services.signed_colours, name,
+                                                        volume.value_label);
   if (!services.png_file.empty()) {
     write_volume_file_picture(scene_settings, grid, tables.tables,
                               {services.png_file, services.png_width, services.png_height, services.png_samples});

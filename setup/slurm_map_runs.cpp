@@ -24,8 +24,11 @@ std::string slurm_array_script() {
 # Map runs of nerovix-viewer, one Slurm array task per slice. The list named
 # by the first argument holds, for task N, the slice directory on line 2N+1
 # and the properties program on line 2N+2. Both are read as data, never
-# spliced into code, so any name works literally.
+# spliced into code, so any name works literally. The task's log goes into
+# the directory named by the second argument, opened here: Slurm would read
+# a "%" or "\" in its path as a file name pattern.
 set -u
+exec 2> "$2/task-$SLURM_ARRAY_TASK_ID.log" || exit 1
 mapfile -t entries < "$1" || exit 1
 slice=${entries[2 * SLURM_ARRAY_TASK_ID]-}
 properties=${entries[2 * SLURM_ARRAY_TASK_ID + 1]-}
@@ -44,9 +47,9 @@ std::vector<std::string> sbatch_arguments(const SlurmOptions& options, std::size
       "--parsable",
       "--job-name=nerovix-maps",
       "--array=0-" + std::to_string(task_count - 1),
-      // Relative to the job's working directory, the project: the project's
-      // own path never meets Slurm's file name patterns.
-      "--output=" + std::string(slurm_log_directory) + "/task-%a.log",
+      // Slurm applies its file name patterns to the whole path of a log,
+      // the job's working directory included; the script opens its own.
+      "--output=/dev/null",
   };
   if (!options.partition.empty()) arguments.push_back("--partition=" + options.partition);
   if (!options.time.empty()) arguments.push_back("--time=" + options.time);
@@ -55,14 +58,23 @@ std::vector<std::string> sbatch_arguments(const SlurmOptions& options, std::size
   if (!options.account.empty()) arguments.push_back("--account=" + options.account);
   arguments.push_back(project + "/" + std::string(slurm_script_name));
   arguments.push_back(project + "/" + std::string(slurm_list_name));
+  arguments.push_back(project + "/" + std::string(slurm_log_directory));
   return arguments;
 }
 
 namespace {
 
-// "1234" or "1234;cluster": the job id; nothing for any other line.
+constexpr std::string_view submitted_words = "Submitted batch job";
+
+// "1234" or "1234;cluster", or a line holding "Submitted batch job 1234"
+// (what sbatch says without --parsable, which a site's wrapper may drop):
+// the job id; nothing for any other line.
 std::optional<long long> job_id_of_line(std::string_view text) {
-  const std::string line(trimmed(text));
+  std::string line(trimmed(text));
+  if (const auto words = line.find(submitted_words); words != std::string::npos) {
+    const std::string after(trimmed(std::string_view(line).substr(words + submitted_words.size())));
+    line = after.substr(0, after.find_first_not_of("0123456789"));
+  }
   const std::string_view id = std::string_view(line).substr(0, line.find(';'));
   long long job = 0;
   const auto [end, error] = std::from_chars(id.data(), id.data() + id.size(), job);

@@ -6,7 +6,8 @@
 // through the command runner. The script reads both paths by its task index
 // as data; no path or name is ever part of shell code, so names with
 // blanks, quotes or "$(...)" work literally. Task logs (standard error)
-// go to PROJECT/map-run-logs/task-N.log.
+// go to PROJECT/map-run-logs/task-N.log, opened by the script itself, since
+// Slurm reads "%" and "\" in a log's path as patterns.
 
 #include <string>
 #include <string_view>
@@ -56,7 +57,8 @@ std::vector<std::string> sbatch_arguments(const SlurmOptions& options, std::size
                                           const std::string& project);
 
 // The job id that `sbatch --parsable` printed ("1234" or "1234;cluster"),
-// from the last line that holds one; a Failure when none does.
+// or the first number after "Submitted batch job", from the last line that
+// holds one; a Failure when none does.
 long long parse_sbatch_job_id(std::string_view output);
 
 }  // namespace nerovix

@@ -1,5 +1,8 @@
 #include "setup/topology_run.h"
 
+#include <unistd.h>
+
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -7,7 +10,8 @@
 
 #include "base/failure.h"
 #include "base/text_lines.h"
-#include "readers/atom_table.h"
+#include "readers/topology_output_check.h"
+#include "setup/workspace_files.h"
 
 namespace nerovix {
 
@@ -22,14 +26,35 @@ std::string signal_name(int signal) {
   return description ? name + " (" + description + ")" : name;
 }
 
-// What the reader says of the output; nothing when it reads.
-std::optional<std::string> output_problem(const std::string& output) {
+// What the readers say of the output in `file`, named as `output`; nothing
+// when it reads whole.
+std::optional<std::string> output_problem(const std::string& file, const std::string& output) {
   try {
-    read_atom_tables(read_text_file(output), output);
+    check_topology_output(read_text_file(file), output);
   } catch (const Failure& failure) {
     return std::string(failure.what());
   }
   return std::nullopt;
+}
+
+// A name no other set-up's run writes to: our pid and the time.
+std::string scratch_output_name(const std::string& scratch_directory) {
+  const auto now = std::chrono::steady_clock::now().time_since_epoch();
+  return scratch_directory + "/.trho.out." + std::to_string(::getpid()) + "." +
+         std::to_string(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
+}
+
+// The whole output takes its name at once; across file systems (a trho/
+// that links elsewhere) by a copy that takes it at once.
+void rename_to(const std::string& from, const std::string& to) {
+  std::error_code error;
+  std::filesystem::rename(from, to, error);
+  if (error == std::errc::cross_device_link) {
+    replace_with_copy(from, to);
+    std::filesystem::remove(from, error);
+    return;
+  }
+  if (error) throw Failure("cannot rename " + from + " to " + to + ": " + error.message());
 }
 
 // The output's last lines, each set off as a quotation.
@@ -40,11 +65,12 @@ std::string last_lines(const std::string& file) {
   return tail;
 }
 
-void move_aside(const std::string& output) {
+// Moves `file` (the output `output`, or its scratch file) aside to the
+// failed output's name.
+void move_aside(const std::string& file, const std::string& output) {
   std::error_code error;
-  if (!std::filesystem::exists(std::filesystem::symlink_status(output, error))) return;
-  std::filesystem::rename(output, failed_output_name(output), error);
-  if (error) throw Failure("cannot move " + output + " aside to " + failed_output_name(output) + ": " + error.message());
+  if (!std::filesystem::exists(std::filesystem::symlink_status(file, error))) return;
+  rename_to(file, failed_output_name(output));
 }
 
 }  // namespace
@@ -52,18 +78,23 @@ void move_aside(const std::string& output) {
 std::string failed_output_name(const std::string& output) { return output + ".failed"; }
 
 bool is_reusable_topology_output(const std::string& output, std::ostream& notes) {
-  const auto problem = output_problem(output);
+  const auto problem = output_problem(output, output);
   if (!problem) return true;
-  move_aside(output);
+  move_aside(output, output);
   notes << "the earlier topology output cannot be read (" << *problem << "); it is moved to "
         << failed_output_name(output) << " and the topology runs again\n";
   notes.flush();
   return false;
 }
 
-void run_topology_analysis(ProcessLauncher& launcher, const ProcessStart& start, std::ostream& notes) {
+void run_topology_analysis(ProcessLauncher& launcher, const ProcessStart& start,
+                           const std::string& scratch_directory, std::ostream& notes) {
   const std::string run = "the topology run in " + start.working_directory;
-  const ProcessEnd end = launcher.run_and_wait(start);
+  const std::string& output = start.output_file;
+  ProcessStart scratch_start = start;
+  scratch_start.output_file = scratch_output_name(scratch_directory);
+  const std::string& scratch = scratch_start.output_file;
+  const ProcessEnd end = launcher.run_and_wait(scratch_start);
   std::string why;
   if (end.interrupted_by != 0) {
     why = "the set-up was interrupted by " + signal_name(end.interrupted_by) + " while it waited for " + run +
@@ -72,7 +103,7 @@ void run_topology_analysis(ProcessLauncher& launcher, const ProcessStart& start,
     why = run + " could not start: " + end.start_failure;
   } else if (end.kind == ProcessEnd::Kind::signalled) {
     why = run + " was ended by " + signal_name(end.code);
-  } else if (const auto problem = output_problem(start.output_file)) {
+  } else if (const auto problem = output_problem(scratch, output)) {
     why = run + " ended with exit status " + std::to_string(end.code) + " and left an output that cannot be read: " +
           *problem;
   } else {
@@ -81,11 +112,12 @@ void run_topology_analysis(ProcessLauncher& launcher, const ProcessStart& start,
             << "; its output reads well and is used\n";
       notes.flush();
     }
+    rename_to(scratch, output);
     return;
   }
-  const std::string tail = last_lines(start.output_file);
-  move_aside(start.output_file);
-  throw Failure(why + "; its output is kept as " + failed_output_name(start.output_file) + " and no project is made" +
+  const std::string tail = last_lines(scratch);
+  move_aside(scratch, output);
+  throw Failure(why + "; its output is kept as " + failed_output_name(output) + " and no project is made" +
                 (tail.empty() ? std::string(" (it is empty)") : "; its last lines:" + tail));
 }
 

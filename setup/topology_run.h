@@ -1,10 +1,13 @@
 #pragma once
 // The topology run, judged by its output: the run has failed when it could
 // not start, was ended by a signal, was interrupted while we waited, or left
-// an output the atom table reader cannot read. A failed output is never
-// left to be reused: it is moved aside to trho.out.failed. A run that exits
-// non-zero with a readable output is kept, with one warning, as the
-// program's exit codes say nothing documented.
+// an output that does not hold everything the viewer reads from it. The run
+// writes to a temporary name outside trho/ that becomes trho.out only once
+// it has ended well and its whole output reads, so a run cut short (or
+// orphaned by a set-up killed outright, still writing) is never reused nor
+// copied half-way into a project. A failed output is moved aside to
+// trho.out.failed. A run that exits non-zero with a whole output is kept,
+// with one warning, as the program's exit codes say nothing documented.
 
 #include <ostream>
 #include <string>
@@ -23,8 +26,11 @@ std::string failed_output_name(const std::string& output);
 bool is_reusable_topology_output(const std::string& output, std::ostream& notes);
 
 // Runs the topology analysis `start` (its output file is the topology
-// output) and waits for it. A failed run is a Failure naming the run, how it
+// output, trho.out) and waits for it, the output going meanwhile to a file
+// of its own in `scratch_directory` (on the same file system, outside the
+// run's working directory). A failed run is a Failure naming the run, how it
 // ended and the last lines of its output, once that output is moved aside.
-void run_topology_analysis(ProcessLauncher& launcher, const ProcessStart& start, std::ostream& notes);
+void run_topology_analysis(ProcessLauncher& launcher, const ProcessStart& start,
+                           const std::string& scratch_directory, std::ostream& notes);
 
 }  // namespace nerovix

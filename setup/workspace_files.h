@@ -2,6 +2,7 @@
 // The file system services of the set-up path. Paths are used exactly as
 // given, never normalised. Every failure is a Failure naming the path.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,20 @@ void create_directory(const std::string& path);
 
 // Copies one file to a destination that does not exist yet.
 void copy_file_to(const std::string& from, const std::string& to);
+
+// Replaces `to` (or creates it) with a copy of the file `from`, by file
+// replacement: a program still reading the old `to` keeps reading it whole.
+void replace_with_copy(const std::string& from, const std::string& to);
+
+// Whether two existing files hold the same bytes.
+bool have_same_content(const std::string& a, const std::string& b);
+
+// Creates the directory `path` with what `fill` puts into it, all at once:
+// `fill` fills a hidden sibling, which then takes the name, so nobody ever
+// sees the directory without its content. Fails as create_directory does
+// when the name exists (also when it appears meanwhile); a failure removes
+// the sibling.
+void create_filled_directory(const std::string& path, const std::function<void(const std::string&)>& fill);
 
 // Copies a whole directory tree to a destination that must not exist.
 void copy_tree(const std::string& from, const std::string& to);

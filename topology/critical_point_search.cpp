@@ -8,6 +8,7 @@
 
 #include "base/failure.h"
 #include "base/parallel_for.h"
+#include "topology/grid_error.h"
 #include "topology/symmetric_eigen.h"
 #include "topology/tricubic_spline.h"
 
@@ -57,7 +58,11 @@ SplineScale scale_for(const Volume& volume) {
 class Search {
  public:
   Search(const Volume& volume, const TopologySettings& settings)
-      : volume_(volume), settings_(settings), spline_(volume, settings.threads, scale_for(volume)) {
+      : volume_(volume),
+        settings_(settings),
+        scale_(scale_for(volume)),
+        spline_(volume, settings.threads, scale_),
+        has_nucleus_(volume.atoms.size(), false) {
     for (const auto& step : volume.steps) {
       const double h = length(vec(step));
       shortest_step_ = std::min(shortest_step_, h);
@@ -77,23 +82,37 @@ class Search {
     for (const auto& atom : volume_.atoms) seeds.push_back(vec(atom.position));
     std::vector<std::optional<Candidate>> found(seeds.size());
     parallel_for(seeds.size(), settings_.threads, [&](std::size_t n) { found[n] = newton(seeds[n]); });
+    // Nuclei first: whether an atom has a maximum decides what else is kept near it.
+    std::vector<const Candidate*> others;
     for (const auto& candidate : found) {
-      if (candidate) keep(*candidate);
+      if (candidate && !claimed_as_nucleus(*candidate)) others.push_back(&*candidate);
     }
     add_missing_nuclei();
+    for (const Candidate* candidate : others) keep(*candidate);
+    order();
+    number_non_nuclear_maxima();
     parallel_for(points_.size(), settings_.threads, [&](std::size_t n) {
       if (points_[n].kind == CriticalPointKind::bond) follow_bond_paths(points_[n]);
     });
     order();
+    if (settings_.estimate_errors) estimate_errors();
     GridTopology topology;
     topology.seeds = seeds.size();
+    topology.grid_step = longest_step_;
     topology.morse.periodic = volume_.periodic;
     for (const auto& p : points_) {
       switch (p.kind) {
-        case CriticalPointKind::nucleus: ++topology.morse.nuclei; break;
+        case CriticalPointKind::nucleus: ++(p.atom >= 0 ? topology.morse.nuclei : topology.morse.non_nuclear_maxima); break;
         case CriticalPointKind::bond: ++topology.morse.bonds; break;
         case CriticalPointKind::ring: ++topology.morse.rings; break;
         case CriticalPointKind::cage: ++topology.morse.cages; break;
+      }
+    }
+    if (scale_ == SplineScale::logarithmic) {
+      for (std::size_t n = 0; n < volume_.atoms.size(); ++n) {
+        if (!has_nucleus_[n] && well_inside(vec(volume_.atoms[n].position))) {
+          topology.atoms_without_maximum.push_back(static_cast<long long>(n));
+        }
       }
     }
     topology.points = std::move(points_);
@@ -190,15 +209,19 @@ class Search {
 
   std::optional<Candidate> candidate_at(const Vector& x, const SplineSample& sample, const SymmetricEigen& eigen) const {
     const auto kind = kind_of(eigen);
-    if (!kind || sample.value < settings_.lowest_density) return std::nullopt;
-    if (!volume_.periodic) {
-      // The clamped faces make critical points of their own.
-      const auto u = spline_.grid_coordinates(point(x));
-      for (std::size_t a = 0; a < 3; ++a) {
-        if (u[a] < 1.5 || u[a] > static_cast<double>(volume_.counts[a] - 1) - 1.5) return std::nullopt;
-      }
-    }
+    if (!kind || sample.value < settings_.lowest_density || !well_inside(x)) return std::nullopt;
     return Candidate{wrapped(x), sample, eigen, *kind};
+  }
+
+  // Anywhere on a periodic grid; on a box grid at least 1.5 grid steps from
+  // its faces, whose clamp makes critical points of its own.
+  bool well_inside(const Vector& x) const {
+    if (volume_.periodic) return true;
+    const auto u = spline_.grid_coordinates(point(x));
+    for (std::size_t a = 0; a < 3; ++a) {
+      if (!(u[a] >= 1.5 && u[a] <= static_cast<double>(volume_.counts[a] - 1) - 1.5)) return false;
+    }
+    return true;
   }
 
   // Into the cell on a periodic grid: fractional coordinates in [0, 1).
@@ -238,12 +261,14 @@ class Search {
     return best;
   }
 
-  // The atom nearest to x and the vector from it to x.
-  std::pair<long long, Vector> nearest_atom(const Vector& x) const {
+  // The atom nearest to x (of those with a nucleus, when `nuclei_only`) and
+  // the vector from it to x; −1 when there is none.
+  std::pair<long long, Vector> nearest_atom(const Vector& x, bool nuclei_only) const {
     long long best = -1;
     Vector offset{};
     double best_length = std::numeric_limits<double>::infinity();
     for (std::size_t n = 0; n < volume_.atoms.size(); ++n) {
+      if (nuclei_only && !has_nucleus_[n]) continue;
       const Vector d = separation(x, vec(volume_.atoms[n].position));
       const double l = length(d);
       if (l < best_length) best_length = l, best = static_cast<long long>(n), offset = d;
@@ -251,26 +276,45 @@ class Search {
     return {best, offset};
   }
 
+  // A maximum within a grid step and a half of an atom is its nucleus, at
+  // the atom, whatever the grid made of its cusp; true when the candidate
+  // was such a maximum (the atom's first, or one more of it).
+  bool claimed_as_nucleus(const Candidate& candidate) {
+    if (candidate.kind != CriticalPointKind::nucleus) return false;
+    const auto [atom, offset] = nearest_atom(candidate.position, false);
+    if (atom < 0 || !(length(offset) < 1.5 * longest_step_)) return false;
+    const auto n = static_cast<std::size_t>(atom);
+    if (!has_nucleus_[n]) add_nucleus(n, candidate.sample, candidate.eigen);
+    return true;
+  }
+
+  void add_nucleus(std::size_t atom, const SplineSample& sample, const SymmetricEigen& eigen) {
+    GridCriticalPoint nucleus;
+    nucleus.kind = CriticalPointKind::nucleus;
+    nucleus.atom = static_cast<long long>(atom);
+    nucleus.position = volume_.atoms[atom].position;
+    describe(nucleus, sample, eigen);
+    nucleus.at_cusp = true;
+    for (double* property : {&nucleus.rho, &nucleus.laplacian, &nucleus.ellipticity, &nucleus.eigenvalues[0],
+                             &nucleus.eigenvalues[1], &nucleus.eigenvalues[2]}) {
+      *property = std::numeric_limits<double>::quiet_NaN();
+    }
+    has_nucleus_[atom] = true;
+    points_.push_back(nucleus);
+  }
+
+  // Any other point, unless it lies closer to a nucleus than the grid
+  // resolves or repeats one kept already. Near an atom without a maximum
+  // (the core of a valence density) the point is the density's own.
   void keep(const Candidate& candidate) {
+    const auto [nucleus, offset] = nearest_atom(candidate.position, true);
+    if (nucleus >= 0 && length(offset) < longest_step_) return;
+    for (const auto& known : points_) {
+      if (known.kind == candidate.kind && length(separation(vec(known.position), candidate.position)) < tolerance_) return;
+    }
     GridCriticalPoint point_found;
     point_found.kind = candidate.kind;
     point_found.position = point(candidate.position);
-    const auto [atom, offset] = nearest_atom(candidate.position);
-    const double distance = atom < 0 ? std::numeric_limits<double>::infinity() : length(offset);
-    if (candidate.kind == CriticalPointKind::nucleus && distance < 1.5 * longest_step_) {
-      // The maximum of an atom stands at the atom, whatever the grid made of its cusp.
-      for (const auto& known : points_) {
-        if (known.kind == CriticalPointKind::nucleus && known.atom == atom) return;
-      }
-      point_found.atom = atom;
-      point_found.position = volume_.atoms[static_cast<std::size_t>(atom)].position;
-    } else if (distance < longest_step_) {
-      return;  // closer to the cusp than the grid resolves
-    } else {
-      for (const auto& known : points_) {
-        if (length(separation(vec(known.position), candidate.position)) < tolerance_) return;
-      }
-    }
     describe(point_found, candidate.sample, candidate.eigen);
     points_.push_back(point_found);
   }
@@ -286,33 +330,35 @@ class Search {
                                                         : std::numeric_limits<double>::quiet_NaN();
   }
 
+  void number_non_nuclear_maxima() {
+    long long next = 0;
+    for (auto& p : points_) {
+      if (p.kind == CriticalPointKind::nucleus && p.atom < 0) {
+        p.non_nuclear_maximum = next++;
+        maxima_.push_back(vec(p.position));
+      }
+    }
+  }
+
   // An atom where the interpolant curves down every way but whose maximum
-  // Newton did not reach (a stalled start) still has its nucleus, with the
-  // interpolant's values at the atom. Where it does not curve down (a
-  // valence-only density with a dip at the core) there is no nucleus, and
-  // the counts say what the grid holds.
+  // Newton did not reach (a stalled start) still has its nucleus. Where it
+  // does not curve down (a valence density with a dip at the core) there is
+  // no nucleus, and the points near the atom are the density's own.
   void add_missing_nuclei() {
     for (std::size_t n = 0; n < volume_.atoms.size(); ++n) {
-      const bool known = std::any_of(points_.begin(), points_.end(), [&](const GridCriticalPoint& p) {
-        return p.kind == CriticalPointKind::nucleus && p.atom == static_cast<long long>(n);
-      });
       const Point3 at = volume_.atoms[n].position;
-      if (known || !spline_.covers(at)) continue;
+      if (has_nucleus_[n] || !spline_.covers(at)) continue;
       const SplineSample sample = spline_.at(at);
       const SymmetricEigen eigen = symmetric_eigen(sample.hessian);
       if (sample.value < settings_.lowest_density || !(eigen.values[2] < 0.0)) continue;
-      GridCriticalPoint nucleus;
-      nucleus.kind = CriticalPointKind::nucleus;
-      nucleus.atom = static_cast<long long>(n);
-      nucleus.position = at;
-      describe(nucleus, sample, eigen);
-      points_.push_back(nucleus);
+      add_nucleus(n, sample, eigen);
     }
   }
 
   // Uphill from the bond point along both directions of the eigenvector of
   // its positive curvature, by midpoint steps along the gradient, until a
-  // path comes within a grid step and a half of an atom.
+  // path comes within a grid step and a half of a nucleus or within a grid
+  // step of a non-nuclear maximum, or stops rising.
   void follow_bond_paths(GridCriticalPoint& bond) const {
     const Vector axis = vec(bond.eigenvectors[2]);
     const double step = shortest_step_ / 2.0;
@@ -320,15 +366,25 @@ class Search {
     for (std::size_t end = 0; end < 2; ++end) {
       Vector x = plus(vec(bond.position), axis, end == 0 ? step : -step);
       bond.path_ends[end] = point(x);
+      double last_value = -std::numeric_limits<double>::infinity();
       for (int n = 0; n < most_steps; ++n) {
-        const auto [atom, offset] = nearest_atom(x);
+        const auto [atom, offset] = nearest_atom(x, true);
         if (atom >= 0 && length(offset) < 1.5 * longest_step_) {
           bond.bonded_atoms[end] = atom;
           bond.path_ends[end] = point(minus(x, offset));
           break;
         }
+        if (const auto [maximum, from_maximum] = nearest_maximum(x); maximum >= 0 && length(from_maximum) < shortest_step_) {
+          bond.bonded_maxima[end] = maximum;
+          bond.path_ends[end] = point(minus(x, from_maximum));
+          break;
+        }
         if (!spline_.covers(point(x))) break;
-        const Vector g1 = spline_.at(point(x)).gradient;
+        const SplineSample here = spline_.at(point(x));
+        // Uphill only: a path that stops rising circles a maximum no point stands for.
+        if (!(here.value > last_value)) break;
+        last_value = here.value;
+        const Vector g1 = here.gradient;
         const double n1 = length(g1);
         if (n1 < 1e-14) break;
         const Vector middle = plus(x, g1, 0.5 * step / n1);
@@ -340,10 +396,65 @@ class Search {
         bond.path_ends[end] = point(x);
       }
     }
-    if (bond.bonded_atoms[1] >= 0 && (bond.bonded_atoms[0] < 0 || bond.bonded_atoms[1] < bond.bonded_atoms[0])) {
+    if (end_rank(bond, 1) < end_rank(bond, 0)) {
       std::swap(bond.bonded_atoms[0], bond.bonded_atoms[1]);
+      std::swap(bond.bonded_maxima[0], bond.bonded_maxima[1]);
       std::swap(bond.path_ends[0], bond.path_ends[1]);
     }
+  }
+
+  // The non-nuclear maximum nearest to x and the vector from it to x.
+  std::pair<long long, Vector> nearest_maximum(const Vector& x) const {
+    long long best = -1;
+    Vector offset{};
+    double best_length = std::numeric_limits<double>::infinity();
+    for (std::size_t n = 0; n < maxima_.size(); ++n) {
+      const Vector d = separation(x, maxima_[n]);
+      const double l = length(d);
+      if (l < best_length) best_length = l, best = static_cast<long long>(n), offset = d;
+    }
+    return {best, offset};
+  }
+
+  // Atoms first, then non-nuclear maxima, then paths that reached neither.
+  static long long end_rank(const GridCriticalPoint& bond, std::size_t end) {
+    constexpr long long maxima_after = 1LL << 40;
+    if (bond.bonded_atoms[end] >= 0) return bond.bonded_atoms[end];
+    if (bond.bonded_maxima[end] >= 0) return maxima_after + bond.bonded_maxima[end];
+    return std::numeric_limits<long long>::max();
+  }
+
+  // Each point once more on the grid of every second point: Newton from
+  // where the point stands, and the change in every property. A point the
+  // coarser grid does not find near it gets that grid's properties at its
+  // position and the coarser step as its position's error.
+  void estimate_errors() {
+    const std::optional<Volume> halved = every_second_point(volume_, spline_);
+    if (!halved) return;
+    TopologySettings coarse_settings = settings_;
+    coarse_settings.estimate_errors = false;
+    const Search coarse(*halved, coarse_settings);
+    parallel_for(points_.size(), settings_.threads, [&](std::size_t n) {
+      GridCriticalPoint& p = points_[n];
+      if (p.at_cusp) return;
+      const std::optional<Candidate> found = coarse.newton(vec(p.position));
+      GridCriticalPoint again = p;
+      double moved = coarse.longest_step_;
+      if (found && found->kind == p.kind && length(separation(found->position, vec(p.position))) <= coarse.longest_step_) {
+        moved = length(separation(found->position, vec(p.position)));
+        describe(again, found->sample, found->eigen);
+      } else if (coarse.spline_.covers(p.position)) {
+        const SplineSample sample = coarse.spline_.at(p.position);
+        describe(again, sample, symmetric_eigen(sample.hessian));
+      } else {
+        return;
+      }
+      p.errors.position = moved / 3.0;
+      p.errors.rho = fine_grid_error(p.rho, again.rho);
+      p.errors.laplacian = fine_grid_error(p.laplacian, again.laplacian);
+      for (std::size_t e = 0; e < 3; ++e) p.errors.eigenvalues[e] = fine_grid_error(p.eigenvalues[e], again.eigenvalues[e]);
+      p.errors.ellipticity = fine_grid_error(p.ellipticity, again.ellipticity);
+    });
   }
 
   void order() {
@@ -355,19 +466,25 @@ class Search {
         if (rank(a) != rank(b)) return rank(a) < rank(b);
         return position_key(a) < position_key(b);
       }
-      if (a.kind == CriticalPointKind::bond && a.bonded_atoms != b.bonded_atoms) return a.bonded_atoms < b.bonded_atoms;
+      if (a.kind == CriticalPointKind::bond) {
+        const auto ends = [](const GridCriticalPoint& p) { return std::make_pair(end_rank(p, 0), end_rank(p, 1)); };
+        if (ends(a) != ends(b)) return ends(a) < ends(b);
+      }
       return position_key(a) < position_key(b);
     });
   }
 
   const Volume& volume_;
   const TopologySettings settings_;
+  const SplineScale scale_;
   const TricubicSpline spline_;
+  std::vector<bool> has_nucleus_;  // per atom
   double shortest_step_ = std::numeric_limits<double>::infinity();
   double longest_step_ = 0.0;
   double tolerance_ = 0.0;
   std::array<Point3, 3> cell_;
   std::vector<GridCriticalPoint> points_;
+  std::vector<Vector> maxima_;     // the non-nuclear maxima, by number
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -165,7 +166,6 @@ std::vector<double> rotation_from_y(const Vec3& d) {
   return {d.z / norm, 0, -d.x / norm, w / norm};
 }
 
-bool has_triangles(const GlbSurface& surface) { return surface.mesh && surface.mesh->triangle_count() > 0; }
 
 // The bytes of the binary chunk, in pieces, in the order of the plan.
 class ChunkStream {
@@ -204,6 +204,27 @@ std::array<float, 3> placed(const GridPlacement& placement, const TriangleMesh& 
 
 // Area-weighted vertex normals of the placed surface; a vertex whose
 // triangles have no area gets +z.
+// The triangles of the mesh whose corners, as written, span an area: where a
+// grid value equals a level, the surface passes through the grid point and
+// the cut leaves triangles collapsed to a line or a point there, which
+// viewers and validators take for faults.
+std::vector<std::uint32_t> triangles_with_area(const GridPlacement& placement, const TriangleMesh& mesh) {
+  std::vector<std::uint32_t> kept;
+  const auto at = [&](std::uint32_t n) {
+    const auto p = placed(placement, mesh, n);
+    return Vec3{p[0], p[1], p[2]};
+  };
+  for (std::size_t t = 0; t < mesh.triangle_count(); ++t) {
+    if (mesh.i[t] >= mesh.vertex_count() || mesh.j[t] >= mesh.vertex_count() || mesh.k[t] >= mesh.vertex_count()) {
+      kept.push_back(static_cast<std::uint32_t>(t));  // refused by the caller
+      continue;
+    }
+    const Vec3 a = at(mesh.i[t]), b = at(mesh.j[t]), c = at(mesh.k[t]);
+    if (length(cross(b - a, c - a)) > 0) kept.push_back(static_cast<std::uint32_t>(t));
+  }
+  return kept;
+}
+
 std::vector<float> vertex_normals(const GridPlacement& placement, const TriangleMesh& mesh) {
   std::vector<Vec3> sums(mesh.vertex_count());
   const auto at = [&](std::uint32_t n) {
@@ -241,6 +262,12 @@ std::string le32(std::uint32_t value) {
 
 }  // namespace
 
+std::string glb_surface_name(double level) {
+  char text[40];
+  std::snprintf(text, sizeof text, "surface %.6g", level);
+  return text;
+}
+
 void write_glb_file(const std::string& file, const GlbScene& scene) {
   tinygltf::Model model;
   model.asset.version = "2.0";
@@ -249,12 +276,19 @@ void write_glb_file(const std::string& file, const GlbScene& scene) {
   std::vector<int> top;
 
   std::vector<const GlbSurface*> surfaces;
+  std::vector<std::vector<std::uint32_t>> surface_triangles;  // of each surface, those with an area
   for (const GlbSurface& surface : scene.surfaces) {
-    if (has_triangles(surface)) surfaces.push_back(&surface);
+    if (!surface.mesh) continue;
+    std::vector<std::uint32_t> triangles = triangles_with_area(scene.placement, *surface.mesh);
+    if (triangles.empty()) continue;
+    surfaces.push_back(&surface);
+    surface_triangles.push_back(std::move(triangles));
   }
   std::vector<int> surface_nodes;
-  for (const GlbSurface* surface : surfaces) {
+  for (std::size_t s = 0; s < surfaces.size(); ++s) {
+    const GlbSurface* surface = surfaces[s];
     const TriangleMesh& mesh = *surface->mesh;
+    const std::size_t triangles = surface_triangles[s].size();
     const std::size_t vertices = mesh.vertex_count();
     if (mesh.y.size() != vertices || mesh.z.size() != vertices || mesh.value.size() != vertices ||
         mesh.j.size() != mesh.i.size() || mesh.k.size() != mesh.i.size()) {
@@ -283,8 +317,8 @@ void write_glb_file(const std::string& file, const GlbScene& scene) {
                                            TINYGLTF_COMPONENT_TYPE_FLOAT, vertices, TINYGLTF_TYPE_VEC3);
     }
     const int indices =
-        add_accessor(model, plan.view(model, 12 * mesh.triangle_count(), TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER),
-                     TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT, 3 * mesh.triangle_count(), TINYGLTF_TYPE_SCALAR);
+        add_accessor(model, plan.view(model, 12 * triangles, TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER),
+                     TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT, 3 * triangles, TINYGLTF_TYPE_SCALAR);
     const int material = add_material(model, surface->name, linear_colour(surface->colour, surface->opacity),
                                       surface->opacity < 1, true);
     tinygltf::Node node;
@@ -364,6 +398,16 @@ void write_glb_file(const std::string& file, const GlbScene& scene) {
     top.push_back(add_group(model, "bond paths", children));
   }
   tinygltf::Scene gltf_scene;
+  gltf_scene.name = scene.name;
+  if (!top.empty()) {
+    // glTF's up is +Y, chemistry's z: one right-handed quarter turn about x
+    // (x, y, z) -> (x, z, -y) stands the scene up in every viewer.
+    tinygltf::Node up;
+    up.name = z_up_node_name;
+    up.children = top;
+    up.rotation = {-std::sqrt(0.5), 0.0, 0.0, std::sqrt(0.5)};
+    top = {add_node(model, up)};
+  }
   gltf_scene.nodes = top;
   model.scenes.push_back(gltf_scene);
   model.defaultScene = 0;
@@ -391,7 +435,8 @@ void write_glb_file(const std::string& file, const GlbScene& scene) {
   out.write(json_chunk);
   if (plan.size() > 0) out.write(le32(static_cast<std::uint32_t>(plan.size())) + std::string("BIN\0", 4));
   ChunkStream bin(out);
-  for (const GlbSurface* surface : surfaces) {
+  for (std::size_t s = 0; s < surfaces.size(); ++s) {
+    const GlbSurface* surface = surfaces[s];
     const TriangleMesh& mesh = *surface->mesh;
     for (std::size_t n = 0; n < mesh.vertex_count(); ++n) {
       for (const float coordinate : placed(scene.placement, mesh, n)) bin.put(coordinate);
@@ -406,7 +451,7 @@ void write_glb_file(const std::string& file, const GlbScene& scene) {
         }
       }
     }
-    for (std::size_t t = 0; t < mesh.triangle_count(); ++t) {
+    for (const std::uint32_t t : surface_triangles[s]) {
       bin.put(mesh.i[t]);
       bin.put(mesh.j[t]);
       bin.put(mesh.k[t]);

@@ -29,6 +29,11 @@ struct GridPlacement {
   }
 };
 
+// The node and material name of the surface at `level`, the level in %.6g
+// as a viewer's outliner shows it: "surface 0.23", not the shortest text
+// that reads back, "surface 0.22999999999999998".
+std::string glb_surface_name(double level);
+
 struct GlbSurface {
   std::string name;                   // the node, the mesh and the material
   const TriangleMesh* mesh = nullptr;  // grid units; referred to, not copied
@@ -63,13 +68,20 @@ struct GlbSphereGroup {
   std::vector<GlbSphereKind> kinds;
 };
 
+// The one node at the top of the scene: it turns chemistry's z up into
+// glTF's +Y up, (x, y, z) -> (x, z, -y), a right-handed quarter turn about x;
+// everything below it is in the frame of the positions given.
+inline constexpr const char* z_up_node_name = "z up";
+
 struct GlbScene {
   std::string generator;  // the asset's generator: program and version
+  std::string name;       // of the glTF scene: what the surfaces show, in what unit
   GridPlacement placement;  // of the surfaces' vertices
   double value_min = 0, value_max = 1;
   // The colours by value, from value_min (0) to value_max (1).
   Rgb (*colour_scale)(double fraction) = viridis_colour;
-  // Surfaces without triangles are left out: glTF has no empty mesh.
+  // Triangles without area are left out, and so are surfaces without any:
+  // glTF has no empty mesh.
   std::vector<GlbSurface> surfaces;
   std::vector<GlbSphereGroup> sphere_groups;  // groups without spheres are left out
   std::string cylinder_material = "bond path";

@@ -7,7 +7,7 @@
 #include <array>
 
 #include "figures/meshes/triangle_mesh.h"
-#include "readers/critical_point_tables.h"
+#include "base/point3.h"
 
 namespace nerovix {
 

@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "figures/meshes/grid_frame.h"
-#include "readers/slice_volume.h"
 
 namespace nerovix {
 
@@ -21,10 +20,6 @@ struct VolumeGrid {
   std::span<const double> values;
   std::optional<GridFrame> frame{};
 };
-
-inline VolumeGrid volume_grid_of(const SliceVolume& volume) {
-  return {volume.nptx, volume.npty, volume.layer_count, volume.tabela_inicial};
-}
 
 // Fails, naming `stage`, when the counts are not positive or do not multiply
 // to the number of values.

@@ -19,6 +19,7 @@
 #include "readers/volume_file.h"
 #include "readers/xsf_reader.h"
 #include "run/volume_file_exports.h"
+#include "figures/formats/glb_scene.h"
 #include "support/glb_read_back.h"
 #include "support/page_json.h"
 #include "support/png_pixels.h"
@@ -278,7 +279,8 @@ TEST(VolumeFileExports, TheGlbSceneHoldsThePagesMeshesInAngstrom) {
     if (trace["type"] == "mesh3d") {
       const std::vector<double> x = typed_array_values(trace["x"]);
       if (x.empty()) continue;  // glTF has no empty mesh
-      const std::string name = trace["name"] == "caps" ? "caps" : "surface " + trace["name"].get<std::string>();
+      const std::string name =
+          trace["name"] == "caps" ? "caps" : nerovix::glb_surface_name(std::stod(trace["name"].get<std::string>()));
       surfaces.push_back(name);
       SCOPED_TRACE(name);
       const std::vector<double> y = typed_array_values(trace["y"]), z = typed_array_values(trace["z"]);
@@ -442,7 +444,7 @@ TEST(VolumeFileExports, TheGlbSceneTakesTheSignedColoursOfThePage) {
     const std::string level = trace["name"];
     bool found = false;
     for (const auto& material : back.document["materials"]) {
-      if (material["name"] != "surface " + level) continue;
+      if (material["name"] != nerovix::glb_surface_name(std::stod(level))) continue;
       found = true;
       const std::vector<double> factor = material["pbrMetallicRoughness"]["baseColorFactor"];
       const std::vector<double> expected = linear(std::stod(level));

@@ -114,13 +114,13 @@ TEST(VolumeFileOutputs, AMismatchedGridIsRefusedNamingWhatDiffersAndNothingIsWri
   const struct {
     std::string shown, other, message;
   } cases[] = {
-      {"ab.cube", "counts.cube", "/counts.cube: subtraction: its grid has 7 x 6 x 9 points, but that of " + d +
+      {"ab.cube", "counts.cube", "/counts.cube: --subtract: its grid has 7 x 6 x 9 points, but that of " + d +
                                      "ab.cube has 7 x 6 x 8"},
-      {"ab.cube", "axis.cube", "/axis.cube: subtraction: axis 3 of its grid steps ("},
-      {"ab.cube", "origin.cube", "/origin.cube: subtraction: its grid starts at ("},
-      {"CHGCAR_AB", "box.cube", "/box.cube: subtraction: its grid is a box, not a periodic cell, but that of " + d +
+      {"ab.cube", "axis.cube", "/axis.cube: --subtract: axis 3 of its grid steps ("},
+      {"ab.cube", "origin.cube", "/origin.cube: --subtract: its grid starts at ("},
+      {"CHGCAR_AB", "box.cube", "/box.cube: --subtract: its grid is a box, but that of " + d +
                                     "CHGCAR_AB is one periodic cell"},
-      {"box.cube", "CHGCAR_A", "/CHGCAR_A: subtraction: its grid is one periodic cell, but that of " + d +
+      {"box.cube", "CHGCAR_A", "/CHGCAR_A: --subtract: its grid is one periodic cell, but that of " + d +
                                    "box.cube is a box"},
   };
   for (const auto& c : cases) {

@@ -9,6 +9,7 @@
 
 #include "../figures/workbook/workbook_read_back.h"
 #include "figures/colours/signed_colours.h"
+#include "base/text_lines.h"
 #include "readers/cube_reader.h"
 #include "support/page_json.h"
 #include "support/psi4_density.h"
@@ -85,8 +86,19 @@ TEST(Volume, WaterFromPsi4DrawsItsDensityWithItsBondPoints) {
   const auto result =
       run_program(viewer_program(), view_of(cube, {"--atoms", "--bcps", "--bond-paths", "--meshes", "--html"}));
   ASSERT_EQ(result.exit_status, 0) << result.err;
-  EXPECT_EQ(result.err,
-            "nerovix-viewer: water.cube: 3 nuclei, 2 bond, 0 ring and 0 cage critical points on the grid\n");
+  // The counts, the note on the cusps, and each bond point with the digits
+  // its grid error allows: ρ to 4 digits, ∇²ρ to 2 or 3.
+  const std::vector<std::string_view> told = nerovix::split_lines(result.err);
+  ASSERT_EQ(told.size(), 4u) << result.err;
+  EXPECT_EQ(told[0], "nerovix-viewer: water.cube: 3 nuclei, 2 bond, 0 ring and 0 cage critical points on the grid");
+  EXPECT_EQ(told[1],
+            "nerovix-viewer: water.cube: the properties at 3 nuclei are left empty: no grid resolves the density's cusp "
+            "there");
+  for (const auto& [line, ends] : {std::pair{told[2], "BCP1 O-1 H-2"}, std::pair{told[3], "BCP2 O-1 H-3"}}) {
+    EXPECT_EQ(line.rfind(std::string("nerovix-viewer: water.cube: ") + ends + ": rho 0.377", 0), 0u) << line;
+    EXPECT_NE(line.find(" ± 0.000"), std::string::npos) << line;
+    EXPECT_NE(line.find(", laplacian -2.9"), std::string::npos) << line;
+  }
   EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"plotly.min.js", "water.cube", "water.html"}));
 
   const nlohmann::json figure = figure_json_of_page(read_file(dir.path() + "/water.html"));
@@ -150,8 +162,12 @@ TEST(Volume, TheReportHoldsTheAtomsThePointsAndTheirEigenvalues) {
 
   const ReadSheet& properties = sheets[3];
   const std::vector<std::string> header = {text(properties, "B1"), text(properties, "C1"), text(properties, "D1"),
-                                           text(properties, "E1"), text(properties, "F1"), text(properties, "G1")};
-  EXPECT_EQ(header, (std::vector<std::string>{"ELEM1", "ELEM2", "BCP_ELEM", "LAP", "RHO", "(empty)"}));
+                                           text(properties, "E1"), text(properties, "F1"), text(properties, "G1"),
+                                           text(properties, "H1"), text(properties, "I1")};
+  EXPECT_EQ(header, (std::vector<std::string>{"ELEM1", "ELEM2", "BCP_ELEM", "LAP", "RHO", "LAP_ERROR", "RHO_ERROR",
+                                              "(empty)"}));
+  EXPECT_GT(properties.cells.at("H2").number(), 0.0);  // the grid's error in ρ
+  EXPECT_LT(properties.cells.at("H2").number(), 1e-3);
   EXPECT_EQ(text(properties, "B2") + " " + text(properties, "C2") + " " + text(properties, "D2"), "O-1 H-2 O-H");
   EXPECT_EQ(text(properties, "C3"), "H-3");
   const double rho = properties.cells.at("F2").number();
@@ -161,17 +177,23 @@ TEST(Volume, TheReportHoldsTheAtomsThePointsAndTheirEigenvalues) {
 
   EXPECT_EQ(text(sheets[4], "A1") + text(sheets[5], "A1"), "(empty)(empty)");  // no ring, no cage
   const ReadSheet& eigenvalues = sheets[6];
-  EXPECT_EQ(text(eigenvalues, "B1") + " " + text(eigenvalues, "F1") + " " + text(eigenvalues, "G1") + " " +
-                text(eigenvalues, "H1") + " " + text(eigenvalues, "I1"),
-            "TYPE LAMBDA1 LAMBDA2 LAMBDA3 ELLIPTICITY");
+  std::string header_row;
+  for (const char* column : {"B", "C", "G", "H", "I", "J", "K", "M", "R", "T"}) {
+    header_row += text(eigenvalues, std::string(column) + "1") + " ";
+  }
+  EXPECT_EQ(header_row, "TYPE NAME LAMBDA1 LAMBDA2 LAMBDA3 ELLIPTICITY RHO POSITION_ERROR_ANGSTROM RHO_ERROR NOTE ");
   const std::vector<std::string> types = {text(eigenvalues, "B2"), text(eigenvalues, "B3"), text(eigenvalues, "B4"),
                                           text(eigenvalues, "B5"), text(eigenvalues, "B6"), text(eigenvalues, "B7")};
   EXPECT_EQ(types, (std::vector<std::string>{"(3,-3)", "(3,-3)", "(3,-3)", "(3,-1)", "(3,-1)", "(empty)"}));
-  EXPECT_EQ(text(eigenvalues, "I2"), "(empty)");  // a nucleus has no ellipticity
-  const double l1 = eigenvalues.cells.at("F5").number(), l2 = eigenvalues.cells.at("G5").number();
+  EXPECT_EQ(text(eigenvalues, "C2") + " " + text(eigenvalues, "C5"), "O-1 BCP1");
+  // A nucleus's cusp: its properties empty, and why.
+  EXPECT_EQ(text(eigenvalues, "G2") + text(eigenvalues, "J2") + text(eigenvalues, "K2"), "(empty)(empty)(empty)");
+  EXPECT_EQ(text(eigenvalues, "T2"), "at a nucleus: no grid resolves the cusp");
+  const double l1 = eigenvalues.cells.at("G5").number(), l2 = eigenvalues.cells.at("H5").number();
   EXPECT_LT(l1, 0.0);
-  EXPECT_GT(eigenvalues.cells.at("H5").number(), 0.0);
-  EXPECT_NEAR(eigenvalues.cells.at("I5").number(), l1 / l2 - 1, 1e-12);
+  EXPECT_GT(eigenvalues.cells.at("I5").number(), 0.0);
+  EXPECT_GT(eigenvalues.cells.at("Q5").number(), 0.0);  // the ellipticity's error
+  EXPECT_NEAR(eigenvalues.cells.at("J5").number(), l1 / l2 - 1, 1e-12);
 }
 
 TEST(Volume, OptionsThatNeedAProjectAreRefused) {

@@ -1,6 +1,7 @@
 // The critical point search on a 200 x 200 x 200 grid: the stand-in's
 // promolecular density of benzene sampled over its box (0.09 bohr steps),
-// on all cores and on one. The target is under 5 s on all cores.
+// on all cores and on one, with the error estimates and without. The target
+// is under 5 s on all cores.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -44,6 +45,7 @@ void search(benchmark::State& state) {
   const nerovix::Volume& volume = benzene_grid();
   nerovix::TopologySettings settings;
   settings.threads = static_cast<unsigned>(state.range(0));
+  settings.estimate_errors = state.range(1) != 0;
   nerovix::GridTopology topology;
   for (auto _ : state) {
     topology = nerovix::find_critical_points(volume, settings);
@@ -57,7 +59,8 @@ void search(benchmark::State& state) {
 
 }  // namespace
 
-// 0: every hardware thread.
-BENCHMARK(search)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+// Threads (0: every hardware thread), and with or without the error
+// estimates of the grid of every second point.
+BENCHMARK(search)->Args({0, 1})->Args({1, 1})->Args({0, 0})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 BENCHMARK_MAIN();

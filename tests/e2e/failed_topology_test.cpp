@@ -79,7 +79,7 @@ TEST(FailedTopology, AFort9TheProgramRejectsFailsTheSetUp) {
             std::string::npos)
       << result.err;
   expect_failed_topology_left(local);
-  fs::remove_all(local + "/trho");  // it holds the copy of the rejected fort.9
+  // The mended fort.9 is all it takes: the topology runs on a fresh copy.
   fs::copy_file(NEROVIX_SOURCE_DIR "/examples/water/fort.9", local + "/fort.9", fs::copy_options::overwrite_existing);
   expect_a_mended_set_up_runs_again(local);
 }

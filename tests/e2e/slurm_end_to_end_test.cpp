@@ -4,7 +4,9 @@
 // `view` on the result.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <future>
 #include <set>
 
 #include "base/slice_numbers.h"
@@ -204,4 +206,40 @@ TEST(SlurmEndToEnd, ARejectedSubmissionFailsTheSetUpWithSlurmsOwnMessage) {
   for (std::size_t slice = 0; slice < 21; ++slice) {
     EXPECT_EQ(lines[6 + slice], slice_directory_name(static_cast<long long>(slice) * 5) + " not-started");
   }
+}
+
+// sbatch reads "%" and "\" in a log's path as patterns, the job's working
+// directory included; the task logs are opened by the script, so a project
+// under "pct%j" and "back\slash" runs and logs like any other. `status
+// --wait` started while the whole array is pending waits for it.
+TEST(SlurmEndToEnd, PatternsInTheProjectsPathAndAWaitOnAPendingArray) {
+  SKIP_WITHOUT_SLURM();
+  SlurmCluster cluster;
+  TempDir dir;
+  const std::string local = copy_example(dir, "benzene", "pct%j back\\slash 5%Fe");
+  const std::string bin = dir.path() + "/bin";
+  dir.write("bin/properties",
+            "#!/bin/sh\n"
+            "case \"$PWD\" in\n"
+            "  */slice035) echo 'out of patience' >&2; exit 2 ;;\n"
+            "esac\n"
+            "exec '" + stand_in_directory + "/properties'\n");
+  fs::permissions(bin + "/properties", fs::perms::owner_all);
+
+  set_partition(cluster, "DOWN");
+  const auto setup = set_up(cluster, local, bin);
+  ASSERT_EQ(setup.exit_status, 0) << setup.err << cluster.diagnostics();
+  const std::string project = local + "/pl2d_20_1_on slurm";
+
+  auto waited = std::async(std::launch::async, [&] { return run_program(viewer_program(), {"status", project, "--wait"}); });
+  EXPECT_EQ(waited.wait_for(std::chrono::seconds(5)), std::future_status::timeout)
+      << "status --wait ended while the array was pending";
+  set_partition(cluster, "UP");
+  const auto result = waited.get();
+  EXPECT_EQ(result.exit_status, 1) << result.out << result.err << cluster.diagnostics();
+  EXPECT_NE(result.out.find("  last lines of map-run-logs/task-7.log:\n    | out of patience\n"), std::string::npos)
+      << result.out;
+  EXPECT_NE(result.out.find("21 slices: 20 done, 1 failed, 0 running, 0 waiting\n"), std::string::npos) << result.out;
+  EXPECT_TRUE(fs::is_regular_file(project + "/map-run-logs/task-0.log"));
+  EXPECT_NE(read_file(project + "/slice100/pl2d.out").find("PL2D RUN COMPLETE"), std::string::npos);
 }

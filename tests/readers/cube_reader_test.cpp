@@ -71,18 +71,43 @@ TEST(CubeReader, GeneralAxesInAngstromBecomeBohr) {
   EXPECT_EQ(v.at(1, 2, 3), 23.0);
 }
 
-TEST(CubeReader, OneOrbitalIsReadAndSeveralAreRefused) {
+TEST(CubeReader, OneOrbitalIsRead) {
   const Volume one = read_cube(cube_of("   -3   0.0 0.0 0.0", orthogonal_axes, water_atoms, "    1    5\n"), "mo.cube");
   EXPECT_EQ(one.orbital, 5);
+  EXPECT_EQ(one.quantity, VolumeQuantity::orbital);
   EXPECT_EQ(one.atoms.size(), 3u);
   EXPECT_EQ(one.at(0, 0, 1), 1.0);
   // The orbital list may share its line with the first values.
   const Volume same_line =
       read_cube(cube_of("   -3   0.0 0.0 0.0", orthogonal_axes, water_atoms, "    1    5 "), "mo.cube");
   EXPECT_EQ(same_line.at(1, 2, 3), 23.0);
-  EXPECT_EQ(failure_of([&] { read_cube(cube_of("   -3   0.0 0.0 0.0", orthogonal_axes, water_atoms, "    2    5    6\n"), "mo.cube"); }),
-            "mo.cube, line 10: field 1 (orbital count) lists 2 orbitals; a volume holds one field, so only a cube of one "
-            "orbital can be read");
+}
+
+// Two orbitals, 5 and 6: the file's values alternate between them, point by
+// point; 12 points of 2 x 2 x 3, so value n of the file belongs to orbital
+// 5 + n % 2 at point n / 2 (third axis fastest).
+TEST(CubeReader, SeveralOrbitalsAreChosenByPlaceOrNumber) {
+  std::string text = " mo\n two orbitals\n   -1 0 0 0\n    2 0.5 0 0\n    2 0 0.5 0\n    3 0 0 0.5\n"
+                     "  8  8.0  0.0  0.0  0.0\n    2    5    6\n";
+  for (int n = 0; n < 24; ++n) text += std::to_string(n) + ".0" + (n % 6 == 5 ? "\n" : " ");
+  const auto expect_orbital = [](const Volume& v, long long orbital, int offset) {
+    EXPECT_EQ(v.orbital, orbital);
+    for (long long i = 0; i < 2; ++i) {
+      for (long long j = 0; j < 2; ++j) {
+        for (long long k = 0; k < 3; ++k) EXPECT_EQ(v.at(i, j, k), 2.0 * static_cast<double>(k + 3 * (j + 2 * i)) + offset);
+      }
+    }
+  };
+  expect_orbital(read_cube(text, "mo.cube"), 5, 0);
+  expect_orbital(read_cube(text, "mo.cube", {.block = 2}), 6, 1);
+  expect_orbital(read_cube(text, "mo.cube", {.orbital = 6}), 6, 1);
+  EXPECT_EQ(failure_of([&] { read_cube(text, "mo.cube", {.block = 3}); }),
+            "mo.cube, line 8: lists 2 orbitals (5, 6), so no block 3");
+  EXPECT_EQ(failure_of([&] { read_cube(text, "mo.cube", {.orbital = 7}); }),
+            "mo.cube, line 8: lists the orbitals 5, 6, not orbital 7");
+  const std::string density = cube_of("    3   -1.0  -2.0  -3.0", orthogonal_axes, water_atoms);
+  EXPECT_EQ(failure_of([&] { read_cube(density, "c.cube", {.block = 2}); }),
+            "c.cube, line 10: holds one grid, not 2 (only a cube of several orbitals holds more)");
 }
 
 TEST(CubeReader, CrlfLineEndsReadAsLineFeeds) {
@@ -135,12 +160,20 @@ TEST(CubeReader, ReadsAFileByPath) {
 
 TEST(VolumeFormat, IsToldByTheFileName) {
   const std::pair<const char*, std::optional<VolumeFormat>> cases[] = {
-      {"water.cube", VolumeFormat::cube},   {"dir.x/W.CUB", VolumeFormat::cube}, {"mgo.xsf", VolumeFormat::xsf},
-      {"run/CHGCAR", VolumeFormat::vasp},   {"CHG", VolumeFormat::vasp},         {"CHGCAR_relaxed", VolumeFormat::vasp},
-      {"CHGCAR.gz", std::nullopt},          {"chgcar", std::nullopt},            {".cube", std::nullopt},
-      {"water.cube/project", std::nullopt}, {"pl2d_20_1_x", std::nullopt},
+      {"water.cube", VolumeFormat::cube},   {"dir.x/W.CUB", VolumeFormat::cube},   {"mgo.xsf", VolumeFormat::xsf},
+      {"water.cube.gz", VolumeFormat::cube}, {"mgo.XSF.gz", VolumeFormat::xsf},
+      {"run/CHGCAR", VolumeFormat::vasp},   {"CHG", VolumeFormat::vasp},           {"CHGCAR_relaxed", VolumeFormat::vasp},
+      {"CHGCAR.gz", VolumeFormat::vasp},    {"AECCAR0", VolumeFormat::vasp},       {"AECCAR1", VolumeFormat::vasp},
+      {"AECCAR2", VolumeFormat::vasp},      {"PARCHG", VolumeFormat::vasp},        {"ELFCAR", VolumeFormat::vasp},
+      {"LOCPOT", VolumeFormat::vasp},       {"Fe3O4.CHGCAR", VolumeFormat::vasp},  {"mgo_AECCAR2.gz", VolumeFormat::vasp},
+      {"si-LOCPOT", VolumeFormat::vasp},    {"relaxed.vasp", VolumeFormat::vasp},  {"cell.VASP", VolumeFormat::vasp},
+      {"chgcar", std::nullopt},             {".cube", std::nullopt},               {"MYCHGCAR", std::nullopt},
+      {"water.cube/project", std::nullopt}, {"pl2d_20_1_x", std::nullopt},         {"notes.gz", std::nullopt},
   };
   for (const auto& [name, format] : cases) EXPECT_EQ(volume_format_of(name), format) << name;
   EXPECT_EQ(failure_of([] { read_volume_file("notes.txt"); }),
-            "notes.txt: is not named as a volume file (.cube, .cub, .xsf, or CHGCAR or CHG)");
+            "notes.txt: is not named as a volume file: view takes a project directory or a Gaussian cube file "
+            "(.cube, .cub), an XSF file (.xsf) or a file of VASP's volume family (CHGCAR, CHG, AECCAR0/1/2, PARCHG, "
+            "ELFCAR, LOCPOT, *.vasp, or a name holding one, such as NAME.CHGCAR), each also gzip-compressed (.gz); "
+            "--format cube|xsf|vasp says which");
 }

@@ -112,3 +112,42 @@ TEST(XsfReader, BadFilesFailNamingFileLineAndField) {
     EXPECT_EQ(message.substr(0, c.message.size()), c.message) << message;
   }
 }
+
+// Two datagrids in one block and a third in a block of its own: counted in
+// order across blocks; the second holds 100 + n.
+TEST(XsfReader, TheBlockPicksADatagridInFileOrder) {
+  std::string second = grid_block();
+  second.replace(second.find("BEGIN_DATAGRID_3D_rho"), 21, "BEGIN_DATAGRID_3D_spin");
+  std::string values;
+  for (int n = 0; n < 18; ++n) values += " " + std::to_string(100 + n) + (n % 5 == 4 ? "\n" : "");
+  const std::size_t first_value = second.find(" 0 1 2");
+  second.replace(first_value, second.find("\n END_DATAGRID_3D") - first_value, values);
+  // One block of the two grids: the second block's grid lines inside the first's.
+  const std::string both = grid_block().substr(0, grid_block().find("END_BLOCK")) +
+                           second.substr(second.find(" BEGIN_DATAGRID")) + grid_block();
+  const Volume rho = read_xsf(crystal_structure + both, "two.xsf");
+  const Volume spin = read_xsf(crystal_structure + both, "two.xsf", {.block = 2});
+  EXPECT_EQ(rho.title, "BEGIN_DATAGRID_3D_rho");
+  EXPECT_EQ(spin.title, "BEGIN_DATAGRID_3D_spin");
+  EXPECT_TRUE(spin.periodic);
+  EXPECT_EQ(spin.at(1, 1, 0), 104.0);
+  EXPECT_EQ(read_xsf(crystal_structure + both, "two.xsf", {.block = 3}).at(1, 1, 0), 4.0);
+  EXPECT_EQ(failure_of([&] { read_xsf(crystal_structure + both, "two.xsf", {.block = 4}); }),
+            "two.xsf: holds 3 datagrids (BEGIN_DATAGRID_3D_rho, BEGIN_DATAGRID_3D_spin, BEGIN_DATAGRID_3D_rho), so no "
+            "block 4");
+}
+
+// ASE writes a periodic grid of n points with spans of the cell × (n + 1)/n.
+TEST(XsfReader, ACrystalGridSpanningTheCellTimesNPlusOneOverNIsTheCellOfItsPoints) {
+  std::string grid = grid_block("2.666667 0.0 0.0");
+  grid.replace(grid.find("  0.0 2.0 0.0"), 13, "  0.0 2.666667 0.0");
+  grid.replace(grid.find("  0.0 0.0 1.0"), 13, "  0.0 0.0 1.5");
+  const Volume v = read_xsf(crystal_structure + grid, "ase.xsf");
+  EXPECT_TRUE(v.periodic);
+  EXPECT_EQ(v.counts, (std::array<long long, 3>{3, 3, 2}));
+  EXPECT_DOUBLE_EQ(v.steps[0].x, 2.0 / 3.0 / bohr_to_ang);
+  EXPECT_DOUBLE_EQ(v.steps[2].z, 0.5 / bohr_to_ang);
+  EXPECT_EQ(v.at(2, 2, 1), 17.0);
+  // Neither the cell nor the cell × (n + 1)/n: a box.
+  EXPECT_FALSE(read_xsf(crystal_structure + grid_block("2.5 0.0 0.0"), "box.xsf").periodic);
+}

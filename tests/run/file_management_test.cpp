@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -128,7 +129,9 @@ TEST(FileManagement, RunsTheTopologyFirstAndWaitsThenStartsEveryMapRunInOrder) {
   EXPECT_EQ(topology.start.executable, f.properties + "/properties");
   EXPECT_EQ(topology.start.working_directory, f.local + "/trho");
   EXPECT_EQ(topology.start.input_file, f.local + "/trho/trho.inp");
-  EXPECT_EQ(topology.start.output_file, f.local + "/trho/trho.out");
+  // The output takes its name trho.out only once it is whole: until then
+  // it is a file of its own beside trho/, which no copy of trho/ takes.
+  EXPECT_TRUE(topology.start.output_file.starts_with(f.local + "/.trho.out.")) << topology.start.output_file;
   EXPECT_TRUE(topology.input_existed);
   EXPECT_TRUE(topology.start.arguments.empty());
 
@@ -269,8 +272,8 @@ TEST(FileManagement, ExistingTopologyFilesAreUsedUnchanged) {
   f.set_up();
   EXPECT_EQ(read_file(f.local + "/trho/trho.inp"), "TOPO\nTRHO\nmine\nEND\n");
   EXPECT_EQ(read_file(f.local + "/pl2d_20_1_test/trho/trho.inp"), "TOPO\nTRHO\nmine\nEND\n");
-  // trho/ existed, so nothing was copied into it.
-  EXPECT_FALSE(fs::exists(f.local + "/trho/fort.9"));
+  // The topology ran, so on a copy of fort.9 as it is now.
+  EXPECT_EQ(read_file(f.local + "/trho/fort.9"), "wavefunction\n");
 
   SetupFixture g;
   g.dir.write("MgO/trho/trho.out", small_molecule().text());
@@ -283,11 +286,13 @@ TEST(FileManagement, ExistingTopologyFilesAreUsedUnchanged) {
   EXPECT_EQ(notes.str(), "");
 }
 
-// An earlier output the atom table reader cannot read (an empty one left by
-// a run that never started, one cut short) is moved aside and run again.
+// An earlier output the readers cannot read whole (an empty one left by a
+// run that never started, one cut short, even after its atoms) is moved
+// aside and run again.
 TEST(FileManagement, AnUnreadableEarlierTopologyOutputIsMovedAsideAndRunAgain) {
   const std::string whole = small_molecule().text();
-  for (const std::string& earlier : {std::string(), whole.substr(0, whole.find("N. OF ATOMS")), std::string("x\n")}) {
+  for (const std::string& earlier : {std::string(), whole.substr(0, whole.find("N. OF ATOMS")), std::string("x\n"),
+                                     whole.substr(0, whole.find(" CP TYPE"))}) {
     SCOPED_TRACE(earlier);
     SetupFixture f;
     f.dir.write("MgO/trho/trho.out", earlier);
@@ -335,6 +340,13 @@ TEST(FileManagement, ATopologyRunIsJudgedByHowItEndedAndByItsOutput) {
        "the topology run in TRHO ended with exit status 1 and left an output that cannot be read: TRHO/trho.out: "
        "no line holds the atom count (\"N. OF ATOMS PER CELL\"); its output is kept as TRHO/trho.out.failed and no "
        "project is made; its last lines:\n  | ERROR: fort.9 is no wavefunction",
+       ""},
+      {"exit 3, cut short after the atoms", ended(K::exited, 3), readable.substr(0, readable.find(" CP TYPE")),
+       "the topology run in TRHO ended with exit status 3 and left an output that cannot be read: TRHO/trho.out",
+       ""},
+      {"exit 0, cut short in the critical point list", ended(K::exited, 0),
+       readable.substr(0, readable.find("  2  0.26459")),
+       "the topology run in TRHO ended with exit status 0 and left an output that cannot be read: TRHO/trho.out",
        ""},
       {"exit 0, empty", ended(K::exited, 0), "",
        "the topology run in TRHO ended with exit status 0 and left an output that cannot be read: TRHO/trho.out: "
@@ -480,9 +492,13 @@ TEST(FileManagement, FailuresAfterTheProjectDirectory) {
     fs::remove(f.local + "/fort.9");
     EXPECT_NE(failure_of([&] { f.set_up(); }).find("/MgO/fort.9 is not an existing file"), std::string::npos);
     std::vector<std::string> expected = {".cont.txt", ".nerovix.lock", "trho/", "trho/fort.9", "trho/trho.inp",
-                                         "trho/trho.out"};
+                                         "trho/trho.out", "pl2d_20_1_test/.map-runs"};
     EXPECT_EQ(f.tree(), sorted(joined(expected, project_entries("pl2d_20_1_test", every(5), {}))));
     EXPECT_TRUE(f.launcher.starts.empty());
+    // The record says no run was started.
+    const auto record = read_map_run_record(f.local + "/pl2d_20_1_test");
+    ASSERT_TRUE(record.has_value());
+    for (const auto& launch : record->slices) EXPECT_EQ(launch.kind, SliceLaunch::Kind::not_started) << launch.slice;
   }
   {
     SCOPED_TRACE("properties unset when the first map run is due");
@@ -494,18 +510,19 @@ TEST(FileManagement, FailuresAfterTheProjectDirectory) {
     auto expected = sorted(joined(joined({".cont.txt", ".nerovix.lock", "fort.9"}, complete_trho),
                                   project_entries("pl2d_20_1_test", every(5), {"fort.9"})));
     expected.push_back("pl2d_20_1_test/slice000/pl2d.inp");
+    expected.push_back("pl2d_20_1_test/.map-runs");
     EXPECT_EQ(f.tree(), sorted(expected));
     EXPECT_TRUE(f.launcher.starts.empty());
   }
 }
 
-TEST(FileManagement, AnEmptyTrhoLeftByAFailedCopyIsReusedWithoutFort9) {
+TEST(FileManagement, AnEmptyTrhoLeftByAFailedCopyGetsFort9WhenTheTopologyRuns) {
   SetupFixture f;
   fs::remove(f.local + "/fort.9");
   EXPECT_EQ(failure_of([&] { f.set_up(); }), "cannot copy " + f.local + "/fort.9 to " + f.local + "/trho/fort.9: " + f.local + "/fort.9 is not an existing file");
   f.dir.write("MgO/fort.9", "wavefunction\n");
   f.set_up();
-  EXPECT_FALSE(fs::exists(f.local + "/trho/fort.9"));
+  EXPECT_EQ(read_file(f.local + "/trho/fort.9"), "wavefunction\n");
   EXPECT_TRUE(fs::exists(f.local + "/trho/trho.out"));
   EXPECT_EQ(read_file(f.local + "/pl2d_20_1_test/slice100/fort.9"), "wavefunction\n");
 }
@@ -730,6 +747,121 @@ TEST(FileManagement, WithSlurmTheJobIdIsTakenFromTheLineThatHoldsIt) {
     for (const auto& launch : record->slices) EXPECT_EQ(launch.kind, c.kind) << launch.slice;
     if (c.kind == SliceLaunch::Kind::slurm) {
       EXPECT_EQ(record->slices[20].job, 31);
+    }
+  }
+}
+
+namespace {
+
+// Records the fort.9 the topology run finds in its directory.
+class Fort9ProbingLauncher : public RecordingLauncher {
+ public:
+  ProcessEnd run_and_wait(const ProcessStart& start) override {
+    seen_fort9.push_back(read_file(start.working_directory + "/fort.9"));
+    return RecordingLauncher::run_and_wait(start);
+  }
+  std::vector<std::string> seen_fort9;
+};
+
+}  // namespace
+
+// The topology runs on fort.9 as it is when it runs; an output reused from
+// another fort.9 is refused before anything is written, saying what to do.
+TEST(FileManagement, TheTopologyRunsOnFort9AsItIsNowAndAnOutputOfAnotherIsRefused) {
+  SetupFixture f;
+  Fort9ProbingLauncher launcher;
+  FillingSliceForm form([&](RunSettings& s) { fill_worked_example(s, f.local, f.properties); });
+  File_Management first(f.settings, form, launcher);
+
+  f.dir.write("MgO/fort.9", "edited structure\n");
+  const auto before = f.tree();
+  const std::string cont = read_file(f.local + "/.cont.txt");
+  EXPECT_EQ(failure_of([&] { File_Management(f.settings, form, launcher); }),
+            "set-up of the calculation: " + f.local + "/fort.9 differs from " + f.local +
+                "/trho/fort.9, the structure the topology output " + f.local +
+                "/trho/trho.out was computed from; remove " + f.local +
+                "/trho/trho.out so that the topology runs again on the new fort.9 (or put the old fort.9 back)");
+  EXPECT_EQ(f.tree(), before);
+  EXPECT_EQ(read_file(f.local + "/.cont.txt"), cont);
+
+  // As the message says: the topology runs again, on the edited structure,
+  // and the project's atoms and maps come from the same fort.9.
+  fs::remove(f.local + "/trho/trho.out");
+  File_Management second(f.settings, form, launcher);
+  EXPECT_EQ(launcher.seen_fort9, (std::vector<std::string>{"wavefunction\n", "edited structure\n"}));
+  for (const char* copy : {"trho/fort.9", "pl2d_20_2_test/trho/fort.9", "pl2d_20_2_test/slice050/fort.9"}) {
+    EXPECT_EQ(read_file(f.local + "/" + copy), "edited structure\n") << copy;
+  }
+
+  // A topology that failed on a bad fort.9 runs on the mended one.
+  SetupFixture g;
+  Fort9ProbingLauncher failing;
+  failing.topology_end.code = 1;
+  failing.topology_output = "ERROR: fort.9 is no wavefunction\n";
+  FillingSliceForm g_form([&](RunSettings& s) { fill_worked_example(s, g.local, g.properties); });
+  EXPECT_NE(failure_of([&] { File_Management(g.settings, g_form, failing); }).find("cannot be read"),
+            std::string::npos);
+  g.dir.write("MgO/fort.9", "mended\n");
+  failing.topology_end.code = 0;
+  failing.topology_output = small_molecule().text();
+  File_Management mended(g.settings, g_form, failing);
+  EXPECT_EQ(failing.seen_fort9, (std::vector<std::string>{"wavefunction\n", "mended\n"}));
+  EXPECT_EQ(read_file(g.local + "/pl2d_20_1_test/trho/fort.9"), "mended\n");
+}
+
+namespace {
+
+// Starts every run as the recording launcher does, and at the start of
+// slice040 raises `signal` or throws a Failure.
+class InterruptingMapRuns : public MapRunLauncher {
+ public:
+  InterruptingMapRuns(RecordingLauncher& launcher, int signal) : local_(launcher), signal_(signal) {}
+  SliceLaunch start(const MapRun& run) override {
+    if (run.slice == "slice040" && signal_ == 0) throw Failure("cannot write " + run.directory + ": disk full");
+    const SliceLaunch launch = local_.start(run);
+    if (run.slice == "slice040") ::raise(signal_);
+    return launch;
+  }
+  std::vector<SliceLaunch> finish(const std::string& project) override { return local_.finish(project); }
+
+ private:
+  LocalMapRuns local_;
+  int signal_;
+};
+
+}  // namespace
+
+// Whatever ends the set-up while it starts the runs, the record names each
+// run started (slice000 to slice035, and slice040 when its start went
+// through) and none as still starting; a signal then ends the set-up.
+TEST(FileManagement, WhateverEndsTheLaunchesTheRecordNamesEveryStartedRun) {
+  // Forked without exec, so the child sets up in this test's directory.
+  GTEST_FLAG_SET(death_test_style, "fast");
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP, 0}) {
+    SCOPED_TRACE(signal);
+    SetupFixture f;
+    const auto set_up = [&] {
+      InterruptingMapRuns map_runs(f.launcher, signal);
+      FillingSliceForm form([&](RunSettings& s) { fill_worked_example(s, f.local, f.properties); });
+      File_Management run(f.settings, form, f.launcher, &map_runs);
+    };
+    if (signal != 0) {
+      EXPECT_EXIT(set_up(), ::testing::KilledBySignal(signal), "");
+    } else {
+      EXPECT_EQ(failure_of(set_up), "cannot write " + f.local + "/pl2d_20_1_test/slice040: disk full");
+    }
+    const auto record = read_map_run_record(f.local + "/pl2d_20_1_test");
+    ASSERT_TRUE(record.has_value());
+    ASSERT_EQ(record->slices.size(), 21u);
+    const std::size_t started = signal != 0 ? 9 : 8;
+    for (std::size_t k = 0; k < record->slices.size(); ++k) {
+      const auto& launch = record->slices[k];
+      if (k < started) {
+        EXPECT_EQ(launch, (SliceLaunch{launch.slice, SliceLaunch::Kind::local, 1000 + static_cast<long long>(k),
+                                       500 + k, 0, 0}));
+      } else {
+        EXPECT_EQ(launch.kind, SliceLaunch::Kind::not_started) << launch.slice;
+      }
     }
   }
 }

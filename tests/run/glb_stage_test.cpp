@@ -11,6 +11,7 @@
 #include "figures/colours/colour_scale.h"
 #include "figures/colours/element_style.h"
 #include "figures/colours/signed_colours.h"
+#include "figures/formats/glb_scene.h"
 #include "support/glb_read_back.h"
 #include "support/page_json.h"
 #include "support/temp_dir.h"
@@ -86,7 +87,8 @@ TEST(GlbStage, TheValidatorFindsNothingAndTheMeshesAreThoseOfThePage) {
     if (trace["type"] == "mesh3d") {
       const std::vector<double> x = typed_array_values(trace["x"]);
       if (x.empty()) continue;  // glTF has no empty mesh
-      const std::string name = trace["name"] == "caps" ? "caps" : "surface " + trace["name"].get<std::string>();
+      const std::string name =
+          trace["name"] == "caps" ? "caps" : glb_surface_name(std::stod(trace["name"].get<std::string>()));
       surfaces.push_back(name);
       SCOPED_TRACE(name);
       const std::vector<double> y = typed_array_values(trace["y"]), z = typed_array_values(trace["z"]);
@@ -110,7 +112,7 @@ TEST(GlbStage, TheValidatorFindsNothingAndTheMeshesAreThoseOfThePage) {
       EXPECT_EQ((*node)["translation"], (std::vector<double>{p.x, p.y, p.z})) << name;
     }
   }
-  EXPECT_EQ(surfaces, (std::vector<std::string>{"surface 15.075", "surface 30.05", "surface 45.025", "surface 60.0",
+  EXPECT_EQ(surfaces, (std::vector<std::string>{"surface 15.075", "surface 30.05", "surface 45.025", "surface 60",
                                                 "caps"}));
   EXPECT_EQ(back.children("surfaces"), surfaces);
   // The slab's atoms in the window (O4 lies above it) and its bond critical
@@ -123,7 +125,7 @@ TEST(GlbStage, TheValidatorFindsNothingAndTheMeshesAreThoseOfThePage) {
   EXPECT_EQ(back.node("BCP3")->at("scale"), (std::vector<double>(3, critical_point_radius)));
   EXPECT_FALSE(back.children("bond paths").empty());
   EXPECT_EQ(names_of(back.document["materials"]),
-            (std::vector<std::string>{"surface 15.075", "surface 30.05", "surface 45.025", "surface 60.0", "caps",
+            (std::vector<std::string>{"surface 15.075", "surface 30.05", "surface 45.025", "surface 60", "caps",
                                       "Mg", "O", "BCP", "bond path"}));
 }
 
@@ -153,8 +155,7 @@ TEST(GlbStage, OnlyWhatTheRunAsksForIsInTheScene) {
     ASSERT_TRUE(back.read);
     EXPECT_EQ(back.errors, 0);
     std::vector<std::string> top;
-    for (const auto& n : back.document["scenes"][0]["nodes"]) top.push_back(back.document["nodes"][n.get<std::size_t>()]["name"]);
-    EXPECT_EQ(top, c.top);
+    EXPECT_EQ(back.children(z_up_node_name), c.top);
   }
 }
 
@@ -206,7 +207,7 @@ TEST(GlbStage, TheColoursAreThoseOfThePageSignedOrNot) {
         continue;
       }
       const std::string level = trace["name"];
-      const nlohmann::json* material = material_of(back, "surface " + level);
+      const nlohmann::json* material = material_of(back, glb_surface_name(std::stod(level)));
       ASSERT_NE(material, nullptr) << level;
       const std::vector<double> factor = (*material)["pbrMetallicRoughness"]["baseColorFactor"];
       ASSERT_EQ(factor.size(), 4u);

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include "base/slice_numbers.h"
 #include "map_runs_fixture.h"
 #include "support/failure_of.h"
 #include "support/fake_command_runner.h"
@@ -178,6 +179,47 @@ TEST(ProjectRuns, AProjectThatCannotBeJudgedIsAFailure) {
   p.write(".map-runs", "nerovix-viewer map runs 1\nstarted x\n");
   EXPECT_NE(failure_of([&] { ProjectRuns(p.path, slurm); }).find(".map-runs, line 2: field 2 (start time)"),
             std::string::npos);
+}
+
+// A record is checked against the project's name: pl2d_20_... holds the 21
+// slices 000 to 100, and a record of other slices, or of none, is damaged;
+// it is never read as a project of fewer slices. A name that gives no count
+// (a project renamed by hand) leaves only the empty record damaged.
+TEST(ProjectRuns, ARecordThatDoesNotFitTheProjectsNameIsDamaged) {
+  const auto launches = [](long long step, long long last) {
+    std::vector<SliceLaunch> slices;
+    for (long long n = 0; n <= last; n += step) {
+      slices.push_back({slice_directory_name(n), SliceLaunch::Kind::not_started, 0, 0, 0, 0});
+    }
+    return slices;
+  };
+  const struct {
+    std::string project;
+    std::vector<SliceLaunch> slices;
+    std::string damage;  // empty: read
+  } cases[] = {
+      {"pl2d_20_1_x", launches(5, 100), ""},
+      {"pl2d_20_1_x", launches(5, 50),
+       "is damaged: it names 11 slices (slice000 to slice050), not the 21 (slice000 to slice100) the project's name "
+       "pl2d_20_1_x gives"},
+      {"pl2d_20_1_x", launches(10, 100),
+       "is damaged: it names 11 slices (slice000 to slice100), not the 21 (slice000 to slice100) the project's name "
+       "pl2d_20_1_x gives"},
+      {"pl2d_50_3_", launches(5, 100),
+       "is damaged: it names 21 slices (slice000 to slice100), not the 51 (slice000 to slice100) the project's name "
+       "pl2d_50_3_ gives"},
+      {"pl2d_20_1_x", {}, "is damaged: it names no slice"},
+      {"renamed", {}, "is damaged: it names no slice"},
+      {"renamed", launches(50, 100), ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.project + " " + std::to_string(c.slices.size()));
+    MapRunsProject p(c.project);
+    FakeCommandRunner slurm;
+    p.record(record_of(c.slices));
+    const std::string message = failure_of([&] { ProjectRuns(p.path, slurm); });
+    EXPECT_EQ(message, c.damage.empty() ? "no failure" : p.path + "/.map-runs: " + c.damage);
+  }
 }
 
 TEST(ProjectRuns, AViewThatFailsEarlyIsToldWhichRunIsStillGoing) {

@@ -2,6 +2,7 @@
 // Projects whose map runs stand in every state: slice directories with a
 // finished output and complete grid files, or with pieces missing; run
 // records naming them; and real processes that stand for runs still going.
+// The default name gives no slice count, so a record of a few slices fits it.
 
 #include <signal.h>
 
@@ -29,7 +30,7 @@ inline std::string grid_text(int values) {
 
 class MapRunsProject {
  public:
-  explicit MapRunsProject(const std::string& project_name = "pl2d_20_1_test")
+  explicit MapRunsProject(const std::string& project_name = "project")
       : name(project_name), path(dir.path() + "/" + project_name) {
     std::filesystem::create_directories(path);
   }

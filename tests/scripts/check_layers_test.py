@@ -25,7 +25,8 @@ class CheckLayers(unittest.TestCase):
         status, errors = check({
             "base/failure.h": "#include <string>\n",
             "readers/table.h": '#include "base/failure.h"\n#include "readers/other.h"\n',
-            "run/stage.cpp": '#include "figures/page.h"\n#include "setup/plan.h"\n#include "topology/search.h"\n',
+            "run/stage.cpp": '#include "figures/plotly/page.h"\n#include "setup/plan.h"\n#include "topology/search.h"\n',
+            "figures/scene/scene.cpp": '#include "figures/meshes/mesh.h"\n#include "readers/table.h"\n#include "page.h"\n',
             "topology/search.cpp": '#include "readers/volume.h"\n#include "base/failure.h"\n',
             "forms/window.cpp": "#include <QWidget>\n#include <QtWidgets/QLabel>\n",
         })
@@ -35,14 +36,18 @@ class CheckLayers(unittest.TestCase):
         cases = [
             ("readers/atom_table.cpp", '#include "run/run_settings.h"\n', 'readers/atom_table.cpp:1: includes "run/run_settings.h"'),
             ("base/text.h", '\n#include "readers/table.h"\n', 'base/text.h:2: includes "readers/table.h"'),
-            ("figures/page.cpp", '#include "setup/plan.h"\n', "figures/ may not use setup/"),
+            ("figures/plotly/page.cpp", '#include "setup/plan.h"\n', "figures/plotly/ may not use setup/"),
+            ("figures/meshes/mesh.cpp", '#include "figures/scene/scene.h"\n', "figures/meshes/ may not use figures/scene/"),
+            ("figures/meshes/mesh.cpp", '#include "readers/table.h"\n', "figures/meshes/ may not use readers/"),
+            ("figures/page.cpp", "#include <string>\n", "figures/page.cpp: lies in no folder of the layer table"),
+            ("run/stage.cpp", '#include "figures/page.h"\n', 'includes "figures/page.h", which is in no layer'),
             ("setup/plan.cpp", '#include "forms/look.h"\n', "setup/ may not use forms/"),
             ("run/stage.cpp", "#include <QString>\n", "run/stage.cpp:1: includes the Qt header <QString>"),
-            ("tools/model.cpp", '#include "figures/page.h"\n', "tools/ may not use figures/"),
-            ("topology/search.cpp", '#include "figures/page.h"\n', "topology/ may not use figures/"),
+            ("tools/model.cpp", '#include "figures/plotly/page.h"\n', "tools/ may not use figures/plotly/"),
+            ("topology/search.cpp", '#include "figures/plotly/page.h"\n', "topology/ may not use figures/plotly/"),
             ("topology/search.h", '#include "setup/plan.h"\n', "topology/ may not use setup/"),
             ("readers/volume.cpp", '#include "topology/search.h"\n', "readers/ may not use topology/"),
-            ("figures/page.cpp", '#include "topology/search.h"\n', "figures/ may not use topology/"),
+            ("figures/scene/scene.cpp", '#include "topology/search.h"\n', "figures/scene/ may not use topology/"),
         ]
         for name, text, expected in cases:
             with self.subTest(name=name):

@@ -17,7 +17,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // A name a shell would split, expand or run parts of.
-const std::string awkward = "a b'c\"$(touch pwned);d `touch pwned2` \xC3\xA9t\xC3\xA9";
+// "%" and "\\" are patterns to Slurm.
+const std::string awkward = "a b'c\"$(touch pwned);d `touch pwned2` \xC3\xA9t\xC3\xA9 pct%j back\\slash";
 
 struct Project {
   TempDir dir;
@@ -54,10 +55,10 @@ TEST(SlurmMapRuns, OneArraySubmittedWithTheScriptTheListAndTheOptions) {
   EXPECT_EQ(slurm.calls[0].program, "sbatch");
   EXPECT_EQ(slurm.calls[0].working_directory, project.path);
   EXPECT_EQ(slurm.calls[0].arguments,
-            (std::vector<std::string>{"--parsable", "--job-name=nerovix-maps", "--array=0-2",
-                                      "--output=map-run-logs/task-%a.log", "--partition=short", "--time=1:00:00",
-                                      "--cpus-per-task=4", "--mem=2G", "--account=chem",
-                                      project.path + "/map-runs.sbatch", project.path + "/map-runs.list"}));
+            (std::vector<std::string>{"--parsable", "--job-name=nerovix-maps", "--array=0-2", "--output=/dev/null",
+                                      "--partition=short", "--time=1:00:00", "--cpus-per-task=4", "--mem=2G",
+                                      "--account=chem", project.path + "/map-runs.sbatch",
+                                      project.path + "/map-runs.list", project.path + "/map-run-logs"}));
   EXPECT_EQ(read_file(project.path + "/map-runs.sbatch"), slurm_array_script());
   EXPECT_EQ(read_file(project.path + "/map-runs.list"),
             project.path + "/slice010\n" + project.program + "\n" + project.path + "/slice015\n" + project.program +
@@ -73,8 +74,8 @@ TEST(SlurmMapRuns, OneArraySubmittedWithTheScriptTheListAndTheOptions) {
 
 TEST(SlurmMapRuns, OptionsLeftOutAreLeftToSlurm) {
   EXPECT_EQ(sbatch_arguments({}, 21, "/p"),
-            (std::vector<std::string>{"--parsable", "--job-name=nerovix-maps", "--array=0-20",
-                                      "--output=map-run-logs/task-%a.log", "/p/map-runs.sbatch", "/p/map-runs.list"}));
+            (std::vector<std::string>{"--parsable", "--job-name=nerovix-maps", "--array=0-20", "--output=/dev/null",
+                                      "/p/map-runs.sbatch", "/p/map-runs.list", "/p/map-run-logs"}));
   EXPECT_EQ(sbatch_arguments({"", "", "", "500M", ""}, 1, "/p")[4], "--mem=500M");
 }
 
@@ -86,8 +87,14 @@ TEST(SlurmMapRuns, TheJobIdIsReadFromWhatSbatchPrints) {
   EXPECT_EQ(parse_sbatch_job_id("Job charged to account chem\n4242\n"), 4242);
   EXPECT_EQ(parse_sbatch_job_id("sbatch: notice: 2 nodes down\n\n4242;cluster\n"), 4242);
   EXPECT_EQ(parse_sbatch_job_id("sbatch: notice: 2 nodes down\n4242"), 4242);
-  for (const char* wrong : {"", "\n", "Submitted batch job 12\n", "12a\n", "0\n", "-3\n", "+3\n", "99999999999999999999\n",
-                            "Job charged to account chem\n", "Job charged to account chem\nSubmitted batch job 9\n"}) {
+  // What sbatch says without --parsable (a site's wrapper may drop it): the
+  // first number after the words.
+  EXPECT_EQ(parse_sbatch_job_id("Submitted batch job 67 on cluster x\n"), 67);
+  EXPECT_EQ(parse_sbatch_job_id("Job charged to account chem\nSubmitted batch job 9\n"), 9);
+  EXPECT_EQ(parse_sbatch_job_id("sbatch: Submitted batch job 12\n"), 12);
+  for (const char* wrong : {"", "\n", "12a\n", "0\n", "-3\n", "+3\n", "99999999999999999999\n",
+                            "Job charged to account chem\n", "Submitted batch job\n", "Submitted batch job x12\n",
+                            "Submitted batch job 0\n"}) {
     EXPECT_NE(failure_of([&] { parse_sbatch_job_id(wrong); }).find("sbatch printed no job id but"), std::string::npos)
         << wrong;
   }
@@ -108,7 +115,7 @@ TEST(SlurmMapRuns, AFailedSubmissionSaysWhatSlurmSaidAndKeepsWhatWasWritten) {
        "cannot submit the map runs to Slurm (sbatch ended with status 2): on stdout"},
       {{{"sbatch", {3, "", ""}}}, "cannot submit the map runs to Slurm (sbatch ended with status 3): no message"},
       {{}, "cannot submit the map runs to Slurm: cannot run sbatch: cannot start it (No such file or directory)"},
-      {{{"sbatch", {0, "Submitted batch job 5\n", ""}}}, "sbatch printed no job id but \"Submitted batch job 5\""},
+      {{{"sbatch", {0, "Submitted batch job\n", ""}}}, "sbatch printed no job id but \"Submitted batch job\""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
@@ -165,20 +172,25 @@ TEST(SlurmMapRuns, EachTaskRunsTheProgramInItsSliceTakingEveryNameLiterally) {
 
   PosixCommandRunner shell;
   const auto task = [&](const std::string& index) {
-    return shell.run("env", {"SLURM_ARRAY_TASK_ID=" + index, "bash", project.path + "/map-runs.sbatch",
-                             project.path + "/map-runs.list"},
-                     project.path);
+    std::vector<std::string> arguments = {"SLURM_ARRAY_TASK_ID=" + index, "bash"};
+    const auto submitted = sbatch_arguments({}, 3, project.path);
+    arguments.insert(arguments.end(), submitted.end() - 3, submitted.end());
+    return shell.run("env", arguments, project.path);
   };
   const CommandResult second = task("1");
   EXPECT_EQ(second.exit_status, 0) << second.errors;
   EXPECT_EQ(second.output, "");
+  EXPECT_EQ(second.errors, "");
   EXPECT_EQ(read_file(project.path + "/slice015/pl2d.out"),
             project.path + "/slice015\narguments: 0\ninput of slice015\n");
   EXPECT_FALSE(fs::exists(project.path + "/slice010/pl2d.out"));
 
   const CommandResult beyond = task("3");
   EXPECT_EQ(beyond.exit_status, 1);
-  EXPECT_EQ(beyond.errors, "map-runs.sbatch: the list " + project.path + "/map-runs.list has no entry for task 3\n");
+  // The task's own log holds what the script says; Slurm's output is /dev/null.
+  EXPECT_EQ(beyond.errors, "");
+  EXPECT_EQ(read_file(project.path + "/map-run-logs/task-3.log"),
+            "map-runs.sbatch: the list " + project.path + "/map-runs.list has no entry for task 3\n");
   for (const auto& entry : fs::recursive_directory_iterator(project.dir.path())) {
     for (const char* planted : {"pwned", "pwned2", "pwned3", "pwned4"}) EXPECT_NE(entry.path().filename(), planted);
   }

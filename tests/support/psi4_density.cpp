@@ -1,37 +1,17 @@
 #include "support/psi4_density.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 
 #include "base/executable_search.h"
 #include "base/number_text.h"
+#include "support/file_lock.h"
 #include "support/run_program.h"
 
 namespace nerovix::testing {
 
 namespace {
-
-// Holds an exclusive lock on a file while it lives: tests that CTest runs
-// side by side wait for the one computing a density rather than repeat it.
-class FileLock {
- public:
-  explicit FileLock(const std::string& path) : descriptor_(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
-    if (descriptor_ < 0) throw std::runtime_error("cannot open the lock " + path);
-    while (::flock(descriptor_, LOCK_EX) != 0) {
-    }
-  }
-  ~FileLock() { ::close(descriptor_); }
-  FileLock(const FileLock&) = delete;
-  FileLock& operator=(const FileLock&) = delete;
-
- private:
-  int descriptor_;
-};
 
 std::string psi4_input(const Psi4Molecule& molecule, double spacing) {
   const std::string h = number_text(spacing);

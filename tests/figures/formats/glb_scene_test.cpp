@@ -98,15 +98,37 @@ TEST(GlbScene, TheValidatorFindsNothingAndTheTrianglesReadBackInAngstrom) {
 
   // The surface without triangles is left out, and so are the empty sphere
   // kind and the bond path of no length.
+  // Everything hangs from the node that stands chemistry's z up as glTF's +Y:
+  // a quarter turn about x, so (0, 0, 1) becomes (0, 1, 0).
   const auto& scene_nodes = back.document["scenes"][0]["nodes"];
-  std::vector<std::string> top;
-  for (const auto& n : scene_nodes) top.push_back(back.document["nodes"][n.get<std::size_t>()]["name"]);
-  EXPECT_EQ(top, (std::vector<std::string>{"surfaces", "atoms", "bond critical points", "bond paths"}));
+  ASSERT_EQ(scene_nodes.size(), 1u);
+  const auto& up = back.document["nodes"][scene_nodes[0].get<std::size_t>()];
+  EXPECT_EQ(up["name"], z_up_node_name);
+  const std::vector<double> turn = up["rotation"];  // x, y, z, w
+  ASSERT_EQ(turn.size(), 4u);
+  const auto turned = [&](const std::array<double, 3>& v) {
+    // v + 2 w (u × v) + 2 u × (u × v), u the quaternion's vector part
+    const std::array<double, 3> u{turn[0], turn[1], turn[2]};
+    const auto cross = [](const std::array<double, 3>& a, const std::array<double, 3>& b) {
+      return std::array<double, 3>{a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+    };
+    const auto t = cross(u, v), tt = cross(u, t);
+    return std::array<double, 3>{v[0] + 2 * turn[3] * t[0] + 2 * tt[0], v[1] + 2 * turn[3] * t[1] + 2 * tt[1],
+                                 v[2] + 2 * turn[3] * t[2] + 2 * tt[2]};
+  };
+  for (const auto& [from, to] : {std::pair{std::array<double, 3>{0, 0, 1}, std::array<double, 3>{0, 1, 0}},
+                                 std::pair{std::array<double, 3>{0, 1, 0}, std::array<double, 3>{0, 0, -1}},
+                                 std::pair{std::array<double, 3>{1, 0, 0}, std::array<double, 3>{1, 0, 0}}}) {
+    const auto got = turned(from);
+    for (std::size_t a = 0; a < 3; ++a) EXPECT_NEAR(got[a], to[a], 1e-12);
+  }
+  EXPECT_EQ(back.children(z_up_node_name),
+            (std::vector<std::string>{"surfaces", "atoms", "bond critical points", "bond paths"}));
   EXPECT_EQ(back.children("surfaces"), (std::vector<std::string>{"surface 0.3", "caps"}));
   EXPECT_EQ(back.children("atoms"), (std::vector<std::string>{"Mg1", "O2", "O4"}));
   EXPECT_EQ(back.children("bond critical points"), (std::vector<std::string>{"BCP1"}));
   EXPECT_EQ(back.children("bond paths"), (std::vector<std::string>{"bond path 1", "bond path 2"}));
-  EXPECT_EQ(back.document["nodes"].size(), 4u + 2 + 3 + 1 + 2);
+  EXPECT_EQ(back.document["nodes"].size(), 1u + 4 + 2 + 3 + 1 + 2);
   EXPECT_EQ(names_of(back.document["materials"]),
             (std::vector<std::string>{"surface 0.3", "caps", "Mg", "O", "BCP", "bond path"}));
 
