@@ -20,10 +20,7 @@ constexpr std::string_view stage = "glTF scene";
 
 Rgb rgb_of(const Rgb8& c) { return {c.r / 255.0, c.g / 255.0, c.b / 255.0}; }
 
-// The scene's marker colours: red, orange and lightgreen.
-constexpr Rgb bcp_colour{1.0, 0.0, 0.0};
-constexpr Rgb rcp_colour{1.0, 165 / 255.0, 0.0};
-constexpr Rgb ccp_colour{144 / 255.0, 238 / 255.0, 144 / 255.0};
+Rgb marker_colour(MarkerKind kind) { return rgb_of(marker_style(kind).colour); }
 
 Point3 placed(const GridPlacement& placement, const Point3& grid) { return placement.place(grid.x, grid.y, grid.z); }
 
@@ -93,15 +90,15 @@ GlbScene scene_glb(const RunSettings& settings, const SurfaceStackMeshes& meshes
     scene.sphere_groups.push_back(atom_spheres(scene_markers(tables, MarkerKind::atoms, window), placement));
   }
   if (settings.bcp_plt.get(stage)) {
-    scene.sphere_groups.push_back(point_spheres("bond critical points", "BCP", bcp_colour,
+    scene.sphere_groups.push_back(point_spheres("bond critical points", "BCP", marker_colour(MarkerKind::bcps),
                                                 scene_markers(tables, MarkerKind::bcps, window), placement));
   }
   if (settings.rcp_plt.get(stage)) {
-    scene.sphere_groups.push_back(point_spheres("ring critical points", "RCP", rcp_colour,
+    scene.sphere_groups.push_back(point_spheres("ring critical points", "RCP", marker_colour(MarkerKind::rcps),
                                                 scene_markers(tables, MarkerKind::rcps, window), placement));
   }
   if (settings.ccp_plt.get(stage)) {
-    scene.sphere_groups.push_back(point_spheres("cage critical points", "CCP", ccp_colour,
+    scene.sphere_groups.push_back(point_spheres("cage critical points", "CCP", marker_colour(MarkerKind::ccps),
                                                 scene_markers(tables, MarkerKind::ccps, window), placement));
   }
   if (settings.bpath_plt.get(stage)) {

@@ -23,9 +23,6 @@ namespace nerovix {
 // The placement of grid units in Å for the window and slice count.
 GridPlacement grid_placement(const PlotWindow& window, long long n_planos);
 
-inline constexpr double critical_point_radius = 0.08;  // Å
-inline constexpr double bond_path_radius = 0.03;       // Å
-
 // The scene of `meshes` (grid units, placed by `placement`) and of the
 // overlays the run asks for: the markers the scene draws inside `window`,
 // their grid positions placed likewise. The scene refers to the meshes.

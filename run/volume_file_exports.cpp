@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "base/length_units.h"
 #include "base/failure.h"
 #include "figures/meshes/surface_stack.h"
 #include "figures/scene/volume_scene.h"
@@ -14,8 +15,6 @@
 namespace nerovix {
 
 namespace {
-
-Point3 in_angstrom(const Point3& bohr) { return {bohr.x * bohr_to_ang, bohr.y * bohr_to_ang, bohr.z * bohr_to_ang}; }
 
 Point3 scaled(const Point3& p, double by) { return {p.x * by, p.y * by, p.z * by}; }
 

@@ -14,6 +14,7 @@
 #include "base/worker_count.h"
 #include "figures/colours/colour_bar_ticks.h"
 #include "figures/colours/element_style.h"
+#include "figures/colours/marker_style.h"
 #include "figures/colours/signed_colours.h"
 #include "figures/meshes/surface_stack.h"
 #include "figures/picture/picture_canvas.h"
@@ -167,15 +168,10 @@ struct DrawnMarker {
   double radius;
 };
 
-// The page's marker colours: red, orange and light green.
+// The page's marker colours.
 RgbColour point_colour(MarkerKind kind) {
-  switch (kind) {
-    case MarkerKind::bcps: return rgb_of_hex(0xff0000);
-    case MarkerKind::rcps: return rgb_of_hex(0xffa500);
-    case MarkerKind::ccps: return rgb_of_hex(0x90ee90);
-    case MarkerKind::atoms: break;
-  }
-  return rgb_of_hex(0x0000ff);
+  const Rgb8 c = marker_style(kind).colour;
+  return rgb_of_bytes(c.r, c.g, c.b);
 }
 
 // The markers the switches ask for, as the page chooses them.

@@ -55,9 +55,8 @@ ScenePictureLayout scene_picture_layout(const VolumeGrid& volume, const SceneSet
 // The scene position of a grid-unit point; the box's middle is the origin.
 Point3 scene_point(const ScenePictureLayout& layout, const Point3& grid);
 
-// Radii in Å; an atom's sphere is its ball of figures/colours/element_style.h.
-inline constexpr double critical_point_radius = 0.1;
-inline constexpr double bond_path_radius = 0.03;
+// The radii of the points' spheres and the paths' cylinders are those of
+// figures/colours/marker_style.h; an atom's sphere is its element's ball.
 
 // Draws the picture and hands its PNG bytes to `sink` piece by piece. Fails
 // before drawing on a bad size, a bad volume, a missing font or an atom

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "figures/colours/marker_style.h"
 #include "figures/plotly/plotly_figure.h"
 #include "readers/plot_window.h"
 #include "readers/critical_point_tables.h"
@@ -28,8 +29,6 @@ bool inside_window(const PlotWindow& window, double margin, double x, double y, 
 
 // Whether a bond path from `a` to `b` (grid units) is short enough to draw.
 bool bond_path_kept(const CriticalPointTables& tables, const Point3& a, const Point3& b);
-
-enum class MarkerKind { atoms, bcps, rcps, ccps };
 
 // A marker the scene draws: named as the scene names it ("O1", "BCP3"), at
 // its grid-unit position; atoms carry their ELEMENT.

@@ -1,0 +1,35 @@
+#pragma once
+// How every back end draws the atoms and critical points of a scene: the
+// page's marker colours (by their CSS names), the same colours as bytes for
+// the picture and the glTF scene, and the radii of their spheres and of the
+// bond paths' cylinders. One table, so the page, the picture and the glTF
+// scene cannot drift apart. An atom's own colour and ball are its
+// element's (figures/colours/element_style.h); `atoms` here is the page's
+// marker colour for an atom.
+
+#include "figures/colours/element_style.h"
+
+namespace nerovix {
+
+enum class MarkerKind { atoms, bcps, rcps, ccps };
+
+struct MarkerStyle {
+  const char* css_name;  // as the page names it
+  Rgb8 colour;           // the same colour
+};
+
+constexpr MarkerStyle marker_style(MarkerKind kind) {
+  switch (kind) {
+    case MarkerKind::atoms: return {"blue", {0x00, 0x00, 0xff}};
+    case MarkerKind::bcps: return {"red", {0xff, 0x00, 0x00}};
+    case MarkerKind::rcps: return {"orange", {0xff, 0xa5, 0x00}};
+    case MarkerKind::ccps: break;
+  }
+  return {"lightgreen", {0x90, 0xee, 0x90}};
+}
+
+// Radii in Å of a critical point's sphere and of a bond path's cylinder.
+inline constexpr double critical_point_radius = 0.1;
+inline constexpr double bond_path_radius = 0.03;
+
+}  // namespace nerovix
