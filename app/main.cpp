@@ -118,6 +118,8 @@ int main(int argc, char** argv) {
       services.profile_file = line.profile_file;
       services.profile_axis = line.profile_axis;
       services.profile_window = line.profile_window;
+      services.contour_map = line.contour_map;
+      services.colouring = line.colouring;
       services.volume_file = line.volume_file;
       services.slurm = &commands;
       return run_viewing_stages_reporting(settings, services, std::cerr);

@@ -16,6 +16,10 @@ struct CriticalPointTables {
   Table rcp;         // ring critical points; empty without columns when none
   Table ccp;         // cage critical points; empty without columns when none
   Table properties;  // one row per bond critical point
+  // Maxima of a volume's density away from every atom (non-nuclear maxima,
+  // "NNA1" for label 1), with grid-unit columns; empty without columns when
+  // none, and always for a project.
+  Table nna;
 
   // Bond path ends, one point per row of `properties`: in Å when read, in
   // grid units after the grid mapping.

@@ -9,6 +9,8 @@
 
 #include "base/installation.h"
 #include "figures/scene/section_plane.h"
+#include "run/contour_map_request.h"
+#include "run/field_colouring_request.h"
 #include "run/run_settings.h"
 #include "run/volume_file_request.h"
 #include "setup/slurm_map_runs.h"
@@ -43,6 +45,8 @@ struct CommandLine {
   bool explore = false;
   std::vector<std::string> more_fields;
   std::optional<SectionPlane> section;
+  ContourMapRequest contour_map;  // --contour-map AXIS:INDEX FILE, --contour-levels
+  FieldColouringRequest colouring;  // --colour-by, --colour-min, --colour-max, --nci ...
   // setup: where the map runs go, and Slurm's options.
   Scheduler scheduler = Scheduler::local;
   SlurmOptions slurm;

@@ -16,6 +16,7 @@
 #include "setup/workspace_files.h"
 #include "run/volume_file_request.h"
 #include "run/volume_file_stages.h"
+#include "run/field_colouring_options.h"
 
 namespace nerovix {
 
@@ -209,6 +210,15 @@ void profile_options_need_profile(std::span<const std::string_view> given) {
   }
 }
 
+void contour_levels_need_map(std::span<const std::string_view> given) {
+  const auto is = [&](std::string_view option) { return std::find(given.begin(), given.end(), option) != given.end(); };
+  for (const std::string_view option : {"--contour-levels", "--contour-of"}) {
+    if (is(option) && !is("--contour-map")) {
+      throw UsageError(std::string(option) + " is an option of the contour map: it needs --contour-map");
+    }
+  }
+}
+
 char profile_axis(std::string_view option, const std::string& text) {
   if (text.size() != 1 || std::string_view("abcxyz").find(text[0]) == std::string_view::npos) {
     throw UsageError(std::string(option) + " takes a, b or c (or x, y or z), not " + text);
@@ -231,6 +241,8 @@ double profile_window(std::string_view option, const std::string& text) {
 
 void view_option_rules(CommandTarget& t, std::span<const std::string_view> given) {
   isosurface_range(t);
+  contour_levels_need_map(given);
+  check_colouring_options(t, given);
   profile_options_need_profile(given);
   explore_options_need_explore(t, given);
   size_needs_png(t, given);
@@ -455,6 +467,61 @@ const std::vector<OptionRow>& option_table() {
       {.command = Command::view, .name = "--section", .values = "AXIS:INDEX", .count = 1,
        .store = [](const OptionValues& plane, CommandTarget& t) { t.line.section = section_plane("--section", plane[0]); },
        .help = "with --explore: the section plane the page opens with, a z layer, x column or y row (z:12)"},
+      {.command = Command::view, .name = "--contour-map", .values = "AXIS:INDEX FILE", .count = 2,
+       .store =
+           [](const OptionValues& values, CommandTarget& t) {
+             read_contour_plane("--contour-map", values[0], t.line.contour_map);
+             file_name("--contour-map", values[1]);
+             check_contour_map_file("--contour-map", values[1]);
+             t.line.contour_map.file = values[1];
+             t.line.show = false;
+           },
+       .help = "writes the contour map of one grid plane (x, y or z as for --section; a, b or c for a cell; z:k of "
+               "a project is slice layer k) with the critical points and bond paths in it, as FILE.svg, FILE.pdf "
+               "or FILE.png, and opens no browser"},
+      {.command = Command::view, .name = "--contour-of", .values = "field|laplacian", .count = 1, .within = "--contour-map",
+       .store =
+           [](const OptionValues& v, CommandTarget& t) {
+             if (v[0] != "field" && v[0] != "laplacian") {
+               throw UsageError("--contour-of takes field or laplacian, not " + v[0]);
+             }
+             t.line.contour_map.laplacian = v[0] == "laplacian";
+           },
+       .help = "what the contour map draws: the volume's field (default) or, for a density volume file, its "
+               "Laplacian from the density's spline"},
+      {.command = Command::view, .name = "--contour-levels", .values = "V,V,...", .count = 1, .within = "--contour-map",
+       .store = [](const OptionValues& v, CommandTarget& t) { t.line.contour_map.levels = contour_level_list("--contour-levels", v[0]); },
+       .help = "the levels of the contour map (a.u.; default: 1, 2, 4, 8 × 10ⁿ from 0.001, both signs for the "
+               "Laplacian and --signed)"},
+      {.command = Command::view, .name = "--colour-by", .values = "FILE", .count = 1, .check = file_name,
+       .store = [](const OptionValues& file, CommandTarget& t) { t.line.colouring.colour_by = file[0]; },
+       .help = "colours the surfaces by a second volume file on the same grid (a psi4 ESP cube): each vertex by "
+               "its value there, red negative, blue positive, on a scale symmetric about zero, in the page and "
+               "the glTF scene"},
+      {.command = Command::view, .name = "--colour-min", .values = "X", .count = 1,
+       .store = [](const OptionValues& v, CommandTarget& t) { t.line.colouring.colour_min = colouring_number("--colour-min", v[0]); },
+       .help = "the lowest value of the colouring's scale (a.u.)"},
+      {.command = Command::view, .name = "--colour-max", .values = "X", .count = 1,
+       .store = [](const OptionValues& v, CommandTarget& t) { t.line.colouring.colour_max = colouring_number("--colour-max", v[0]); },
+       .help = "the highest value of the colouring's scale (a.u.)"},
+      {.command = Command::view, .name = "--nci",
+       .store = [](const OptionValues&, CommandTarget& t) { t.line.colouring.nci = true; },
+       .help = "non-covalent interactions of a density: the surface of the reduced density gradient s where the "
+               "density is low, coloured by sign(λ₂)ρ from blue (hydrogen bonds) through green (van der Waals) to "
+               "red (steric clashes), in place of the density's surfaces"},
+      {.command = Command::view, .name = "--nci-s", .values = "X", .count = 1, .within = "--nci",
+       .store = [](const OptionValues& v, CommandTarget& t) { t.line.colouring.nci_s = colouring_number("--nci-s", v[0]); },
+       .help = "the level of s (default 0.5)"},
+      {.command = Command::view, .name = "--nci-rho", .values = "X", .count = 1, .within = "--nci",
+       .store = [](const OptionValues& v, CommandTarget& t) { t.line.colouring.nci_rho = colouring_number("--nci-rho", v[0]); },
+       .help = "the surface is kept where ρ is below this (a.u., default 0.05)"},
+      {.command = Command::view, .name = "--nci-plot", .values = "FILE", .count = 1, .within = "--nci",
+       .store =
+           [](const OptionValues& file, CommandTarget& t) {
+             check_contour_map_file("--nci-plot", file[0]);
+             t.line.colouring.nci_plot = file[0];
+           },
+       .help = "writes the plot of s against sign(λ₂)ρ of the grid's points as FILE.png, FILE.svg or FILE.pdf"},
       {.command = Command::view, .name = "--png", .values = "FILE", .count = 1, .check = file_name,
        .store = [](const OptionValues& file, CommandTarget& t) { t.line.png_file = file[0]; },
        .help = "writes the scene as a PNG picture, ray traced here with no display, and opens no browser"},

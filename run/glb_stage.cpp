@@ -101,6 +101,11 @@ GlbScene scene_glb(const RunSettings& settings, const SurfaceStackMeshes& meshes
     scene.sphere_groups.push_back(point_spheres("cage critical points", "CCP", marker_colour(MarkerKind::ccps),
                                                 scene_markers(tables, MarkerKind::ccps, window), placement));
   }
+  // Non-nuclear maxima stand with the atoms, and where bond paths end.
+  if ((settings.atom_plt.get(stage) || settings.bpath_plt.get(stage)) && tables.nna.row_count() > 0) {
+    scene.sphere_groups.push_back(point_spheres("non-nuclear maxima", "NNA", marker_colour(MarkerKind::maxima),
+                                                scene_markers(tables, MarkerKind::maxima, window), placement));
+  }
   if (settings.bpath_plt.get(stage)) {
     scene.cylinder_radius = bond_path_radius;
     for (const SceneBondPath& path : scene_bond_paths(tables)) {

@@ -1,6 +1,7 @@
 #include "run/viewing_stages.h"
 
 #include "run/chart_stage.h"
+#include "run/contour_map_stage.h"
 #include "figures/plotly/figure_display.h"
 #include "run/scene_stage.h"
 #include "readers/bond_properties.h"
@@ -52,6 +53,11 @@ void run_viewing_stages(RunSettings& settings, ViewingServices& services) {
     write_scene_picture_file(settings, dimensoes, volume, critical_points.tables,
                              {services.png_file, services.png_width, services.png_height, services.png_samples,
                               services.signed_colours, subtracted.run_names});
+  }
+  if (!services.contour_map.file.empty()) {
+    write_project_contour_map(services.contour_map, dimensoes, settings.n_planos.get(volume_stage), volume,
+                              critical_points.tables, scene_settings_of(settings).title_name, settings.surf.get(volume_stage),
+                              services.signed_colours);
   }
   if (!services.xsf_file.empty()) write_volume_xsf(settings, dimensoes, volume, critical_points, services.xsf_file);
   if (!services.vti_file.empty()) write_volume_vti(settings, dimensoes, volume, subtracted, services.advice, services.vti_file);

@@ -13,8 +13,10 @@
 
 #include "base/command_runner.h"
 #include "figures/plotly/browser_opener.h"
+#include "run/contour_map_request.h"
 #include "run/explore_stage.h"
 #include "run/profile_stage.h"
+#include "run/field_colouring_request.h"
 #include "run/run_settings.h"
 #include "run/volume_file_request.h"
 
@@ -66,6 +68,10 @@ struct ViewingServices {
   // given, the window (Å) of its macroscopic average.
   char profile_axis = 0;
   std::optional<double> profile_window{};
+  // Not empty file: a contour map of one grid plane.
+  ContourMapRequest contour_map{};
+  // Surfaces coloured by a second field, or the NCI surface.
+  FieldColouringRequest colouring{};
   // A volume file's reading (format, block, species, periodic, quantity) and
   // the files added to it.
   VolumeFileRequest volume_file{};

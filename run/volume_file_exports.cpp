@@ -40,14 +40,14 @@ XsfStructure xsf_structure_of(StructureKind kind) {
   return XsfStructure::molecule;
 }
 
-// The one array of the image.
-class OneVolume : public VtiValues {
+// The arrays of the image, the volume's first.
+class VolumeArrays : public VtiValues {
  public:
-  explicit OneVolume(std::span<const double> values) : values_(values) {}
-  std::span<const double> values(std::size_t) override { return values_; }
+  explicit VolumeArrays(std::vector<std::span<const double>> arrays) : arrays_(std::move(arrays)) {}
+  std::span<const double> values(std::size_t array) override { return arrays_[array]; }
 
  private:
-  std::span<const double> values_;
+  std::vector<std::span<const double>> arrays_;
 };
 
 }  // namespace
@@ -134,7 +134,14 @@ void check_axes_along_xyz(const Volume& volume, std::string_view what, std::stri
 
 namespace {
 
-VtiImage volume_arrays(const Volume& volume, const VolumeFileGrid& grid, const std::string& name) {
+// The field data and the arrays of the volume (and of `more`, on the same
+// grid), for either VTK form.
+struct VolumeVtk {
+  VtiImage image;
+  std::vector<std::span<const double>> arrays;
+};
+
+VolumeVtk volume_vtk(const Volume& volume, const VolumeFileGrid& grid, const std::string& name, const MoreArrays& more) {
   VtiImage image;
   image.counts = {grid.grid().nptx, grid.grid().npty, grid.grid().layer_count};
   image.texts = {{"file", volume.file},
@@ -143,29 +150,35 @@ VtiImage volume_arrays(const Volume& volume, const VolumeFileGrid& grid, const s
                                (volume.periodic ? "; the cell closed, its first planes repeated after the last" : "")},
                  {"program", "nerovix-viewer " NEROVIX_VERSION}};
   image.point_arrays = {name};
-  return image;
+  std::vector<std::span<const double>> arrays{grid.grid().values};
+  for (const auto& [more_name, more_grid] : more) {
+    image.point_arrays.push_back(more_name);
+    arrays.push_back(more_grid->grid().values);
+  }
+  return {std::move(image), std::move(arrays)};
 }
 
 }  // namespace
 
 void write_volume_file_vti(const Volume& volume, const VolumeFileGrid& grid, const std::string& name,
-                           const std::string& file) {
+                           const std::string& file, const MoreArrays& more) {
   check_axes_along_xyz(volume, "VTK image data", "; --vts FILE writes any grid");
-  VtiImage image = volume_arrays(volume, grid, name);
-  image.origin = in_angstrom(volume.origin);
-  image.spacing = {volume.steps[0].x * bohr_to_ang, volume.steps[1].y * bohr_to_ang,
-                   volume.steps[2].z * bohr_to_ang};
-  OneVolume values(grid.grid().values);
-  write_vti_file(file, image, values);
+  VolumeVtk vtk = volume_vtk(volume, grid, name, more);
+  vtk.image.origin = in_angstrom(volume.origin);
+  vtk.image.spacing = {volume.steps[0].x * bohr_to_ang, volume.steps[1].y * bohr_to_ang,
+                       volume.steps[2].z * bohr_to_ang};
+  VolumeArrays values(std::move(vtk.arrays));
+  write_vti_file(file, vtk.image, values);
 }
 
 void write_volume_file_vts(const Volume& volume, const VolumeFileGrid& grid, const std::string& name,
-                           const std::string& file) {
+                           const std::string& file, const MoreArrays& more) {
   const VtsPoints points = [&volume](long long i, long long j, long long k) {
     return in_angstrom(volume.position(static_cast<double>(i), static_cast<double>(j), static_cast<double>(k)));
   };
-  OneVolume values(grid.grid().values);
-  write_vts_file(file, volume_arrays(volume, grid, name), points, values);
+  VolumeVtk vtk = volume_vtk(volume, grid, name, more);
+  VolumeArrays values(std::move(vtk.arrays));
+  write_vts_file(file, vtk.image, points, values);
 }
 
 }  // namespace nerovix

@@ -63,13 +63,16 @@ bool axes_along_xyz(const Volume& volume);
 
 void check_axes_along_xyz(const Volume& volume, std::string_view what, std::string_view instead = "");
 
-// The volume as VTK image data of one point array, `name`.
+// Further point arrays on the same grid (the NCI fields), by name.
+using MoreArrays = std::vector<std::pair<std::string, const VolumeFileGrid*>>;
+
+// The volume as VTK image data: the point array `name`, then `more` arrays.
 void write_volume_file_vti(const Volume& volume, const VolumeFileGrid& grid, const std::string& name,
-                           const std::string& file);
+                           const std::string& file, const MoreArrays& more = {});
 
 // The same as a VTK structured grid, its points placed through the grid's
 // axes (leaning ones included), a crystal's cell closed as for the image.
 void write_volume_file_vts(const Volume& volume, const VolumeFileGrid& grid, const std::string& name,
-                           const std::string& file);
+                           const std::string& file, const MoreArrays& more = {});
 
 }  // namespace nerovix

@@ -15,6 +15,8 @@
 #include "figures/scene/volume_scene.h"
 #include "readers/volume_file.h"
 #include "run/command_line.h"
+#include "run/contour_map_stage.h"
+#include "run/field_colouring_stage.h"
 #include "run/picture_stage.h"
 #include "run/scene_stage.h"
 #include "readers/periodic_cell.h"
@@ -52,8 +54,8 @@ void convert_volume_file_settings(RunSettings& s) {
   s.qtd = whole_number_of(s.num.get(stage), "num");
 }
 
-bool search_needed(const RunSettings& s) {
-  return s.bcp_plt.get(stage) || s.bpath_plt.get(stage) || s.rcp_plt.get(stage) || s.ccp_plt.get(stage) ||
+bool search_needed(const RunSettings& s, const ViewingServices& services) {
+  return !services.contour_map.file.empty() || s.bcp_plt.get(stage) || s.bpath_plt.get(stage) || s.rcp_plt.get(stage) || s.ccp_plt.get(stage) ||
          s.report_prt.get(stage);
 }
 
@@ -97,13 +99,15 @@ SceneSettings volume_scene_settings(const RunSettings& settings, const Volume& v
 }
 
 void show_volume_scene(const RunSettings& settings, const SceneSettings& scene_settings, const Volume& volume,
-                       const VolumeFileGrid& grid, const CriticalPointTables& tables, FigureDisplay& display) {
+                       const VolumeFileGrid& grid, const CriticalPointTables& tables, const ColouredSurfaces* coloured,
+                       FigureDisplay& display) {
   std::vector<std::string> files;
   if (settings.html_sav.get(stage)) files.push_back(beside_volume_file(volume.file, ".html"));
   const std::string shown = display.page_file("scene");
   if (!shown.empty()) files.push_back(shown);
   if (files.empty()) return;
-  const PlotlyFigure scene = volume_scene(grid.grid(), grid.extents(), scene_settings, tables);
+  PlotlyFigure scene = volume_scene(grid.grid(), grid.extents(), scene_settings, tables);
+  if (coloured != nullptr) coloured->colour_scene(scene);
   write_html_page(files, scene, volume_scene_title(scene_settings));
   if (!shown.empty()) display.open_page(shown);
 }
@@ -229,22 +233,28 @@ void run_volume_file_stages(RunSettings& settings, ViewingServices& services) {
   convert_volume_file_settings(settings);
   // Checked before anything is written.
   if (!services.vti_file.empty()) check_axes_along_xyz(volume, "VTK image data", "; --vts FILE writes any grid");
+
   // The critical points, as the atoms, are those of the volume shown; the
   // surfaces, the files and the profile those of the difference.
   GridTopology topology;
-  if (search_needed(settings)) {
+  if (search_needed(settings, services)) {
     topology = find_critical_points(volume);
     tell_critical_points(volume, topology, services.advice);
   }
   VolumeTables tables = volume_tables(volume, topology);
-  const std::vector<std::string> subtracted = subtract_volume_files(volume, services.subtract, services.volume_file.reading);
+  const std::vector<std::string> subtracted =
+      subtract_volume_files(volume, services.subtract, services.volume_file.reading);
   const ProfileRequest profile_request = profile_request_of(services);
   const bool profiled = !profile_request.file.empty();
   const DensityProfile profile = profiled ? volume_file_profile(volume, profile_request) : DensityProfile{};
+  const VolumeFileGrid grid(volume);
+  std::optional<ColouredSurfaces> coloured;
+  if (services.colouring.colours_surfaces()) coloured.emplace(services.colouring, settings, volume, grid);
   // The explore page of axes along x, y and z draws in grid steps, any
   // other scene in bohr.
+  const bool explore_in_steps = services.explore && axes_along_xyz(volume);
   CriticalPointTables explore_tables;
-  if (services.explore && axes_along_xyz(volume)) {
+  if (explore_in_steps) {
     explore_tables = tables.tables;
     place_tables_in_grid_steps(explore_tables, volume.origin,
                                {volume.steps[0].x, volume.steps[1].y, volume.steps[2].z});
@@ -257,13 +267,21 @@ void run_volume_file_stages(RunSettings& settings, ViewingServices& services) {
   const std::string subject = profile_subject(settings.surf.get(stage), scene_settings.title_name, subtracted);
   if (profiled) write_profile_csv(profile_request.file, profile, volume_profile_about(volume, profile, subject));
   if (!services.cube_file.empty()) write_cube_file(services.cube_file, cube_of(volume, scene_settings));
-  const VolumeFileGrid grid(volume);
   const std::string name = volume_field_name(settings.surf.get(stage), volume);
+  if (!services.contour_map.file.empty()) {
+    write_volume_file_contour_map(services.contour_map, volume, topology, file_name_of(volume.file), name,
+                                  services.signed_colours || volume.orbital.has_value());
+  }
   if (!services.xsf_file.empty()) write_xsf_file(services.xsf_file, volume_file_xsf(volume, grid, name));
-  if (!services.vti_file.empty()) write_volume_file_vti(volume, grid, name, services.vti_file);
-  if (!services.vts_file.empty()) write_volume_file_vts(volume, grid, name, services.vts_file);
-  if (!services.glb_file.empty()) write_volume_file_glb(settings, grid, tables.tables, services.glb_file, services.signed_colours, name,
-                                                        volume.value_label);
+  const MoreArrays more_arrays = coloured ? coloured->vti_arrays() : MoreArrays{};
+  if (!services.vti_file.empty()) write_volume_file_vti(volume, grid, name, services.vti_file, more_arrays);
+  if (!services.vts_file.empty()) write_volume_file_vts(volume, grid, name, services.vts_file, more_arrays);
+  if (!services.glb_file.empty()) {
+    coloured ? coloured->write_glb(settings, grid, tables.tables, services.glb_file)
+             : write_volume_file_glb(settings, grid, tables.tables, services.glb_file, services.signed_colours, name,
+                                     volume.value_label);
+  }
+  if (coloured) coloured->write_nci_plot(file_name_of(volume.file), services.advice);
   if (!services.png_file.empty()) {
     write_volume_file_picture(scene_settings, grid, tables.tables,
                               {services.png_file, services.png_width, services.png_height, services.png_samples});
@@ -271,10 +289,10 @@ void run_volume_file_stages(RunSettings& settings, ViewingServices& services) {
 
   FigureDisplay display(services.browser, services.show);
   if (services.explore) {
-    show_volume_explore_page(settings, scene_settings, volume, grid,
-                             axes_along_xyz(volume) ? explore_tables : tables.tables, services, display);
+    show_volume_explore_page(settings, scene_settings, volume, grid, explore_in_steps ? explore_tables : tables.tables,
+                             services, display);
   } else {
-    show_volume_scene(settings, scene_settings, volume, grid, tables.tables, display);
+    show_volume_scene(settings, scene_settings, volume, grid, tables.tables, coloured ? &*coloured : nullptr, display);
   }
   if (profiled) show_profile_chart(profile, subject, display);
 }

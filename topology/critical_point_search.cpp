@@ -310,7 +310,7 @@ class Search {
     const auto [nucleus, offset] = nearest_atom(candidate.position, true);
     if (nucleus >= 0 && length(offset) < longest_step_) return;
     for (const auto& known : points_) {
-      if (known.kind == candidate.kind && length(separation(vec(known.position), candidate.position)) < tolerance_) return;
+      if (length(separation(vec(known.position), candidate.position)) < tolerance_) return;
     }
     GridCriticalPoint point_found;
     point_found.kind = candidate.kind;
@@ -425,11 +425,12 @@ class Search {
   }
 
   // Each point once more on the grid of every second point: Newton from
-  // where the point stands, and the change in every property. A point the
-  // coarser grid does not find near it gets that grid's properties at its
-  // position and the coarser step as its position's error.
+  // where the point stands, and the change in every property (grid_error.h).
+  // Where the coarser grid finds no such point near it, the change is to
+  // that grid's properties at the point, and its position moves a whole
+  // coarser step.
   void estimate_errors() {
-    const std::optional<Volume> halved = every_second_point(volume_, spline_);
+    const std::optional<Volume> halved = every_second_point(volume_, spline_, settings_.threads);
     if (!halved) return;
     TopologySettings coarse_settings = settings_;
     coarse_settings.estimate_errors = false;
@@ -449,7 +450,7 @@ class Search {
       } else {
         return;
       }
-      p.errors.position = moved / 3.0;
+      p.errors.position = fine_grid_error(0.0, moved);
       p.errors.rho = fine_grid_error(p.rho, again.rho);
       p.errors.laplacian = fine_grid_error(p.laplacian, again.laplacian);
       for (std::size_t e = 0; e < 3; ++e) p.errors.eigenvalues[e] = fine_grid_error(p.eigenvalues[e], again.eigenvalues[e]);

@@ -1,8 +1,10 @@
 #include "topology/grid_error.h"
 
+#include "base/parallel_for.h"
+
 namespace nerovix {
 
-std::optional<Volume> every_second_point(const Volume& volume, const TricubicSpline& of_volume) {
+std::optional<Volume> every_second_point(const Volume& volume, const TricubicSpline& of_volume, unsigned threads) {
   Volume halved;
   halved.file = volume.file;
   halved.structure = volume.structure;
@@ -24,7 +26,8 @@ std::optional<Volume> every_second_point(const Volume& volume, const TricubicSpl
     halved.steps[a] = {s.x * stride[a], s.y * stride[a], s.z * stride[a]};
   }
   halved.values.resize(halved.point_count());
-  for (long long k = 0; k < halved.counts[2]; ++k) {
+  parallel_for(static_cast<std::size_t>(halved.counts[2]), threads, [&](std::size_t layer) {
+    const auto k = static_cast<long long>(layer);
     for (long long j = 0; j < halved.counts[1]; ++j) {
       for (long long i = 0; i < halved.counts[0]; ++i) {
         halved.values[halved.index(i, j, k)] =
@@ -34,7 +37,7 @@ std::optional<Volume> every_second_point(const Volume& volume, const TricubicSpl
                       : volume.at(2 * i, 2 * j, 2 * k);
       }
     }
-  }
+  });
   return halved;
 }
 

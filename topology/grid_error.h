@@ -30,8 +30,9 @@ struct CriticalPointErrors {
 // grid or a periodic axis of even count; the spline `of_volume` sampled at
 // half as many points across the cell on a periodic axis of odd count,
 // whose every second point would not close the cell. Nothing when an axis
-// would keep fewer than 4 points (too few for a spline).
-std::optional<Volume> every_second_point(const Volume& volume, const TricubicSpline& of_volume);
+// would keep fewer than 4 points (too few for a spline). On up to `threads`
+// threads (0: every hardware thread).
+std::optional<Volume> every_second_point(const Volume& volume, const TricubicSpline& of_volume, unsigned threads);
 
 // The fine grid's share of a property's change between the two grids.
 inline double fine_grid_error(double fine, double coarse) { return std::fabs(coarse - fine) / 3.0; }

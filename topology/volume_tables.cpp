@@ -19,12 +19,13 @@ std::vector<long long> labels_to(std::size_t count) {
   return labels;
 }
 
-// x_ANGSTROM, y_ANGSTROM, z_ANGSTROM of the points of one kind; an empty
-// table without columns when there are none.
-Table positions_of(const GridTopology& topology, CriticalPointKind kind) {
+// x_ANGSTROM, y_ANGSTROM, z_ANGSTROM of the points of one kind (of the
+// maxima, those off the atoms); an empty table without columns when there
+// are none.
+Table positions_of(const GridTopology& topology, CriticalPointKind kind, bool off_the_atoms = false) {
   NumberColumn x, y, z;
   for (const auto& p : topology.points) {
-    if (p.kind != kind) continue;
+    if (p.kind != kind || (off_the_atoms && p.atom >= 0)) continue;
     const Point3 a = in_angstrom(p.position);
     x.push_back(a.x);
     y.push_back(a.y);
@@ -94,6 +95,7 @@ VolumeTables volume_tables(const Volume& volume, const GridTopology& topology) {
   t.bcp = positions_of(topology, CriticalPointKind::bond);
   t.rcp = positions_of(topology, CriticalPointKind::ring);
   t.ccp = positions_of(topology, CriticalPointKind::cage);
+  t.nna = positions_of(topology, CriticalPointKind::nucleus, true);
 
   TextColumn elem1, elem2, joined;
   NumberColumn lap, rho, lap_error, rho_error;

@@ -16,7 +16,9 @@
 //   A density grid gives no kinetic energy densities, so there is no
 //   ADIM_RATIO or BOND_DEGREE. Its columns stand even without rows, as a
 //   project's do.
-// - `list_i_elem`, `list_j_elem`: the two ends of each bond path in Å.
+// - `list_i_elem`, `list_j_elem`: the two ends of each bond path in Å;
+// - `nna`: the non-nuclear maxima, labels 1 to n ("NNA1"); x_ANGSTROM,
+//   y_ANGSTROM, z_ANGSTROM; empty without columns when there are none.
 //
 // Beside them, `eigenvalues`: every critical point, labels 1 to n in the
 // search's order; TYPE ("(3,-1)"), NAME ("O-1", "NNA1", "BCP1", "RCP1",

@@ -11,7 +11,9 @@
 
 namespace nerovix {
 
-enum class MarkerKind { atoms, bcps, rcps, ccps };
+// `maxima`: non-nuclear maxima, drawn with the atoms and with the bond
+// paths, which may end at them.
+enum class MarkerKind { atoms, bcps, rcps, ccps, maxima };
 
 struct MarkerStyle {
   const char* css_name;  // as the page names it
@@ -23,6 +25,7 @@ constexpr MarkerStyle marker_style(MarkerKind kind) {
     case MarkerKind::atoms: return {"blue", {0x00, 0x00, 0xff}};
     case MarkerKind::bcps: return {"red", {0xff, 0x00, 0x00}};
     case MarkerKind::rcps: return {"orange", {0xff, 0xa5, 0x00}};
+    case MarkerKind::maxima: return {"purple", {0x80, 0x00, 0x80}};
     case MarkerKind::ccps: break;
   }
   return {"lightgreen", {0x90, 0xee, 0x90}};

@@ -156,17 +156,14 @@ void write_page(const ExplorePage& page, const PlotWindow& window, const Critica
   write_figure_json(scene.layout, out);
   out.write("}</script>\n<script type=\"application/json\" id=\"explore-json\">");
   write_figure_json(explore_data(page, tables, window), out);
-  // The page's script comes before the volumes, so the first picture does
+  // The page's scripts come before the volumes, so the first picture does
   // not wait for tens of megabytes of samples to be read.
-  out.write("</script>\n<script>\n");
-  out.write(checked_script("mesh buffers script", mesh_buffers_js()));
-  out.write("</script>\n<script>\n");
-  out.write(checked_script("traces in place script", traces_in_place_js()));
-  out.write("</script>\n<script>\n");
-  out.write(checked_script("section planes script", section_planes_js()));
-  out.write("</script>\n<script>\n");
-  out.write(checked_script("page script", explore_js()));
   out.write("</script>\n");
+  for (const PageScript& script : explore_page_scripts()) {
+    out.write("<script>\n");
+    out.write(checked_script(script.name, script.text));
+    out.write("</script>\n");
+  }
   for (std::size_t n = 0; n < page.fields.size(); ++n) {
     out.write("<script type=\"application/json\" id=\"volume-" + std::to_string(n) + "\">");
     write_figure_json(float64_array(page.fields[n].volume.values), out);

@@ -7,7 +7,7 @@
 // own script, so it works from a file:// address without a server. It loads
 // plotly.min.js from beside itself, as every page of the program does.
 //
-// The page's data (the "explore-json" element), read by web/explore/explore.js:
+// The page's data (the "explore-json" element), read by web/explore/explore_data.js:
 //   grid       {nptx, npty, layers}, the scene in grid steps; or {nptx,
 //              npty, layers, frame}, frame {origin, axes} in bohr: grid
 //              point (i, j, k) lies at origin + i axes[0] + j axes[1] +

@@ -3,11 +3,21 @@
 // compiled to WebAssembly (figures/meshes/wasm/), embedded at build time
 // (cmake/embed_file.cmake).
 
+#include <span>
 #include <string_view>
 
-std::string_view explore_js();
-std::string_view mesh_buffers_js();
-std::string_view traces_in_place_js();
-std::string_view section_planes_js();
+namespace nerovix {
+
+struct PageScript {
+  std::string_view name;  // for messages
+  std::string_view text;
+};
+
+// The scripts of the page, in the order it runs them: each adds its part
+// to the page's one namespace, the last joins the parts.
+std::span<const PageScript> explore_page_scripts();
+
+}  // namespace nerovix
+
 std::string_view surface_worker_js();
 std::string_view surface_cuts_wasm();

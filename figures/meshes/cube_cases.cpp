@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "figures/meshes/face_rule.h"
+
 namespace nerovix {
 
 namespace {
@@ -87,14 +89,16 @@ CubeCase cube_case(int above) {
   next.fill(-1);
   for (int face = 0; face < 6; ++face) {
     const std::array<int, 4> f = face_corners(face);
-    for (std::size_t q = 0; q < 4; ++q) {
-      if (!is_above(f[q]) || is_above(f[(q + 1) % 4])) continue;
-      // The walk round the face leaves the corners above after f[q]; the join
-      // goes back to where it entered them, so each run of corners above is
-      // cut off on its own.
-      std::size_t first = q;
-      while (is_above(f[(first + 3) % 4])) first = (first + 3) % 4;
-      next[static_cast<std::size_t>(edge_between(f[q], f[(q + 1) % 4]))] = edge_between(f[(first + 3) % 4], f[first]);
+    unsigned face_above = 0;
+    for (std::size_t q = 0; q < 4; ++q) face_above |= (is_above(f[q]) ? 1u : 0u) << q;
+    const std::array<int, 4> joins = face_joins(face_above);
+    const auto side_edge = [&f](int q) {
+      return edge_between(f[static_cast<std::size_t>(q)], f[static_cast<std::size_t>((q + 1) % 4)]);
+    };
+    for (int q = 0; q < 4; ++q) {
+      if (joins[static_cast<std::size_t>(q)] >= 0) {
+        next[static_cast<std::size_t>(side_edge(q))] = side_edge(joins[static_cast<std::size_t>(q)]);
+      }
     }
   }
   CubeCase result;

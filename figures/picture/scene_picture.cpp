@@ -181,7 +181,8 @@ std::vector<DrawnMarker> drawn_markers(const OverlaySwitches& switches, const Cr
   const std::pair<bool, MarkerKind> kinds[] = {{switches.atom_plt, MarkerKind::atoms},
                                                {switches.bcp_plt, MarkerKind::bcps},
                                                {switches.rcp_plt, MarkerKind::rcps},
-                                               {switches.ccp_plt, MarkerKind::ccps}};
+                                               {switches.ccp_plt, MarkerKind::ccps},
+                                               {switches.atom_plt || switches.bpath_plt, MarkerKind::maxima}};
   for (const auto& [on, kind] : kinds) {
     if (!on) continue;
     for (SceneMarker& m : scene_markers(tables, kind, window)) {

@@ -28,6 +28,7 @@ MarkerRule rule_of(MarkerKind kind) {
     case MarkerKind::atoms: return {"pt_atom_", atom_margin, ""};
     case MarkerKind::bcps: return {"pt_bcp_", bcp_margin, "BCP"};
     case MarkerKind::rcps: return {"pt_ring_", no_margin, "RCP"};
+    case MarkerKind::maxima: return {"pt_nna_", no_margin, "NNA"};
     case MarkerKind::ccps: break;
   }
   return {"pt_cage_", no_margin, "CCP"};
@@ -38,6 +39,7 @@ const Table& table_of(const CriticalPointTables& tables, MarkerKind kind) {
     case MarkerKind::atoms: return tables.true_atoms;
     case MarkerKind::bcps: return tables.bcp;
     case MarkerKind::rcps: return tables.rcp;
+    case MarkerKind::maxima: return tables.nna;
     case MarkerKind::ccps: break;
   }
   return tables.ccp;
@@ -133,6 +135,7 @@ void add_scene_overlays(PlotlyFigure& scene, const OverlaySwitches& switches, co
     }
   };
   if (switches.atom_plt) add_markers(MarkerKind::atoms);
+  if (switches.atom_plt || switches.bpath_plt) add_markers(MarkerKind::maxima);
   if (switches.bcp_plt) add_markers(MarkerKind::bcps);
   if (switches.bpath_plt) {
     for (const auto& [row, a, b] : scene_bond_paths(tables)) {

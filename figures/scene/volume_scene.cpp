@@ -32,6 +32,7 @@ void place_tables(CriticalPointTables& tables, const Point3& origin, const std::
   add_point_columns(tables.bcp, "pt_bcp_", origin, steps);
   add_point_columns(tables.rcp, "pt_ring_", origin, steps);
   add_point_columns(tables.ccp, "pt_cage_", origin, steps);
+  add_point_columns(tables.nna, "pt_nna_", origin, steps);
   for (Point3& end : tables.list_i_elem) end = placed(end, origin, steps);
   for (Point3& end : tables.list_j_elem) end = placed(end, origin, steps);
   constexpr double every_path = std::numeric_limits<double>::infinity();

@@ -264,8 +264,9 @@ struct Surface {
 };
 
 Surface contoured(const std::string& program, const std::string& vts, double level) {
-  const auto result =
-      run_program(program, {NEROVIX_SOURCE_DIR "/tests/support/contour_vts.py", vts, std::to_string(level)});
+  std::vector<std::string> arguments = {NEROVIX_SOURCE_DIR "/tests/support/contour_vts.py", vts, std::to_string(level)};
+  if (program.ends_with("pvbatch")) arguments.push_back("--paraview");
+  const auto result = run_program(program, arguments);
   Surface surface;
   if (result.exit_status != 0) {
     ADD_FAILURE() << program << " cannot contour " << vts << ":\n" << result.err;

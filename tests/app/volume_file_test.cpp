@@ -13,6 +13,7 @@
 #include "readers/cube_reader.h"
 #include "support/page_json.h"
 #include "support/psi4_density.h"
+#include "support/qe_density.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 
@@ -229,6 +230,80 @@ TEST(Volume, OptionsThatNeedAProjectAreRefused) {
     EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
   }
   EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"blob.cube", "notes.txt", "short.cube", "skewed.cube"}));
+}
+
+// Quantum ESPRESSO's valence density of silicon: the run says it is a
+// valence density, once; its maxima off the atoms are NNA1 to NNA8 in the
+// message and on the page, and every bond path ends at one of them.
+TEST(Volume, AValenceDensityNamesItsNonNuclearMaximaAndSaysWhatToViewInstead) {
+  TempDir dir;
+  const std::string xsf = dir.path() + "/si.xsf";
+  std::filesystem::copy_file(nerovix::testing::qe_silicon_density_xsf(), xsf);
+  const auto result = run_program(viewer_program(), view_of(xsf, {"--atoms", "--bond-paths", "--html"}));
+  ASSERT_EQ(result.exit_status, 0) << result.err;
+  const std::vector<std::string_view> told = nerovix::split_lines(result.err);
+  ASSERT_GE(told.size(), 2u) << result.err;
+  EXPECT_EQ(told[0],
+            "nerovix-viewer: si.xsf: 0 nuclei, 8 non-nuclear maxima (NNA1 to NNA8), 16 bond, 12 ring and 4 cage "
+            "critical points on the grid");
+  EXPECT_EQ(told[1],
+            "nerovix-viewer: si.xsf: the density has no maximum at 2 of its 2 atoms: a valence density, whose maxima "
+            "are not the nuclei; topology needs the all-electron density (for a VASP run, the sum of AECCAR0 and "
+            "AECCAR2)");
+  EXPECT_EQ(result.err.find("valence density", result.err.find("valence density") + 1), std::string::npos);
+  EXPECT_EQ(result.err.find("Morse"), std::string::npos);
+  EXPECT_EQ(result.err.find("?"), std::string::npos);  // every path ends at a named maximum
+  EXPECT_EQ(result.err.find("close atom pair"), std::string::npos);  // the atoms have no nuclei to join
+
+  const nlohmann::json figure = figure_json_of_page(read_file(dir.path() + "/si.html"));
+  const std::map<std::string, Marker> markers = markers_of(figure);
+  std::vector<Marker> maxima;
+  for (int n = 1; n <= 8; ++n) {
+    ASSERT_EQ(markers.count("NNA" + std::to_string(n)), 1u) << n;
+    maxima.push_back(markers.at("NNA" + std::to_string(n)));
+  }
+  EXPECT_EQ(markers.count("NNA9"), 0u);
+  // Each path's end stands on a maximum or on one of its images one cell away.
+  const double a = 10.26 / 2;
+  const std::array<std::array<double, 3>, 3> cell{{{-a, 0, a}, {0, a, a}, {-a, a, 0}}};
+  const auto on_a_maximum = [&](double x, double y, double z) {
+    for (const Marker& m : maxima) {
+      for (int u = -1; u <= 1; ++u) {
+        for (int v = -1; v <= 1; ++v) {
+          for (int w = -1; w <= 1; ++w) {
+            const double dx = m.x + u * cell[0][0] + v * cell[1][0] + w * cell[2][0] - x;
+            const double dy = m.y + u * cell[0][1] + v * cell[1][1] + w * cell[2][1] - y;
+            const double dz = m.z + u * cell[0][2] + v * cell[1][2] + w * cell[2][2] - z;
+            if (std::sqrt(dx * dx + dy * dy + dz * dz) < 1e-3) return true;
+          }
+        }
+      }
+    }
+    return false;
+  };
+  std::size_t paths = 0;
+  for (const auto& trace : figure["data"]) {
+    if (trace.value("mode", "") != "lines") continue;
+    ++paths;
+    for (std::size_t end = 0; end < 2; ++end) {
+      EXPECT_TRUE(on_a_maximum(trace["x"][end], trace["y"][end], trace["z"][end])) << trace.dump();
+    }
+  }
+  EXPECT_EQ(paths, 16u);
+}
+
+// psi4's water every 0.5 bohr: the grid loses both O-H bond points, and the
+// run says so with the grid step, beside the broken Morse sum.
+TEST(Volume, ACoarseGridThatLosesBondPointsSaysSoWithItsStep) {
+  TempDir dir;
+  const std::string cube = dir.path() + "/coarse.cube";
+  std::filesystem::copy_file(psi4_density_cube(psi4_water(), 0.5), cube);
+  const auto result = run_program(viewer_program(), view_of(cube, {"--bcps"}));
+  ASSERT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_NE(result.err.find("nerovix-viewer: coarse.cube: 2 close atom pairs have no bond point; the grid step of 0.5 "
+                            "bohr may be too coarse\n"),
+            std::string::npos)
+      << result.err;
 }
 
 // A maximum within the margin of the box's face is dropped, so the points

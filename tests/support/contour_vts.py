@@ -1,8 +1,8 @@
 """Contours a VTK structured grid at one level and prints the surface as
 JSON: every vertex (x, y, z as float.hex()) and the total area.
 
-    contour_vts.py FILE LEVEL          with VTK's vtkContourFilter
-    pvbatch contour_vts.py FILE LEVEL  with ParaView's Contour filter
+    contour_vts.py FILE LEVEL                      with VTK's vtkContourFilter
+    pvbatch contour_vts.py FILE LEVEL --paraview   with ParaView's Contour filter
 """
 import json
 import sys
@@ -50,15 +50,17 @@ def with_paraview(path, level):
     return surface_of(servermanager.Fetch(contour))
 
 
-def main(path, level):
-    try:
-        import paraview  # noqa: F401  (present only under pvbatch)
-        under_paraview = True
-    except ImportError:
-        under_paraview = False
-    surface = with_paraview(path, float(level)) if under_paraview else with_vtk(path, float(level))
+def main(path, level, *how):
+    if how == ("--paraview",):
+        try:
+            import paraview  # noqa: F401  (Debian's python3-paraview)
+        except ImportError:
+            sys.exit("pvbatch finds no ParaView Python modules: install python3-paraview (scripts/install-deps)")
+        surface = with_paraview(path, float(level))
+    else:
+        surface = with_vtk(path, float(level))
     sys.stdout.write(json.dumps(surface))
 
 
 if __name__ == "__main__":
-    main(*sys.argv[1:3])
+    main(*sys.argv[1:])

@@ -17,10 +17,21 @@ struct Psi4Molecule {
 Psi4Molecule psi4_water();
 // Benzene in the xy plane, C–C 1.397 Å and C–H 1.084 Å; HF/cc-pVDZ.
 Psi4Molecule psi4_benzene();
+// Two waters, the first donating a hydrogen bond to the second's oxygen
+// along x (O–O 2.9 Å); HF/cc-pVDZ.
+Psi4Molecule psi4_water_dimer();
 
 // The path of the total density cube (psi4's Dt.cube) of `molecule` with
 // points `spacing` bohr apart, 4 bohr beyond the atoms. Throws a
 // std::runtime_error with psi4's output when psi4 is missing or fails.
 std::string psi4_density_cube(const Psi4Molecule& molecule, double spacing);
+
+// The density and the electrostatic potential (psi4's ESP.cube) of one run,
+// on one grid.
+struct Psi4DensityAndPotential {
+  std::string density;
+  std::string potential;
+};
+Psi4DensityAndPotential psi4_density_and_potential(const Psi4Molecule& molecule, double spacing);
 
 }  // namespace nerovix::testing

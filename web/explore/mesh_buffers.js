@@ -9,7 +9,9 @@
 // are not those expected (another version).
 'use strict';
 
-window.nerovixMeshBuffers = (() => {
+window.nerovix = window.nerovix || {};
+
+window.nerovix.meshBuffers = (() => {
   const triangleBuffers = ['trianglePositions', 'triangleColors', 'triangleUVs', 'triangleNormals', 'triangleIds'];
   const otherBuffers = ['pointPositions', 'pointColors', 'pointUVs', 'pointSizes', 'pointIds',
     'edgePositions', 'edgeColors', 'edgeUVs', 'edgeIds'];

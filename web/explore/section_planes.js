@@ -3,7 +3,9 @@
 // lines of a level on it. Functions of the numbers they are given alone.
 'use strict';
 
-window.nerovixSectionPlanes = (() => {
+window.nerovix = window.nerovix || {};
+
+window.nerovix.sectionPlanes = (() => {
   // The contour lines of `level` on `plane`, as segments appended to `out`
   // ({x, y, z, level}, a null after each segment): marching squares, the
   // corners above the level (`above(value)`) kept apart on every cell as the

@@ -12,7 +12,9 @@
 // react start from what is drawn.
 'use strict';
 
-window.nerovixTracesInPlace = (() => {
+window.nerovix = window.nerovix || {};
+
+window.nerovix.tracesInPlace = (() => {
   // `changes`: [{ trace, fields, empty }], the new input trace (with the uid
   // of a drawn trace), the full trace's fields it changes, or a function of
   // the full trace drawn that gives them, and whether it draws nothing (the

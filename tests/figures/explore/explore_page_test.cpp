@@ -104,8 +104,12 @@ TEST(ExplorePage, CarriesTheProgramsSceneAndEachVolumeOnceExactly) {
   EXPECT_EQ(module, surface_cuts_wasm());
   EXPECT_EQ(module.substr(0, 4), std::string("\0asm", 4));
   EXPECT_EQ(element_text(page, "surface-worker"), surface_worker_js());
-  for (const std::string_view script : {explore_js(), mesh_buffers_js(), traces_in_place_js(), section_planes_js()}) {
-    EXPECT_NE(page.find(std::string(script)), std::string::npos) << script.substr(0, 80);
+  // Every script of the page in its own element, in the order the page runs them.
+  std::size_t after = 0;
+  for (const PageScript& script : explore_page_scripts()) {
+    const std::size_t at = page.find("<script>\n" + std::string(script.text) + "</script>", after);
+    EXPECT_NE(at, std::string::npos) << script.name;
+    after = at == std::string::npos ? after : at;
   }
   EXPECT_NE(page.find("<script src=\"plotly.min.js\"></script>"), std::string::npos);
   EXPECT_EQ(data.at("signed"), false);

@@ -172,3 +172,25 @@ TEST(SceneOverlays, LongBondPathsAreDroppedAndOthersKeptOutsideTheWindow) {
   EXPECT_EQ(figure.data[0]["x"], (json{-300.0, -290.0}));
   EXPECT_EQ(figure.data[1]["x"], (json{0.0, 0.0}));
 }
+
+TEST(SceneOverlays, NonNuclearMaximaStandWithTheAtomsAndWhereBondPathsEnd) {
+  const FixtureWindow w;
+  CriticalPointTables t = fixture_tables(w);
+  t.nna = point_table(w, {1, 2}, {{0.5, 0, 0}, {0, 0.5, 0}}, "pt_nna_");
+  struct Case {
+    OverlaySwitches switches;
+    std::vector<std::string> names;
+  };
+  const Case cases[] = {
+      {{true, false, false, false, false}, {"C12", "C13", "H14", "H15", "NNA1", "NNA2"}},
+      {{false, false, true, false, false}, {"NNA1", "NNA2", "(line)", "(line)", "(line)"}},
+      {{false, true, false, true, true}, {"BCP1", "BCP2", "BCP3", "RCP1", "CCP1"}},
+  };
+  for (const auto& c : cases) {
+    const PlotlyFigure figure = overlays(c.switches, t);
+    EXPECT_EQ(names_of(figure), c.names);
+    for (const json& trace : figure.data) {
+      if (trace.value("name", std::string()).rfind("NNA", 0) == 0) EXPECT_EQ(trace["marker"]["color"], "purple");
+    }
+  }
+}

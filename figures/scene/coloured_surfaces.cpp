@@ -1,0 +1,39 @@
+#include "figures/scene/coloured_surfaces.h"
+
+#include "figures/encoding/typed_array.h"
+
+namespace nerovix {
+
+using nlohmann::json;
+
+void colour_scene_surfaces(PlotlyFigure& scene, const std::vector<ColouredSurface>& surfaces,
+                           const FieldColouring& colouring) {
+  json kept = json::array();
+  for (json& trace : scene.data) {
+    if (!(trace.contains("coloraxis") && trace["coloraxis"] == "coloraxis")) kept.push_back(std::move(trace));
+  }
+  scene.data = std::move(kept);
+  scene.layout.erase("coloraxis");
+  for (const ColouredSurface& surface : surfaces) {
+    const TriangleMesh& mesh = *surface.mesh;
+    if (mesh.triangle_count() == 0) continue;
+    scene.add_trace({{"type", "mesh3d"},
+                     {"name", surface.name},
+                     {"x", copied_float32_array(mesh.x)},
+                     {"y", copied_float32_array(mesh.y)},
+                     {"z", copied_float32_array(mesh.z)},
+                     {"i", copied_uint32_array(mesh.i)},
+                     {"j", copied_uint32_array(mesh.j)},
+                     {"k", copied_uint32_array(mesh.k)},
+                     {"intensity", copied_float32_array(mesh.value)},
+                     {"coloraxis", "coloraxis2"},
+                     {"opacity", surface.opacity},
+                     {"showlegend", false}});
+  }
+  scene.layout["coloraxis2"] = {{"colorscale", field_colour_scale(colouring.scale)},
+                                {"cmin", colouring.cmin},
+                                {"cmax", colouring.cmax},
+                                {"colorbar", field_colour_bar(colouring)}};
+}
+
+}  // namespace nerovix

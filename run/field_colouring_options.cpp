@@ -1,0 +1,58 @@
+#include "run/field_colouring_options.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/conversions.h"
+#include "base/failure.h"
+#include "run/command_line.h"
+#include "run/volume_file_stages.h"
+
+namespace nerovix {
+
+namespace {
+
+bool given_option(std::span<const std::string_view> given, std::string_view name) {
+  return std::find(given.begin(), given.end(), name) != given.end();
+}
+
+}  // namespace
+
+double colouring_number(std::string_view option, const std::string& text) {
+  try {
+    const double value = decimal_of(text, option);
+    if (std::isfinite(value)) return value;
+  } catch (const Failure&) {
+  }
+  throw UsageError(std::string(option) + " takes a number, not \"" + text + "\"");
+}
+
+void check_colouring_options(CommandTarget& t, std::span<const std::string_view> given) {
+  const FieldColouringRequest& c = t.line.colouring;
+  if (!c.colour_by.empty() && c.nci) {
+    throw UsageError("--colour-by and --nci both colour the surfaces: give one of them");
+  }
+  for (const std::string_view option : {"--colour-min", "--colour-max"}) {
+    if (given_option(given, option) && !c.colours_surfaces()) {
+      throw UsageError(std::string(option) + " sets the scale of the surfaces' colouring: it needs --colour-by or --nci");
+    }
+  }
+  for (const std::string_view option : {"--nci-s", "--nci-rho", "--nci-plot"}) {
+    if (given_option(given, option) && !c.nci) throw UsageError(std::string(option) + " is an option of --nci: it needs --nci");
+  }
+  if (!(c.nci_s > 0)) throw UsageError("--nci-s takes a level above 0");
+  if (!(c.nci_rho > 0)) throw UsageError("--nci-rho takes a density above 0");
+  if (!c.colours_surfaces()) return;
+  const char* option = c.nci ? "--nci" : "--colour-by";
+  if (!t.settings.local.is_set() || !is_volume_file_path(t.settings.local.get("command line"))) {
+    throw UsageError(std::string(option) + " colours the surfaces of a volume file; it does not take a project yet");
+  }
+  for (const std::string_view other : {"--explore", "--png"}) {
+    if (given_option(given, other)) {
+      throw UsageError(std::string(option) + " colours the page and the glTF scene; it does not go with " +
+                       std::string(other) + " yet");
+    }
+  }
+}
+
+}  // namespace nerovix

@@ -1,0 +1,21 @@
+#pragma once
+// The command line's rules of --colour-by and the --nci options.
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "run/command_table.h"
+
+namespace nerovix {
+
+// A finite number; throws UsageError naming `option`.
+double colouring_number(std::string_view option, const std::string& text);
+
+// Once the options of `view` are read: --colour-by and --nci exclude each
+// other, their own options need them, a positive --nci-s and --nci-rho, and
+// both colour a volume file's page and glTF scene (not yet a project's, the
+// explore page or the picture).
+void check_colouring_options(CommandTarget& target, std::span<const std::string_view> given);
+
+}  // namespace nerovix

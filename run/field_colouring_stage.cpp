@@ -1,0 +1,148 @@
+#include "run/field_colouring_stage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <limits>
+
+#include "base/failure.h"
+#include "base/number_text.h"
+#include "figures/charts/nci_plot.h"
+#include "figures/formats/glb_scene.h"
+#include "figures/meshes/grid_frame.h"
+#include "figures/meshes/isosurface_mesh.h"
+#include "figures/meshes/vertex_values.h"
+#include "figures/scene/coloured_surfaces.h"
+#include "figures/scene/volume_scene.h"
+#include "readers/same_grid.h"
+#include "readers/volume_file.h"
+#include "run/glb_stage.h"
+
+namespace nerovix {
+
+namespace {
+
+constexpr std::string_view stage = "surface colouring";
+constexpr double interaction_limit = 0.05;  // a.u., the NCI scale's ends
+constexpr double s_elsewhere = 100;         // s where the surface is not wanted
+
+std::string file_name_of(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+
+// A volume of `values` on `volume`'s grid, to close and cut as the density is.
+Volume on_grid_of(const Volume& volume, std::vector<double> values) {
+  Volume copy;
+  copy.file = volume.file;
+  copy.origin = volume.origin;
+  copy.steps = volume.steps;
+  copy.counts = volume.counts;
+  copy.periodic = volume.periodic;
+  copy.values = std::move(values);
+  return copy;
+}
+
+void colour_meshes_by(SurfaceStackMeshes& meshes, const VolumeGrid& field) {
+  for (TriangleMesh& surface : meshes.surfaces) surface.value = values_at_vertices(surface, field);
+  meshes.caps.value = values_at_vertices(meshes.caps, field);
+}
+
+void place_meshes(SurfaceStackMeshes& meshes, const GridFrame& frame) {
+  for (TriangleMesh& surface : meshes.surfaces) place_in_frame(surface, frame);
+  place_in_frame(meshes.caps, frame);
+}
+
+}  // namespace
+
+ColouredSurfaces::ColouredSurfaces(const FieldColouringRequest& request, const RunSettings& settings,
+                                   const Volume& volume, const VolumeFileGrid& grid)
+    : request_(request), opacity_(settings.opac_value.get(stage)) {
+  const GridFrame& frame = *grid.grid().frame;
+  if (!request.nci) {
+    const Volume second = read_volume_file(request.colour_by);
+    check_same_grid(volume, second, "--colour-by");
+    const VolumeFileGrid second_grid(second);
+    meshes_ = surface_stack_meshes(grid.grid(), settings.min_iso.get(stage), settings.max_iso.get(stage),
+                                   settings.qtd.get(stage), true);
+    colour_meshes_by(meshes_, second_grid.grid());
+    for (const double level : meshes_.levels) names_.push_back("surface " + number_text(level));
+    float lowest = std::numeric_limits<float>::infinity(), highest = -lowest;
+    for (const TriangleMesh* mesh : {&meshes_.caps}) {
+      for (const float v : mesh->value) lowest = std::min(lowest, v), highest = std::max(highest, v);
+    }
+    for (const TriangleMesh& mesh : meshes_.surfaces) {
+      for (const float v : mesh.value) lowest = std::min(lowest, v), highest = std::max(highest, v);
+    }
+    const double limit = symmetric_limit(lowest, highest);
+    colouring_ = {file_name_of(second.file) + (second.title.empty() ? "" : ": " + second.title), FieldScale::potential,
+                  request.colour_min.value_or(-limit), request.colour_max.value_or(limit)};
+  } else {
+    nci_ = nci_fields(volume);
+    nci_volumes_.push_back(on_grid_of(volume, nci_->s));
+    nci_volumes_.push_back(on_grid_of(volume, nci_->sign_lambda2_rho));
+    for (const Volume& field : nci_volumes_) nci_grids_.push_back(std::make_unique<VolumeFileGrid>(field));
+    std::vector<double> s = nci_->s;
+    std::vector<double> colour = nci_->sign_lambda2_rho;
+    for (std::size_t n = 0; n < s.size(); ++n) {
+      if (std::isnan(s[n]) || !(std::fabs(colour[n]) < request.nci_rho)) s[n] = s_elsewhere;
+      if (std::isnan(colour[n])) colour[n] = 0;
+    }
+    const Volume s_volume = on_grid_of(volume, std::move(s));
+    const Volume colour_volume = on_grid_of(volume, std::move(colour));
+    const VolumeFileGrid s_grid(s_volume), colour_grid(colour_volume);
+    meshes_.levels = {request.nci_s};
+    meshes_.surfaces.push_back(isosurface_mesh(s_grid.grid(), request.nci_s, LevelSide::above));
+    colour_meshes_by(meshes_, colour_grid.grid());
+    names_.push_back("NCI surface s = " + number_text(request.nci_s));
+    colouring_ = {"sign(λ₂)ρ (a.u.)", FieldScale::interaction, request.colour_min.value_or(-interaction_limit),
+                  request.colour_max.value_or(interaction_limit)};
+  }
+  if (!(colouring_.cmin < colouring_.cmax)) {
+    throw Failure("--colour-min " + number_text(colouring_.cmin) + " is not below --colour-max " +
+                  number_text(colouring_.cmax));
+  }
+  place_meshes(meshes_, frame);
+}
+
+std::vector<std::pair<std::string, const VolumeFileGrid*>> ColouredSurfaces::vti_arrays() const {
+  if (nci_grids_.empty()) return {};
+  return {{"s", nci_grids_[0].get()}, {"sign_lambda2_rho", nci_grids_[1].get()}};
+}
+
+void ColouredSurfaces::colour_scene(PlotlyFigure& scene) const {
+  std::vector<ColouredSurface> surfaces;
+  for (std::size_t n = 0; n < meshes_.surfaces.size(); ++n) surfaces.push_back({names_[n], &meshes_.surfaces[n], opacity_});
+  surfaces.push_back({"caps", &meshes_.caps, opacity_});
+  colour_scene_surfaces(scene, surfaces, colouring_);
+}
+
+void ColouredSurfaces::write_glb(const RunSettings& settings, const VolumeFileGrid& grid,
+                                 const CriticalPointTables& tables, const std::string& file) const {
+  const GridPlacement bohr_to_angstrom{{0, 0, 0}, {bohr_to_ang, bohr_to_ang, bohr_to_ang}};
+  const PlotWindow window = volume_scene_window(*grid.grid().frame, grid.extents());
+  GlbScene scene = scene_glb(settings, meshes_, bohr_to_angstrom, tables, window);
+  scene.value_min = colouring_.cmin;
+  scene.value_max = colouring_.cmax;
+  scene.colour_scale = field_colour_function(colouring_.scale);
+  for (std::size_t n = 0; n < scene.surfaces.size(); ++n) {
+    GlbSurface& surface = scene.surfaces[n];
+    surface.colour = {1, 1, 1};
+    surface.colour_by_value = true;
+    if (n < names_.size()) surface.name = names_[n];
+  }
+  write_glb_file(file, scene);
+}
+
+void ColouredSurfaces::write_nci_plot(const std::string& name, std::ostream* advice) const {
+  if (!nci_ || request_.nci_plot.empty()) return;
+  NciPlot plot;
+  plot.title = name + ": s against sign(λ₂)ρ";
+  plot.rho_cut = request_.nci_rho;
+  plot.s_level = request_.nci_s;
+  const NciPlotCounts counts = nerovix::write_nci_plot(request_.nci_plot, plot, nci_->s, nci_->sign_lambda2_rho);
+  if (advice != nullptr) {
+    *advice << "nerovix-viewer: " << request_.nci_plot << ": " << counts.drawn << " grid points below ρ = "
+            << number_text(request_.nci_rho) << " a.u. and s = " << number_text(plot.s_max) << ", in " << counts.bins
+            << " bins\n";
+  }
+}
+
+}  // namespace nerovix
