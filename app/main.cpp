@@ -8,6 +8,7 @@
 
 #include "base/executable_search.h"
 #include "base/installation.h"
+#include "base/interrupted_run.h"
 #include "figures/plotly/xdg_browser_opener.h"
 #include "forms/qt_windows_entry.h"
 #include "run/command_line.h"
@@ -43,9 +44,7 @@ void set_up_from_command_line(nerovix::RunSettings& settings, const nerovix::Com
   nerovix::File_Management set_up_path(settings, form, launcher, &map_runs, nerovix::terminal_error_stream());
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run_program(int argc, char** argv) {
   using namespace nerovix;
   // Past a file-size limit (ulimit -f, common on clusters) a write then fails
   // with EFBIG, which the writers report naming the file, instead of the
@@ -54,15 +53,20 @@ int main(int argc, char** argv) {
   RunSettings settings;
   set_defaults(settings);
   CommandLine line;
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
   try {
-    line = parse_command_line(std::vector<std::string>(argv + 1, argv + argc), settings);
+    line = parse_command_line(arguments, settings);
   } catch (const UsageError& error) {
-    std::cerr << "nerovix-viewer: " << error.what() << "\n\n" << usage_text();
+    std::cerr << "nerovix-viewer: " << error.what() << "\n" << usage_pointer(arguments);
     return 2;
   }
 
   switch (line.command) {
     case Command::help:
+      if (!line.help_command.empty()) {
+        std::cout << command_usage_text(line.help_command);
+        return 0;
+      }
       std::cout << usage_text() << installation_text(installation_of(running_program(), configured_install_layout()));
       return 0;
     case Command::version:
@@ -74,27 +78,17 @@ int main(int argc, char** argv) {
       PosixCommandRunner commands;
       return run_windows(argc, argv, settings, set_up, browser, &commands);
     }
-    case Command::setup: {
-      try {
-        set_up_from_command_line(settings, line);
-      } catch (const std::exception& failure) {
-        std::cerr << "nerovix-viewer: " << failure.what() << "\n";
-        return 1;
-      }
+    case Command::setup:
+      set_up_from_command_line(settings, line);
       return 0;
-    }
     case Command::status: {
       PosixCommandRunner commands;
       StatusOptions options;
       options.wait = line.wait;
-      try {
-        return run_status(line.project, commands, options, std::cout, std::cerr, terminal_error_stream() != nullptr);
-      } catch (const std::exception& failure) {
-        std::cerr << "nerovix-viewer: " << failure.what() << "\n";
-        return 1;
-      }
+      return run_status(line.project, commands, options, std::cout, std::cerr, terminal_error_stream() != nullptr);
     }
     case Command::view: {
+      remove_temporaries_when_interrupted();
       PosixProcessLauncher launcher(std::cerr);
       XdgBrowserOpener browser(launcher, executable_search_path());
       PosixCommandRunner commands;
@@ -118,6 +112,7 @@ int main(int argc, char** argv) {
       services.profile_file = line.profile_file;
       services.profile_axis = line.profile_axis;
       services.profile_window = line.profile_window;
+      services.basins = line.basins;
       services.contour_map = line.contour_map;
       services.colouring = line.colouring;
       services.volume_file = line.volume_file;
@@ -126,4 +121,23 @@ int main(int argc, char** argv) {
     }
   }
   return 2;
+}
+
+}  // namespace
+
+// Whatever reaches here is a failure the run met (a file system error, memory
+// running out): it is reported and ends the run with status 1, never an abort.
+int main(int argc, char** argv) {
+  try {
+    return run_program(argc, argv);
+  } catch (const nerovix::UsageError& error) {
+    std::cerr << "nerovix-viewer: " << error.what() << "\n";
+    return 2;
+  } catch (const std::exception& failure) {
+    std::cerr << "nerovix-viewer: " << failure.what() << "\n";
+    return 1;
+  } catch (...) {
+    std::cerr << "nerovix-viewer: the run failed with an error of unknown kind\n";
+    return 1;
+  }
 }

@@ -9,10 +9,13 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <random>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "base/failure.h"
+#include "base/interrupted_run.h"
 
 namespace nerovix {
 
@@ -29,9 +32,12 @@ std::string directory_of(const std::string& file) {
   return file.substr(0, slash);
 }
 
-// The mode a newly created file gets: 0666 less the umask (mkstemp's 0600
-// would hide the file from the other users a plain file is shown to).
-mode_t plain_file_mode() {
+// The mode the finished file gets: that of the file it replaces, so a file
+// the user made private (0640) stays so; a new file gets 0666 less the umask
+// (mkstemp's 0600 would hide it from the other users a plain file is shown to).
+mode_t finished_file_mode(const std::string& target) {
+  struct stat status {};
+  if (::stat(target.c_str(), &status) == 0 && S_ISREG(status.st_mode)) return status.st_mode & 0777;
   const mode_t mask = umask(0);
   umask(mask);
   return 0666 & ~mask;
@@ -63,6 +69,18 @@ std::string write_target(const std::string& file) {
     const std::string points_to(link.data(), static_cast<std::size_t>(length));
     target = points_to.starts_with('/') ? points_to : directory_of(target) + "/" + points_to;
   }
+}
+
+// Six letters or digits, as mkostemp's pattern takes, from a generator of
+// each thread's own: runs and threads writing beside each other rarely
+// meet, and O_EXCL settles it when they do.
+std::string temporary_name_part() {
+  static constexpr std::string_view letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  thread_local std::mt19937_64 generator(std::random_device{}() ^ (static_cast<std::uint64_t>(::getpid()) << 32));
+  std::uniform_int_distribution<std::size_t> pick(0, letters.size() - 1);
+  std::string part(6, ' ');
+  for (char& c : part) c = letters[pick(generator)];
+  return part;
 }
 
 // Past this much content, the disk writes start while writing goes on.
@@ -122,22 +140,32 @@ class WritebackStarter {
 };
 
 FileReplacement::FileReplacement(std::string file) : file_(std::move(file)), target_(write_target(file_)) {
-  std::string name = directory_of(target_) + "/.nerovix-XXXXXX";
-  std::vector<char> pattern(name.begin(), name.end());
-  pattern.push_back('\0');
-  fd_ = mkostemp(pattern.data(), O_CLOEXEC);
+  // As mkostemp, but the name is registered before the file exists, so an
+  // interruption at any moment removes it (base/interrupted_run.h).
+  const std::string prefix = directory_of(target_) + "/.nerovix-";
+  int error = EEXIST;
+  for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
+    temporary_ = prefix + temporary_name_part();
+    registration_ = register_temporary(temporary_);
+    fd_ = ::open(temporary_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd_ >= 0) break;
+    error = errno;
+    unregister_temporary(registration_);
+    registration_ = -1;
+  }
   if (fd_ < 0) {
+    temporary_.clear();
     fail(file_, target_ == file_ ? "cannot create a temporary file beside it"
                                  : "cannot create a temporary file beside " + target_ + ", the file it links to",
-         errno);
+         error);
   }
-  temporary_.assign(pattern.data());
-  if (::fchmod(fd_, plain_file_mode()) != 0) give_up("setting the mode of its temporary file failed", errno);
+  if (::fchmod(fd_, finished_file_mode(target_)) != 0) give_up("setting the mode of its temporary file failed", errno);
 }
 
 FileReplacement::~FileReplacement() {
   if (fd_ >= 0) close_file();
   if (!temporary_.empty()) ::unlink(temporary_.c_str());
+  unregister_temporary(registration_);
 }
 
 // Stops the writeback starter first: it uses the descriptor.
@@ -152,6 +180,7 @@ void FileReplacement::give_up(std::string_view what, int error) {
   if (fd_ >= 0) close_file();
   ::unlink(temporary_.c_str());
   temporary_.clear();
+  unregister_temporary(std::exchange(registration_, -1));
   fail(file_, what, error);
 }
 
@@ -190,6 +219,7 @@ void FileReplacement::commit() {
   flush_and_close();
   if (std::rename(temporary_.c_str(), target_.c_str()) != 0) give_up("moving the finished file into place failed", errno);
   temporary_.clear();
+  unregister_temporary(std::exchange(registration_, -1));
 }
 
 void FileReplacement::commit_if_missing() {
@@ -205,7 +235,20 @@ void FileReplacement::commit_if_missing() {
   }
   ::unlink(temporary_.c_str());
   temporary_.clear();
+  unregister_temporary(std::exchange(registration_, -1));
   if (linked != 0 && error != EEXIST) fail(file_, "moving the finished file into place failed", error);
+}
+
+void check_writable_target(const std::string& file) {
+  const std::string target = write_target(file);
+  const std::string directory = directory_of(target);
+  const std::string beside = target == file ? "" : " (beside " + target + ", the file it links to)";
+  struct stat status {};
+  if (::stat(directory.c_str(), &status) != 0) fail(file, "its directory " + directory + beside + " is missing", errno);
+  if (!S_ISDIR(status.st_mode)) fail(file, directory + beside + " is not a directory", ENOTDIR);
+  if (::access(directory.c_str(), W_OK | X_OK) != 0) {
+    fail(file, "its directory " + directory + beside + " cannot be written", errno);
+  }
 }
 
 void replace_file(const std::string& file, std::string_view content) {

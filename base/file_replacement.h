@@ -7,7 +7,9 @@
 // temporary file and throws a Failure "FILE: cannot be written: WHAT: REASON".
 // A target that is a symbolic link is followed: the file it points to is
 // replaced (its directory takes the temporary file) and the link stays. A
-// target that exists and is not a regular file is refused.
+// target that exists and is not a regular file is refused. The content keeps
+// the mode of the file it replaces. An interrupted run removes the temporary
+// file (base/interrupted_run.h).
 
 #include <cstdint>
 #include <memory>
@@ -54,10 +56,16 @@ class FileReplacement {
   std::string target_;  // file_ with its symbolic links followed
   std::string temporary_;
   int fd_ = -1;
+  int registration_ = -1;  // of the temporary file, for an interrupted run
   std::uint64_t written_ = 0;
   // Only large files get one.
   std::unique_ptr<WritebackStarter> writeback_;
 };
+
+// Fails as FileReplacement(file) would, without making anything: the
+// directory that would take the file (links followed) is missing, is no
+// directory or cannot be written, or the target is not a regular file.
+void check_writable_target(const std::string& file);
 
 // Writes `content` as `file`, replacing any file of that name.
 void replace_file(const std::string& file, std::string_view content);

@@ -92,7 +92,7 @@ Volume read_cube_text(VolumeText& text, const VolumeReading& reading) {
     if (atom.atomic_number < 1 || atom.atomic_number > 112) {
       text.fail_at_field(1, "(atomic number) is " + std::to_string(atom.atomic_number) + ", not one of 1 to 112");
     }
-    text.number(2, "atom charge");
+    volume.atom_charges.push_back(text.number(2, "atom charge"));
     atom.position = scaled(read_point(text, 3, "atom"), to_bohr);
     volume.atoms.push_back(atom);
   }

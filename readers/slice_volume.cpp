@@ -50,8 +50,7 @@ GridSize read_grid_size(std::string_view text, std::string_view file) {
     if (i == 0) size.nptx = *value;
     if (i == 1) size.npty = *value;
   }
-  constexpr long long largest_grid = 1LL << 31;
-  if (size.nptx < 1 || size.npty < 1 || size.nptx > largest_grid / size.npty) {
+  if (size.nptx < 1 || size.npty < 1 || size.nptx > largest_map_grid / size.npty) {
     throw InputFailure(file, 2, "the grid size " + std::to_string(size.nptx) + " x " + std::to_string(size.npty) +
                                     " is not a usable grid");
   }

@@ -56,6 +56,9 @@ struct Volume {
   // crystal).
   std::optional<std::array<Point3, 3>> lattice;
   std::vector<VolumeAtom> atoms;
+  // The atoms' nuclear or valence charges where the file gives them (a
+  // cube's charge column), one per atom; empty otherwise.
+  std::vector<double> atom_charges;
 
   Point3 origin;                     // bohr: position of grid point (0, 0, 0)
   std::array<Point3, 3> steps;       // bohr: from one point to the next along each axis

@@ -1,5 +1,7 @@
 #include "readers/volume_text.h"
 
+#include <cmath>
+
 #include "base/failure.h"
 
 namespace nerovix {
@@ -74,6 +76,7 @@ double VolumeText::number(std::size_t number, std::string_view name) const {
   if (!value) {
     fail_at_field(number, "(" + std::string(name) + ") is \"" + std::string(text) + "\", not a number");
   }
+  if (!std::isfinite(*value)) fail_beyond_range(number, name, text);
   return *value;
 }
 
@@ -90,6 +93,11 @@ void VolumeText::fail(std::string_view what) const { throw InputFailure(file_, l
 
 void VolumeText::fail_at_field(std::size_t number, std::string_view what) const {
   fail("field " + std::to_string(number) + " " + std::string(what));
+}
+
+void VolumeText::fail_beyond_range(std::size_t number, std::string_view what, std::string_view field) const {
+  fail_at_field(number, "(" + std::string(what) + ") is \"" + std::string(field) +
+                            "\", not a number within the range of a double");
 }
 
 std::optional<std::size_t> VolumeText::trailing_field() const {

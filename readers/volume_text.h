@@ -44,6 +44,9 @@ class VolumeText {
 
   [[noreturn]] void fail(std::string_view what) const;
   [[noreturn]] void fail_at_field(std::size_t number, std::string_view what) const;
+  // A number too large for a double, which reads as infinite: no surface,
+  // critical point or file written could use it.
+  [[noreturn]] void fail_beyond_range(std::size_t number, std::string_view what, std::string_view field) const;
 
   // Reads `count` values from field `first_field` of this line on, over as
   // many lines as they take; store(n, value) receives them in order. Stops

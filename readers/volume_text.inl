@@ -1,5 +1,7 @@
 // The value loop of VolumeText, inline: grids hold millions of values.
 
+#include <cmath>
+
 #include "base/text_lines.h"
 
 namespace nerovix {
@@ -34,6 +36,9 @@ void VolumeText::read_values(std::size_t first_field, std::size_t count, std::st
         const std::string_view field(start, static_cast<std::size_t>(p - start));
         if (is_end(field)) fail_short(read, count, what);
         fail_at_field(field_number, "(" + std::string(what) + ") is \"" + std::string(field) + "\", not a number");
+      }
+      if (!std::isfinite(value)) {
+        fail_beyond_range(field_number, what, std::string_view(start, static_cast<std::size_t>(p - start)));
       }
       store(read++, value);
       if (read == count) {

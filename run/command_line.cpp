@@ -75,20 +75,31 @@ void note_options_left_out(Command command, RunSettings& settings) {
 
 void parse_command(const CommandRow& command, Arguments& args, CommandTarget& target) {
   if (command.before_options) command.before_options(target);
-  command.store_operand(args.positional(command.operand), target);
+  const std::string& operand = args.positional(command.operand);
+  // What `status "$UNSET"` gives: no path names an empty text.
+  if (operand.empty()) {
+    throw UsageError(std::string(command.name) + " needs a " + std::string(command.operand) + ", not an empty name");
+  }
+  command.store_operand(operand, target);
   std::vector<std::string_view> given;
   while (!args.done()) {
     const std::string& name = args.take();
     const OptionRow* row = option_row(command.command, name);
     if (!row) throw UsageError("unknown option for " + std::string(command.name) + ": " + name);
-    if (row->once && std::find(given.begin(), given.end(), row->name) != given.end()) {
-      throw UsageError(name + " given twice");
+    if (!row->repeats && std::find(given.begin(), given.end(), row->name) != given.end()) {
+      throw UsageError(name + " is given twice; it takes one value");
     }
     store(*row, values_of(*row, args), target);
     given.push_back(row->name);
   }
   note_options_left_out(command.command, target.settings);
   if (command.after_options) command.after_options(target, given);
+}
+
+// `view --help`, wherever among the command's arguments: no value of an
+// option begins with "--", so it can only be the option.
+bool asks_for_help(const std::vector<std::string>& arguments) {
+  return std::find(arguments.begin() + 1, arguments.end(), "--help") != arguments.end();
 }
 
 }  // namespace
@@ -105,6 +116,10 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments, RunSet
     line.command = Command::help;
   } else if (command == "--version") {
     line.command = Command::version;
+  } else if (row != commands.end() && asks_for_help(arguments)) {
+    line.command = Command::help;
+    line.help_command = row->name;
+    return line;
   } else if (row != commands.end()) {
     line.command = row->command;
     CommandTarget target{settings, line};
@@ -194,6 +209,21 @@ std::string option_help(const CommandRow& command) {
   return text;
 }
 
+std::string command_usage(const CommandRow& command) {
+  std::string text = synopsis(command);
+  text += filled(words_of(command.summary), indent, indent, help_width);
+  text += option_help(command);
+  if (command.details) text += command.details();
+  return text;
+}
+
+constexpr std::string_view exit_status_text = R"(
+Exit status: 0 done, 1 a stage failed (a file missing or unreadable, a
+target that cannot be written; status: a map run failed), 2 the command line
+is wrong (an empty name, a value out of range, an output that is an input of
+the run), 3 (status) map runs still waiting or running.
+)";
+
 }  // namespace
 
 std::string usage_text() {
@@ -201,17 +231,25 @@ std::string usage_text() {
       "usage:\n"
       "  nerovix-viewer\n"
       "      Opens the start window; the windows lead through set-up and viewing.\n";
-  for (const CommandRow& command : command_table()) {
-    text += synopsis(command);
-    text += filled(words_of(command.summary), indent, indent, help_width);
-    text += option_help(command);
-    if (command.details) text += command.details();
-  }
-  return text + R"(  nerovix-viewer --help | --version
+  for (const CommandRow& command : command_table()) text += command_usage(command);
+  return text + "  nerovix-viewer --help | --version\n" + std::string(exit_status_text);
+}
 
-Exit status: 0 done, 1 a stage failed (status: a map run failed), 2 the
-command line is wrong, 3 (status) map runs still waiting or running.
-)";
+std::string command_usage_text(std::string_view command) {
+  const auto& commands = command_table();
+  const auto row =
+      std::find_if(commands.begin(), commands.end(), [&](const CommandRow& r) { return r.name == command; });
+  if (row == commands.end()) return usage_text();
+  return "usage:\n" + command_usage(*row) + std::string(exit_status_text);
+}
+
+std::string usage_pointer(const std::vector<std::string>& arguments) {
+  const auto& commands = command_table();
+  const bool known = !arguments.empty() && std::any_of(commands.begin(), commands.end(), [&](const CommandRow& r) {
+    return r.name == arguments.front();
+  });
+  return known ? "Run \"nerovix-viewer " + arguments.front() + " --help\" for its options.\n"
+               : "Run \"nerovix-viewer --help\" for the commands and their options.\n";
 }
 
 std::string installation_text(const std::optional<Installation>& installation) {

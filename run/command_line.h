@@ -5,10 +5,12 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/installation.h"
 #include "figures/scene/section_plane.h"
+#include "run/basins_stage.h"
 #include "run/contour_map_request.h"
 #include "run/field_colouring_request.h"
 #include "run/run_settings.h"
@@ -23,6 +25,7 @@ enum class Scheduler { local, slurm };
 
 struct CommandLine {
   Command command = Command::windows;
+  std::string_view help_command;  // help: the command whose usage is asked for (view --help); empty: all
   bool show = true;       // false with --no-show
   bool meshes = false;    // true with --meshes
   std::string cube_file;  // --cube FILE
@@ -39,6 +42,7 @@ struct CommandLine {
   std::string profile_file;           // --profile FILE.csv
   char profile_axis = 0;              // --profile-axis a|b|c|x|y|z; 0: the third
   std::optional<double> profile_window;  // --profile-window L, in Å
+  BasinRequest basins;                // --basins, --basins-from, --vacuum, --valence
   VolumeFileRequest volume_file;      // how to read a volume file, and what to add to it
   // --explore: the page of controls (implies --meshes), with the fields
   // after the first of --field and the section plane it opens with.
@@ -66,6 +70,10 @@ class UsageError : public std::runtime_error {
 CommandLine parse_command_line(const std::vector<std::string>& arguments, RunSettings& settings);
 
 std::string usage_text();
+// The usage of one command (`view`), or the whole usage for any other name.
+std::string command_usage_text(std::string_view command);
+// What follows a command-line error: where --help tells more.
+std::string usage_pointer(const std::vector<std::string>& arguments);
 
 // What --help says after the usage about the pictures the windows read from
 // the working directory: where `installation` keeps them, with its stand-in

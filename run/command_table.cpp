@@ -12,6 +12,7 @@
 #include "figures/scene/isosurface_scene.h"
 #include "figures/picture/scene_picture.h"
 #include "run/map_keywords.h"
+#include "run/option_values.h"
 #include "setup/slice_plan.h"
 #include "setup/workspace_files.h"
 #include "run/volume_file_request.h"
@@ -51,6 +52,15 @@ SectionPlane section_plane(std::string_view option, const std::string& text) {
   return {text[0], std::stoll(text.substr(2))};
 }
 
+// --vacuum: a finite density level.
+double vacuum_level(std::string_view option, const std::string& text) {
+  try {
+    return decimal_of(text, option);
+  } catch (const Failure&) {
+    throw UsageError(std::string(option) + " takes a density level such as 0.001, not \"" + text + "\"");
+  }
+}
+
 // Several fields and a section plane are for the explore page alone.
 void explore_options_need_explore(CommandTarget& t, std::span<const std::string_view> given) {
   if (t.line.explore) {
@@ -67,15 +77,14 @@ void viewer_slice_count(std::string_view option, const std::string& count) {
   if (count != "20" && count != "50" && count != "100") throw UsageError(std::string(option) + " takes 20, 50 or 100");
 }
 
-// A whole number the set-up cannot cut the z range into is refused here,
-// before anything is written; text that is no whole number is left to the
-// set-up, which names the setting.
+// A count the set-up cannot cut the z range into is refused here, before
+// anything is written.
 void setup_slice_count(std::string_view option, const std::string& count) {
   long long slices = 0;
   try {
     slices = whole_number_of(count, "n_slices");
   } catch (const Failure&) {
-    return;
+    slices = 0;
   }
   if (!is_usable_slice_count(slices)) {
     throw UsageError(std::string(option) + " takes " + usable_slice_counts_text() + " (a count that divides 100), not " +
@@ -166,18 +175,17 @@ void size_needs_png(CommandTarget& t, std::span<const std::string_view> given) {
   if (png) t.line.show = false;
 }
 
-// More isosurfaces than a scene draws. A text that is no whole number is
-// left to the conversion of the viewer settings, which names it.
+// From one isosurface to as many as a scene draws.
 void isosurface_count(std::string_view option, const std::string& text) {
   long long count = 0;
   try {
     count = whole_number_of(text, "num");
   } catch (const Failure&) {
-    return;
+    count = 0;
   }
-  if (count > max_isosurface_count) {
-    throw UsageError(std::string(option) + " takes at most " + std::to_string(max_isosurface_count) +
-                     " isosurfaces, not " + text);
+  if (count < 1 || count > max_isosurface_count) {
+    throw UsageError(std::string(option) + " takes a whole number of isosurfaces from 1 to " +
+                     std::to_string(max_isosurface_count) + ", not \"" + text + "\"");
   }
 }
 
@@ -206,6 +214,16 @@ void profile_options_need_profile(std::span<const std::string_view> given) {
   for (const std::string_view option : {"--profile-axis", "--profile-window"}) {
     if (std::find(given.begin(), given.end(), option) != given.end()) {
       throw UsageError(std::string(option) + " shapes the profile: it needs --profile FILE.csv");
+    }
+  }
+}
+
+// The basins' settings mean nothing without basins.
+void basin_options_need_basins(CommandTarget& t, std::span<const std::string_view> given) {
+  if (t.line.basins.wanted()) return;
+  for (const std::string_view option : {"--vacuum", "--valence"}) {
+    if (std::find(given.begin(), given.end(), option) != given.end()) {
+      throw UsageError(std::string(option) + " is a setting of the basins: it needs --basins or --basins-from");
     }
   }
 }
@@ -248,6 +266,7 @@ void view_option_rules(CommandTarget& t, std::span<const std::string_view> given
   size_needs_png(t, given);
   check_volume_file_options(t, given);
   check_subtracted_sources(t);
+  basin_options_need_basins(t, given);
   check_volume_file_request(t, given);
 }
 
@@ -283,6 +302,11 @@ void slurm_options_need_slurm(CommandTarget& t, std::span<const std::string_view
       throw UsageError(std::string(name) + " is an option of Slurm: it needs --scheduler slurm");
     }
   }
+}
+
+void set_up_option_rules(CommandTarget& t, std::span<const std::string_view> given) {
+  slurm_options_need_slurm(t, given);
+  check_set_up_ranges(t);
 }
 
 // The keywords of the map table, `per_line` to a line, each line indented.
@@ -322,7 +346,7 @@ const std::vector<CommandRow>& command_table() {
        .operand = "CALC_DIR",
        .store_operand = [](const std::string& dir, CommandTarget& t) { t.settings.local = chosen_directory(dir); },
        .before_options = [](CommandTarget& t) { set_maps("", t.settings); },  // no --maps: no map output asked for
-       .after_options = slurm_options_need_slurm,
+       .after_options = set_up_option_rules,
        .summary = "Runs the topology analysis in CALC_DIR (which holds fort.9) and launches one map calculation "
                   "per slice in a new project directory: in the background here (local, the default), or as one "
                   "Slurm job array submitted with sbatch (slurm).",
@@ -354,13 +378,13 @@ const std::vector<OptionRow>& option_table() {
       {.command = Command::view, .name = "--slices", .values = "20|50|100", .count = 1, .required = true,
        .texts = {&R::numpl}, .check = viewer_slice_count, .help = "the slice count of the project"},
       {.command = Command::view, .name = "--isosurfaces", .values = "N", .count = 1, .required = true,
-       .texts = {&R::num}, .check = isosurface_count, .help = "how many nested isosurfaces, at most 256"},
+       .texts = {&R::num}, .check = isosurface_count, .help = "how many nested isosurfaces, from 1 to 256"},
       {.command = Command::view, .name = "--opacity", .values = "X", .count = 1, .required = true,
-       .texts = {&R::opac}, .help = "their opacity, from 0 to 1"},
+       .texts = {&R::opac}, .check = opacity_value, .help = "their opacity, from 0 to 1"},
       {.command = Command::view, .name = "--min", .values = "X", .count = 1, .required = true,
-       .texts = {&R::mindin}, .help = "the value of the lowest isosurface (a.u.)"},
+       .texts = {&R::mindin}, .check = number_value, .help = "the value of the lowest isosurface (a.u.)"},
       {.command = Command::view, .name = "--max", .values = "X", .count = 1, .required = true,
-       .texts = {&R::maxdin}, .help = "the value of the highest isosurface (a.u.), not below --min"},
+       .texts = {&R::maxdin}, .check = number_value, .help = "the value of the highest isosurface (a.u.), not below --min"},
       {.command = Command::view, .name = "--atoms", .flag = &R::atom_plt, .help = "draws the atoms"},
       {.command = Command::view, .name = "--bond-paths", .flag = &R::bpath_plt, .help = "draws the bond paths"},
       {.command = Command::view, .name = "--bcps", .flag = &R::bcp_plt, .help = "draws the bond critical points"},
@@ -369,12 +393,12 @@ const std::vector<OptionRow>& option_table() {
       {.command = Command::view, .name = "--dark", .flag = &R::bcg_color,
        .help = "black back planes (a black background for --png)"},
       {.command = Command::view, .name = "--report", .flag = &R::report_prt,
-       .help = "writes final_report.xlsx of the atoms and critical points (for a volume file NAME.EXT, "
-               "NAME_report.xlsx beside it)"},
+       .help = "writes final_report.xlsx of the atoms and critical points (for a volume file, its whole name "
+               "and _report.xlsx beside it: water.cube_report.xlsx)"},
       {.command = Command::view, .name = "--html", .flag = &R::html_sav,
-       .help = "saves the page of the scene in the project directory (for a volume file NAME.EXT, NAME.html "
-               "beside it)"},
-      {.command = Command::view, .name = "--chart", .values = "1|2|3|4 ...", .count = one_or_more,
+       .help = "saves the page of the scene in the project directory (for a volume file, its whole name and "
+               ".html beside it: water.cube.html)"},
+      {.command = Command::view, .name = "--chart", .values = "1|2|3|4 ...", .count = one_or_more, .repeats = true,
        .check = chart_number,
        .store =
            [](const OptionValues& charts, CommandTarget& t) {
@@ -410,6 +434,7 @@ const std::vector<OptionRow>& option_table() {
        .help = "also writes the scene as binary glTF (Å): the surfaces and what is drawn with them, for Blender, "
                "ParaView and web pages"},
       {.command = Command::view, .name = "--subtract", .values = "PROJECT_DIR ...", .count = one_or_more,
+       .repeats = true, .check = directory_value,
        .store =
            [](const OptionValues& projects, CommandTarget& t) {
              for (const std::string& project : projects) t.line.subtract.push_back(chosen_directory(project));
@@ -417,21 +442,21 @@ const std::vector<OptionRow>& option_table() {
        .help = "shows the field of PROJECT_DIR minus the same field of these projects, value by value; they must "
                "have the same plot window, grid and slice heights (for a volume file: volume files of the same grid "
                "counts, axes and periodicity)"},
-      {.command = Command::view, .name = "--add", .values = "FILE", .count = 1, .check = file_name,
+      {.command = Command::view, .name = "--add", .values = "FILE", .count = 1, .repeats = true, .check = file_name,
        .store = [](const OptionValues& file, CommandTarget& t) { t.line.volume_file.add.push_back(file[0]); },
        .help = "a volume file: shows its field plus that of FILE, value by value (AECCAR0 --add AECCAR2 is the "
                "all-electron density); FILE must hold the same grid; may repeat"},
-      {.command = Command::view, .name = "--format", .values = "cube|xsf|vasp", .count = 1, .once = true,
+      {.command = Command::view, .name = "--format", .values = "cube|xsf|vasp", .count = 1,
        .store = [](const OptionValues& v, CommandTarget& t) { store_volume_format("--format", v[0], t.line.volume_file); },
        .help = "the volume file's format, whatever its name says"},
-      {.command = Command::view, .name = "--block", .values = "N", .count = 1, .once = true,
+      {.command = Command::view, .name = "--block", .values = "N", .count = 1,
        .store = [](const OptionValues& v, CommandTarget& t) { store_volume_block("--block", v[0], t.line.volume_file); },
        .help = "the N-th grid of the volume file, from 1 (a spin-polarised CHGCAR's magnetisation is 2; an XSF "
                "file's datagrids and a cube's orbitals in order)"},
-      {.command = Command::view, .name = "--orbital", .values = "MO", .count = 1, .once = true,
+      {.command = Command::view, .name = "--orbital", .values = "MO", .count = 1,
        .store = [](const OptionValues& v, CommandTarget& t) { store_volume_orbital("--orbital", v[0], t.line.volume_file); },
        .help = "the orbital of a cube of several, by its number in the cube's list"},
-      {.command = Command::view, .name = "--species", .values = "SYMBOL,SYMBOL,...", .count = 1, .once = true,
+      {.command = Command::view, .name = "--species", .values = "SYMBOL,SYMBOL,...", .count = 1,
        .store = [](const OptionValues& v, CommandTarget& t) { store_volume_species("--species", v[0], t.line.volume_file); },
        .help = "the species of a VASP 4 file, which does not name them, in the order of its atom counts (Fe,O)"},
       {.command = Command::view, .name = "--periodic",
@@ -439,7 +464,6 @@ const std::vector<OptionRow>& option_table() {
        .help = "reads a cube (or another box) as one periodic cell without end points, as Quantum ESPRESSO, "
                "GPAW, ASE and CP2K write a crystal's cell"},
       {.command = Command::view, .name = "--quantity", .values = "density|orbital|potential|elf|other", .count = 1,
-       .once = true,
        .store = [](const OptionValues& v, CommandTarget& t) { store_volume_quantity("--quantity", v[0], t.line.volume_file); },
        .help = "what the volume file's values are (default: told by its format and header); decides the default "
                "levels and the units the files state"},
@@ -457,6 +481,25 @@ const std::vector<OptionRow>& option_table() {
        .store = [](const OptionValues& length, CommandTarget& t) { t.line.profile_window = profile_window("--profile-window", length[0]); },
        .help = "adds the macroscopic average: the plane average averaged over a window of L Å (periodically "
                "across a crystal cell)"},
+      {.command = Command::view, .name = "--basins",
+       .store = [](const OptionValues&, CommandTarget& t) { t.line.basins.basins = true; },
+       .help = "partitions the grid into the basins of the density's maxima (the weight method, free of the "
+               "grid's directions): each basin's electrons, volume and distance to its boundary, the atoms' "
+               "sums and net charges, the vacuum; a table here, a CSV file beside the file (FILE_basins.csv, a "
+               "project's basins.csv) and a basins sheet in the report"},
+      {.command = Command::view, .name = "--basins-from", .values = "FILE", .count = 1, .repeats = true,
+       .store = [](const OptionValues& file, CommandTarget& t) { t.line.basins.from.push_back(file[0]); },
+       .help = "takes the basins from this volume file on the same grid (given more than once, from their sum: "
+               "a VASP run's AECCAR0 and AECCAR2) and integrates the viewed file over them"},
+      {.command = Command::view, .name = "--vacuum", .values = "X", .count = 1,
+       .store =
+           [](const OptionValues& level, CommandTarget& t) { t.line.basins.vacuum = vacuum_level("--vacuum", level[0]); },
+       .help = "with --basins: the density (a.u.) below which points are vacuum, in no basin (default 0.001)"},
+      {.command = Command::view, .name = "--valence", .values = "SYMBOL=CHARGE,...", .count = 1,
+       .store =
+           [](const OptionValues& list, CommandTarget& t) { t.line.basins.valence = valence_charges("--valence", list[0]); },
+       .help = "with --basins: the valence charges of the elements (Mo=14,S=6), for the atoms' net charges "
+               "(default: the ZVALs of a POTCAR beside the file, or a cube's charge column)"},
       {.command = Command::view, .name = "--camera", .values = "EYE_X,EYE_Y,EYE_Z", .count = 1,
        .store = [](const OptionValues& eye, CommandTarget& t) { t.settings.camera_eye = eye_position("--camera", eye[0]); },
        .help = "where the camera of the scene looks from (default 0,20,0: from the side, along y)"},
@@ -537,18 +580,18 @@ const std::vector<OptionRow>& option_table() {
 
       // setup
       {.command = Command::setup, .name = "--properties", .values = "DIR", .count = 1, .required = true,
-       .texts = {&R::path_properties},
+       .texts = {&R::path_properties}, .check = directory_value,
        .store = [](const OptionValues& dir, CommandTarget& t) { t.settings.path_properties = chosen_directory(dir[0]); },
        .help = "the directory of the properties program"},
       {.command = Command::setup, .name = "--slices", .values = "N", .count = 1, .required = true,
        .texts = {&R::n_slices}, .check = setup_slice_count, .help = "how many slices (1, 2, 4, 5, 10, 20, 25, 50 or 100)"},
       {.command = Command::setup, .name = "--x", .values = "MIN MAX INC", .count = 3, .required = true,
-       .texts = {&R::x_min, &R::x_max, &R::x_inc}, .help = "the range and step of the maps along x (Å)"},
+       .texts = {&R::x_min, &R::x_max, &R::x_inc}, .check = number_value, .help = "the range and step of the maps along x (Å)"},
       {.command = Command::setup, .name = "--y", .values = "MIN MAX INC", .count = 3, .required = true,
-       .texts = {&R::y_min, &R::y_max, &R::y_inc}, .help = "the range and step of the maps along y (Å)"},
+       .texts = {&R::y_min, &R::y_max, &R::y_inc}, .check = number_value, .help = "the range and step of the maps along y (Å)"},
       {.command = Command::setup, .name = "--z", .values = "MIN MAX", .count = 2, .required = true,
-       .texts = {&R::zmin, &R::zmax}, .help = "the lowest and highest slice (Å)"},
-      {.command = Command::setup, .name = "--maps", .values = "all|KEYWORD,KEYWORD,...", .count = 1, .once = true,
+       .texts = {&R::zmin, &R::zmax}, .check = number_value, .help = "the lowest and highest slice (Å)"},
+      {.command = Command::setup, .name = "--maps", .values = "all|KEYWORD,KEYWORD,...", .count = 1,
        .store = [](const OptionValues& list, CommandTarget& t) { set_maps(list[0], t.settings); },
        .help = "the maps each slice computes (default: none)"},
       {.command = Command::setup, .name = "--name", .values = "NAME", .count = 1, .texts = {&R::proj_name},

@@ -34,7 +34,7 @@ struct OptionRow {
   int count = 0;            // how many values it takes: 0 for a switch, or one_or_more
   bool required = false;    // the usage shows it without brackets; the stage that needs it names it when left out
   std::string_view within{};  // the usage shows it inside the brackets of this option (--partition in --scheduler)
-  bool once = false;        // given twice is a usage error
+  bool repeats = false;     // given again it adds to what it gave (--chart 1 --chart 3); otherwise twice is a usage error
   // The text fields its values fill, one value each, as typed (or as `store`
   // fills them). A field left unset is noted as this option, for the stage
   // that reads it.

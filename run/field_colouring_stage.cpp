@@ -40,6 +40,17 @@ Volume on_grid_of(const Volume& volume, std::vector<double> values) {
   return copy;
 }
 
+// s and sign(λ₂)ρ mean something only for a density: an orbital or a
+// difference, with values well below zero, is refused (a density's grid
+// noise may dip a little below).
+void check_density(const Volume& volume) {
+  const auto [lowest, highest] = std::minmax_element(volume.values.begin(), volume.values.end());
+  if (volume.orbital || *lowest < -1e-6 * std::max(*highest, 0.0) || !(*highest > 0)) {
+    throw Failure(volume.file + ": --nci needs an electron density, and this volume holds " +
+                  (volume.orbital ? "an orbital" : "values from " + number_text(*lowest) + " to " + number_text(*highest)));
+  }
+}
+
 void colour_meshes_by(SurfaceStackMeshes& meshes, const VolumeGrid& field) {
   for (TriangleMesh& surface : meshes.surfaces) surface.value = values_at_vertices(surface, field);
   meshes.caps.value = values_at_vertices(meshes.caps, field);
@@ -72,9 +83,10 @@ ColouredSurfaces::ColouredSurfaces(const FieldColouringRequest& request, const R
       for (const float v : mesh.value) lowest = std::min(lowest, v), highest = std::max(highest, v);
     }
     const double limit = symmetric_limit(lowest, highest);
-    colouring_ = {file_name_of(second.file) + (second.title.empty() ? "" : ": " + second.title), FieldScale::potential,
+    colouring_ = {file_name_of(second.file) + " (a.u.)", FieldScale::potential,
                   request.colour_min.value_or(-limit), request.colour_max.value_or(limit)};
   } else {
+    check_density(volume);
     nci_ = nci_fields(volume);
     nci_volumes_.push_back(on_grid_of(volume, nci_->s));
     nci_volumes_.push_back(on_grid_of(volume, nci_->sign_lambda2_rho));
@@ -107,7 +119,11 @@ std::vector<std::pair<std::string, const VolumeFileGrid*>> ColouredSurfaces::vti
   return {{"s", nci_grids_[0].get()}, {"sign_lambda2_rho", nci_grids_[1].get()}};
 }
 
-void ColouredSurfaces::colour_scene(PlotlyFigure& scene) const {
+void ColouredSurfaces::colour_scene(PlotlyFigure& scene, const std::string& title_name) const {
+  scene.layout["title"]["text"] =
+      request_.nci ? title_name + ", NCI: s = " + number_text(request_.nci_s) + " where ρ < " +
+                         number_text(request_.nci_rho) + " a.u., coloured by sign(λ₂)ρ"
+                   : scene.layout["title"]["text"].get<std::string>() + ", coloured by " + file_name_of(request_.colour_by);
   std::vector<ColouredSurface> surfaces;
   for (std::size_t n = 0; n < meshes_.surfaces.size(); ++n) surfaces.push_back({names_[n], &meshes_.surfaces[n], opacity_});
   surfaces.push_back({"caps", &meshes_.caps, opacity_});

@@ -40,8 +40,9 @@ class ColouredSurfaces {
   // `sign_lambda2_rho` (NaN where left out).
   std::vector<std::pair<std::string, const VolumeFileGrid*>> vti_arrays() const;
 
-  // The scene page's surfaces replaced by these.
-  void colour_scene(PlotlyFigure& scene) const;
+  // The scene page's surfaces replaced by these, and its title saying so
+  // (`title_name` first, as the scene's).
+  void colour_scene(PlotlyFigure& scene, const std::string& title_name) const;
   // The glTF scene of the volume file with these surfaces.
   void write_glb(const RunSettings& settings, const VolumeFileGrid& grid, const CriticalPointTables& tables,
                  const std::string& file) const;

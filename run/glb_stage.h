@@ -13,6 +13,7 @@
 
 #include "figures/formats/glb_scene.h"
 #include "figures/meshes/surface_stack.h"
+#include "figures/scene/overlay_sizes.h"
 #include "readers/critical_point_tables.h"
 #include "readers/plot_window.h"
 #include "readers/slice_volume.h"

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "run/command_line.h"
 #include "run/map_run_status.h"
 
 namespace nerovix {
@@ -10,6 +11,10 @@ int run_viewing_stages_reporting(RunSettings& settings, ViewingServices& service
   try {
     run_viewing_stages(settings, services);
     return 0;
+  } catch (const UsageError& wrong) {
+    // Found only once the inputs are known (an output that is one of them).
+    errors << "nerovix-viewer: " << wrong.what() << "\n";
+    return 2;
   } catch (const std::exception& failure) {
     errors << "nerovix-viewer: " << failure.what();
     if (services.slurm != nullptr && settings.local.is_set()) {

@@ -25,7 +25,8 @@ class Fronts {
 int run_stage_sequence(RunSettings& settings, Fronts& fronts, ViewingServices& services, std::ostream& errors);
 
 // The viewing stages with the viewing regime: a failure is reported on `errors`
-// and gives the exit status 1.
+// and gives the exit status 1, or 2 for a wrong command line found on the way
+// (UsageError: an output that is one of the run's inputs).
 int run_viewing_stages_reporting(RunSettings& settings, ViewingServices& services, std::ostream& errors);
 
 }  // namespace nerovix

@@ -3,6 +3,7 @@
 #include "run/chart_stage.h"
 #include "run/contour_map_stage.h"
 #include "figures/plotly/figure_display.h"
+#include "figures/workbook/report_workbook.h"
 #include "run/scene_stage.h"
 #include "readers/bond_properties.h"
 #include "readers/plot_window.h"
@@ -14,6 +15,8 @@
 #include "run/vti_stage.h"
 #include "run/xsf_stage.h"
 #include "run/profile_stage.h"
+#include "run/project_basins.h"
+#include "run/run_targets.h"
 #include "run/subtraction_stage.h"
 #include "run/view_operand.h"
 #include "run/volume_file_stages.h"
@@ -23,6 +26,22 @@ namespace nerovix {
 ProfileRequest profile_request_of(const ViewingServices& services) {
   return {services.profile_file, services.profile_axis, services.profile_window};
 }
+
+namespace {
+
+// Before the report, the first file a project's run may write.
+void check_project_targets(const RunSettings& settings, const Dimensoes& dimensoes, const ViewingServices& services) {
+  constexpr std::string_view stage = "viewing targets";
+  const std::string& path = settings.path.get(stage);
+  std::vector<RunTarget> targets = export_targets(services);
+  if (settings.html_sav.get(stage)) targets.push_back({"--html", saved_page_file(path, dimensoes.name, settings.surf.get(stage))});
+  if (settings.report_prt.get(stage)) targets.push_back({"--report", report_workbook_file(path)});
+  RunInputs inputs{.files = files_also_read(services), .projects = services.subtract};
+  inputs.projects.push_back(path);
+  check_run_targets(targets, inputs);
+}
+
+}  // namespace
 
 void run_viewing_stages(RunSettings& settings, ViewingServices& services) {
   if (settings.local.is_set()) check_view_operand(settings.local.get("viewing stages"));
@@ -35,12 +54,14 @@ void run_viewing_stages(RunSettings& settings, ViewingServices& services) {
   convert_viewer_settings(settings);
 
   const SubtractedProjects subtracted(settings, dimensoes, services.subtract);
+  check_project_targets(settings, dimensoes, services);
   const CriticalPoints critical_points(settings, dimensoes, open_shell.open_shell);
 
   constexpr std::string_view volume_stage = "slice volume reader";
   SliceVolume volume(settings.path.get(volume_stage), settings.surf.get(volume_stage),
                      settings.n_planos.get(volume_stage));
   subtract_projects(volume, subtracted);
+  if (services.basins.wanted()) project_basins(settings, dimensoes, volume, critical_points, services.basins, services.advice);
   const bool profiled = !services.profile_file.empty();
   const DensityProfile profile =
       profiled ? project_profile(settings, dimensoes, volume, profile_request_of(services)) : DensityProfile{};

@@ -13,6 +13,7 @@
 
 #include "base/command_runner.h"
 #include "figures/plotly/browser_opener.h"
+#include "run/basins_stage.h"
 #include "run/contour_map_request.h"
 #include "run/explore_stage.h"
 #include "run/profile_stage.h"
@@ -68,6 +69,8 @@ struct ViewingServices {
   // given, the window (Å) of its macroscopic average.
   char profile_axis = 0;
   std::optional<double> profile_window{};
+  // The basins of the density, with their CSV file and report sheet.
+  BasinRequest basins{};
   // Not empty file: a contour map of one grid plane.
   ContourMapRequest contour_map{};
   // Surfaces coloured by a second field, or the NCI surface.

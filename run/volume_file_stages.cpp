@@ -18,6 +18,7 @@
 #include "run/contour_map_stage.h"
 #include "run/field_colouring_stage.h"
 #include "run/picture_stage.h"
+#include "run/run_targets.h"
 #include "run/scene_stage.h"
 #include "readers/periodic_cell.h"
 #include "run/volume_file_exports.h"
@@ -107,7 +108,7 @@ void show_volume_scene(const RunSettings& settings, const SceneSettings& scene_s
   if (!shown.empty()) files.push_back(shown);
   if (files.empty()) return;
   PlotlyFigure scene = volume_scene(grid.grid(), grid.extents(), scene_settings, tables);
-  if (coloured != nullptr) coloured->colour_scene(scene);
+  if (coloured != nullptr) coloured->colour_scene(scene, scene_settings.title_name);
   write_html_page(files, scene, volume_scene_title(scene_settings));
   if (!shown.empty()) display.open_page(shown);
 }
@@ -179,6 +180,19 @@ std::string volume_profile_about(const Volume& volume, const DensityProfile& pro
          profile.axis + ": the distance from the first plane along their normal";
 }
 
+// Before the file is read: a target that cannot be written ends the run
+// at once, not after a long read.
+void check_volume_file_targets(const RunSettings& settings, const ViewingServices& services) {
+  const std::string& file = settings.local.get(stage);
+  std::vector<RunTarget> targets = export_targets(services);
+  if (settings.html_sav.get(stage)) targets.push_back({"--html", beside_volume_file(file, ".html")});
+  if (settings.report_prt.get(stage)) targets.push_back({"--report", beside_volume_file(file, "_report.xlsx")});
+  RunInputs inputs{.files = files_also_read(services)};
+  inputs.files.push_back(file);
+  inputs.files.insert(inputs.files.end(), services.subtract.begin(), services.subtract.end());
+  check_run_targets(targets, inputs);
+}
+
 }  // namespace
 
 bool is_volume_file_path(const std::string& path) {
@@ -214,10 +228,7 @@ void check_subtracted_sources(const CommandTarget& t) {
   }
 }
 
-std::string beside_volume_file(const std::string& file, std::string_view suffix) {
-  const std::filesystem::path path(file);
-  return (path.parent_path() / (path.stem().string() + std::string(suffix))).string();
-}
+std::string beside_volume_file(const std::string& file, std::string_view suffix) { return file + std::string(suffix); }
 
 void run_volume_file_stages(RunSettings& settings, ViewingServices& services) {
   for (const Setting<bool>* chart : {&settings.fig1_plt, &settings.fig2_plt, &settings.fig3_plt, &settings.fig4_plt}) {
@@ -226,6 +237,7 @@ void run_volume_file_stages(RunSettings& settings, ViewingServices& services) {
                                          "run, which " + settings.local.get(stage) + " does not hold");
     }
   }
+  check_volume_file_targets(settings, services);
   Volume volume = read_volume_file(settings.local.get(stage), services.volume_file.reading);
   const std::vector<std::string> added = add_volume_files(volume, services.volume_file.add, services.volume_file.reading);
   if (!added.empty() && settings.proj_name.get(stage).empty()) settings.proj_name = sum_title(volume, added);
@@ -234,6 +246,7 @@ void run_volume_file_stages(RunSettings& settings, ViewingServices& services) {
   // Checked before anything is written.
   if (!services.vti_file.empty()) check_axes_along_xyz(volume, "VTK image data", "; --vts FILE writes any grid");
 
+  const std::optional<Table> basins = volume_file_basins(volume, services.basins, services.advice);
   // The critical points, as the atoms, are those of the volume shown; the
   // surfaces, the files and the profile those of the difference.
   GridTopology topology;
@@ -261,7 +274,8 @@ void run_volume_file_stages(RunSettings& settings, ViewingServices& services) {
   }
   place_tables_in_bohr(tables.tables);
   if (settings.report_prt.get(stage)) {
-    write_volume_report(tables.tables, tables.eigenvalues, beside_volume_file(volume.file, "_report.xlsx"));
+    write_volume_report(tables.tables, tables.eigenvalues, beside_volume_file(volume.file, "_report.xlsx"),
+                        basins ? &*basins : nullptr);
   }
   const SceneSettings scene_settings = volume_scene_settings(settings, volume, services.signed_colours, subtracted);
   const std::string subject = profile_subject(settings.surf.get(stage), scene_settings.title_name, subtracted);

@@ -35,8 +35,9 @@ void check_volume_file_options(CommandTarget& target, std::span<const std::strin
 // project: a UsageError otherwise.
 void check_subtracted_sources(const CommandTarget& target);
 
-// `<directory of the file>/<its name without extension><suffix>`, e.g.
-// water.cube and "_report.xlsx" give water_report.xlsx beside it.
+// The file's whole name and `suffix`, beside it: water.cube and
+// "_report.xlsx" give water.cube_report.xlsx, so water.cube and water.xsf in
+// one directory never share an output.
 std::string beside_volume_file(const std::string& file, std::string_view suffix);
 
 void run_volume_file_stages(RunSettings& settings, ViewingServices& services);

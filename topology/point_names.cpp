@@ -16,4 +16,14 @@ std::string path_end_name(const Volume& volume, const GridCriticalPoint& bond, s
   return "?";
 }
 
+std::string bond_ends_kind(const Volume& volume, const GridCriticalPoint& bond) {
+  const auto kind = [&](std::size_t end) -> std::string {
+    if (bond.bonded_atoms[end] >= 0) {
+      return atom_symbol(volume.atoms[static_cast<std::size_t>(bond.bonded_atoms[end])].atomic_number);
+    }
+    return bond.bonded_maxima[end] >= 0 ? "NNA" : "?";
+  };
+  return kind(0) + "-" + kind(1);
+}
+
 }  // namespace nerovix

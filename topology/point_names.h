@@ -20,4 +20,8 @@ std::string non_nuclear_maximum_name(long long number);
 // maximum, or "?" for neither.
 std::string path_end_name(const Volume& volume, const GridCriticalPoint& bond, std::size_t end);
 
+// The kinds of what a bond point's paths join, as a project's BCP_ELEM:
+// "O-H", "Si-NNA", "NNA-NNA", "O-?".
+std::string bond_ends_kind(const Volume& volume, const GridCriticalPoint& bond);
+
 }  // namespace nerovix

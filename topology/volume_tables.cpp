@@ -103,7 +103,7 @@ VolumeTables volume_tables(const Volume& volume, const GridTopology& topology) {
     if (p.kind != CriticalPointKind::bond) continue;
     elem1.push_back(path_end_name(volume, p, 0));
     elem2.push_back(path_end_name(volume, p, 1));
-    joined.push_back(bcp_elem(elem1.back(), elem2.back()));
+    joined.push_back(bond_ends_kind(volume, p));
     lap.push_back(p.laplacian);
     rho.push_back(p.rho);
     lap_error.push_back(p.errors.laplacian);

@@ -68,7 +68,11 @@ json field_colour_scale(FieldScale scale) {
 json field_colour_bar(const FieldColouring& c) {
   json values = json::array(), texts = json::array();
   for (int n = 0; n <= 4; ++n) {
-    const double v = c.cmin + (c.cmax - c.cmin) * n / 4;
+    // Rounded to the digits a colour bar shows, so 0.025 does not read
+    // 0.025000000000000001.
+    char digits[32];
+    std::snprintf(digits, sizeof digits, "%.6g", c.cmin + (c.cmax - c.cmin) * n / 4);
+    const double v = std::stod(digits);
     values.push_back(v);
     texts.push_back(number_text(v));
   }
@@ -85,7 +89,10 @@ double symmetric_limit(double lowest, double highest) {
   for (const double v : {lowest, highest}) {
     if (std::isfinite(v)) limit = std::max(limit, std::fabs(v));
   }
-  return limit > 0 ? limit : 1.0;
+  if (!(limit > 0)) return 1.0;
+  // Up to two significant digits, so the bar's ends read as round numbers.
+  const double unit = std::pow(10.0, std::floor(std::log10(limit)) - 1);
+  return std::ceil(limit / unit * (1 - 1e-12)) * unit;
 }
 
 }  // namespace nerovix

@@ -38,7 +38,8 @@ nlohmann::json field_colour_scale(FieldScale scale);
 nlohmann::json field_colour_bar(const FieldColouring& colouring);
 
 // The range symmetric about zero that holds every finite value of
-// [lowest, highest]; 1 when they are both zero or not finite.
+// [lowest, highest], its end rounded up to two significant digits; 1 when
+// they are both zero or not finite.
 double symmetric_limit(double lowest, double highest);
 
 }  // namespace nerovix

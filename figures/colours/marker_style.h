@@ -1,9 +1,9 @@
 #pragma once
-// How every back end draws the atoms and critical points of a scene: the
-// page's marker colours (by their CSS names), the same colours as bytes for
-// the picture and the glTF scene, and the radii of their spheres and of the
-// bond paths' cylinders. One table, so the page, the picture and the glTF
-// scene cannot drift apart. An atom's own colour and ball are its
+// The colours every back end gives the atoms and critical points of a
+// scene: the page's marker colours (by their CSS names) and the same
+// colours as bytes for the picture and the glTF scene. One table, so the
+// page, the picture and the glTF scene cannot drift apart; their sizes are
+// figures/scene/overlay_sizes.h's. An atom's own colour and ball are its
 // element's (figures/colours/element_style.h); `atoms` here is the page's
 // marker colour for an atom.
 
@@ -30,9 +30,5 @@ constexpr MarkerStyle marker_style(MarkerKind kind) {
   }
   return {"lightgreen", {0x90, 0xee, 0x90}};
 }
-
-// Radii in Å of a critical point's sphere and of a bond path's cylinder.
-inline constexpr double critical_point_radius = 0.1;
-inline constexpr double bond_path_radius = 0.03;
 
 }  // namespace nerovix

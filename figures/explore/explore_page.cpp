@@ -8,7 +8,7 @@
 #include "figures/encoding/base64.h"
 #include "figures/explore/explore_scripts.h"
 #include "figures/plotly/figure_json.h"
-#include "figures/meshes/isosurface_levels.h"
+#include "figures/meshes/surface_stack.h"
 #include "figures/plotly/plotly_script.h"
 #include "figures/encoding/text_output.h"
 #include "figures/encoding/typed_array.h"
@@ -60,7 +60,25 @@ void check_page(const ExplorePage& page) {
   }
 }
 
-json explore_data(const ExplorePage& page, const CriticalPointTables& tables, const PlotWindow& window) {
+// The scene title's part that no control changes: all before the count of
+// isosurfaces. The page writes the rest as scene_title() does.
+std::string title_start(const ExplorePage& page, const std::string& title) {
+  const std::string count = ", " + std::to_string(page.settings.qtd) + " isosurfaces, ";
+  const auto at = title.rfind(count);
+  if (at == std::string::npos) throw Failure(std::string(stage) + ": the scene title \"" + title + "\" has no count");
+  return title.substr(0, at);
+}
+
+// A surface trace of the scene without its arrays and name: the style of
+// the surfaces the page cuts.
+json surface_style(const json& trace) {
+  json style = trace;
+  for (const char* key : {"name", "x", "y", "z", "i", "j", "k", "intensity"}) style.erase(key);
+  return style;
+}
+
+json explore_data(const ExplorePage& page, const CriticalPointTables& tables, const PlotWindow& window,
+                  const PlotlyFigure& scene, const std::string& title) {
   const SceneSettings& s = page.settings;
   const VolumeGrid& grid = page.fields.front().volume;
   json fields = json::array();
@@ -75,8 +93,14 @@ json explore_data(const ExplorePage& page, const CriticalPointTables& tables, co
                       {"isomax", first ? s.max_iso : field.isomax},
                       {"count", s.qtd}});
   }
-  const std::vector<double> levels = isosurface_levels(s.min_iso, s.max_iso, s.qtd);
+  // The opening levels, and on which side each counts the samples at it.
+  json levels = json::array(), samples_above = json::array();
+  for (const StackLevel& level : stack_levels(grid, s.min_iso, s.max_iso, s.qtd)) {
+    levels.push_back(level.value);
+    samples_above.push_back(level.samples_at_level == LevelSide::above);
+  }
   fields[0]["levels"] = levels;
+  fields[0]["samples_above"] = std::move(samples_above);
   // The scene's surfaces: one trace per level, then the caps.
   const std::size_t surface_traces = levels.size() + 1;
 
@@ -104,9 +128,10 @@ json explore_data(const ExplorePage& page, const CriticalPointTables& tables, co
           {"opacity", s.opac},
           {"signed", s.signed_field},
           {"surface_traces", surface_traces},
+          {"surface_style", surface_style(scene.data.front())},
           {"overlays", std::move(overlays)},
           {"section", std::move(section)},
-          {"title", {{"name", s.title_name}, {"slices", page.volume_file ? json(nullptr) : json(s.n_planos)}}},
+          {"title", {{"start", title_start(page, title)}}},
           {"command", {{"start", page.command_start}, {"end", page.command_end}}},
           {"picture_name", s.title_name + "_" + s.surf}};
 }
@@ -155,7 +180,7 @@ void write_page(const ExplorePage& page, const PlotWindow& window, const Critica
   out.write(",\"layout\":");
   write_figure_json(scene.layout, out);
   out.write("}</script>\n<script type=\"application/json\" id=\"explore-json\">");
-  write_figure_json(explore_data(page, tables, window), out);
+  write_figure_json(explore_data(page, tables, window, scene, title), out);
   // The page's scripts come before the volumes, so the first picture does
   // not wait for tens of megabytes of samples to be read.
   out.write("</script>\n");

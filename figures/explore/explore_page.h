@@ -13,18 +13,21 @@
 //              point (i, j, k) lies at origin + i axes[0] + j axes[1] +
 //              k axes[2], and the page places its re-cut surfaces and its
 //              section planes there
-//   fields     [{keyword, min, max, isomin, isomax, count, levels}], the
-//              first drawn; min and max are the volume's extremes
+//   fields     [{keyword, min, max, isomin, isomax, count}], the first
+//              drawn, with its levels and samples_above (whether each level
+//              counts the samples at it above it); min and max are the
+//              volume's extremes
 //   opacity    the surfaces' opacity
 //   signed     whether the surfaces take the diverging colours centred at
 //              zero (figures/signed_colours.h) instead of the levels' range
 //   surface_traces  how many traces at the start of the figure are
 //              surfaces (the levels, then the caps)
+//   surface_style  the surface traces' keys but their name and arrays
 //   overlays   [{label, option, first, count}]: a switch of the run, its
 //              command-line option and its traces in the figure
 //   section    null, or {axis: "x"|"y"|"z", index}: the plane shown first
-//   title      {name, slices}: the parts of the scene title that stay;
-//              slices null for a volume file
+//   title      {start}: the scene title up to its count of isosurfaces,
+//              the part no control changes
 //   command    {start, end}: the words of the `view` command before and
 //              after those the page writes from its state
 //   picture_name  the file name of the PNG download

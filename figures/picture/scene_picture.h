@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "figures/scene/isosurface_scene.h"
+#include "figures/scene/overlay_sizes.h"
 #include "figures/picture/picture_camera.h"
 #include "figures/meshes/volume_grid.h"
 #include "readers/critical_point_tables.h"
@@ -54,9 +55,6 @@ ScenePictureLayout scene_picture_layout(const VolumeGrid& volume, const SceneSet
 
 // The scene position of a grid-unit point; the box's middle is the origin.
 Point3 scene_point(const ScenePictureLayout& layout, const Point3& grid);
-
-// The radii of the points' spheres and the paths' cylinders are those of
-// figures/colours/marker_style.h; an atom's sphere is its element's ball.
 
 // Draws the picture and hands its PNG bytes to `sink` piece by piece. Fails
 // before drawing on a bad size, a bad volume, a missing font or an atom

@@ -43,7 +43,9 @@ void write_report_workbook(const CriticalPointTables& tables, const std::string&
     workbook.add_sheet(name);
     write_table_sheet(workbook, *table);
   }
-  workbook.save(path + "/final_report.xlsx");
+  workbook.save(report_workbook_file(path));
 }
+
+std::string report_workbook_file(const std::string& path) { return path + "/final_report.xlsx"; }
 
 }  // namespace nerovix

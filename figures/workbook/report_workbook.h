@@ -20,4 +20,7 @@ void write_table_sheet(XlsxWriter& workbook, const Table& table);
 // one is complete.
 void write_report_workbook(const CriticalPointTables& tables, const std::string& path);
 
+// `<path>/final_report.xlsx`, the file write_report_workbook() writes.
+std::string report_workbook_file(const std::string& path);
+
 }  // namespace nerovix

@@ -114,3 +114,22 @@ TEST(ContourMapProgram, APlaneOrFileItCannotDrawIsRefusedNamingItAndNothingIsWri
 }
 
 }  // namespace
+
+namespace {
+
+// A crystal's cell face: rock salt (tests/app/write_vasp_family.py's
+// CHGCAR_cell), whose face c:0 holds four of its eight atoms; the periodic
+// plane gets its repeated end back, so the lines run across the whole face.
+TEST(ContourMapProgram, ACellsFaceIsNamedByItsAxisAndHoldsTheAtomsOnIt) {
+  const TempDir dir;
+  const auto wrote = run_program("/usr/bin/python3", {NEROVIX_SOURCE_DIR "/tests/app/write_vasp_family.py", dir.path()});
+  ASSERT_EQ(wrote.exit_status, 0) << wrote.err;
+  const std::string map = dir.path() + "/face.svg";
+  const auto result = run_program(viewer_program(), view_of(dir.path() + "/CHGCAR_cell", {"--contour-map", "c:0", map}));
+  ASSERT_EQ(result.exit_status, 0) << result.err;
+  const auto paths = read_svg_paths(map);
+  EXPECT_EQ(count_of(paths, [](const SvgPath& p) { return p.curved && p.style_of("fill") == "rgb(0%,0%,100%)"; }), 4u);
+  EXPECT_GT(count_of(paths, [](const SvgPath& p) { return p.style_of("stroke-width") == "0.7"; }), 4u);
+}
+
+}  // namespace

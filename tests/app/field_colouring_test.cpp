@@ -170,6 +170,13 @@ TEST(FieldColouring, ItsOptionsAreRefusedWhereTheyDoNotApply) {
     EXPECT_EQ(result.exit_status, 2);
     EXPECT_NE(result.err.find(c.named), std::string::npos) << result.err;
   }
+  // A potential, with both signs, is no density to take s of.
+  const std::string potential = psi4_density_and_potential(psi4_water(), 0.2).potential;
+  const auto result = run_program(viewer_program(), view_of(potential, 0.01, {"--nci", "--glb", dir.path() + "/p.glb"}));
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_NE(result.err.find(potential + ": --nci needs an electron density, and this volume holds values from -"),
+            std::string::npos)
+      << result.err;
   EXPECT_TRUE(names_in(dir.path()).empty());
 }
 

@@ -59,11 +59,54 @@ TEST(Program, HelpAndVersion) {
   EXPECT_EQ(version.out.rfind("nerovix-viewer ", 0), 0u);
 }
 
-TEST(Program, AWrongCommandLineExitsWithStatusTwoAndTheUsage) {
+// The one line that says what is wrong, and where to read more: not the
+// whole usage, which would bury it.
+TEST(Program, AWrongCommandLineExitsWithStatusTwoAndAPointerToHelp) {
   const auto result = run_program(viewer_program(), {"view", "/p", "--slices", "30"});
   EXPECT_EQ(result.exit_status, 2);
-  EXPECT_NE(result.err.find("--slices takes 20, 50 or 100"), std::string::npos);
-  EXPECT_NE(result.err.find("usage:"), std::string::npos);
+  EXPECT_EQ(result.err, "nerovix-viewer: --slices takes 20, 50 or 100\n"
+                        "Run \"nerovix-viewer view --help\" for its options.\n");
+  const auto unknown = run_program(viewer_program(), {"show"});
+  EXPECT_EQ(unknown.exit_status, 2);
+  EXPECT_EQ(unknown.err, "nerovix-viewer: unknown command: show\n"
+                         "Run \"nerovix-viewer --help\" for the commands and their options.\n");
+  for (const std::string command : {"view", "setup", "status"}) {
+    const auto help = run_program(viewer_program(), {command, "--help"});
+    EXPECT_EQ(help.exit_status, 0) << command;
+    EXPECT_EQ(help.out.rfind("usage:\n  nerovix-viewer " + command + " ", 0), 0u) << help.out;
+    EXPECT_EQ(help.err, "");
+  }
+}
+
+// An empty operand (`status "$UNSET"`) is a wrong command line, and a
+// failure no stage foresaw still ends the run with its message, never an
+// abort: here the working directory removed under a relative path.
+TEST(Program, EmptyNamesAndUnforeseenFailuresEndWithAStatusNeverAnAbort) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"status", ""}, "status needs a PROJECT_DIR, not an empty name"},
+      {{"view", ""}, "view needs a PROJECT_DIR|VOLUME_FILE, not an empty name"},
+      {{"setup", ""}, "setup needs a CALC_DIR, not an empty name"},
+      {{"setup", "/c", "--properties", ""}, "--properties needs a directory, not an empty name"},
+      {{"view", "/p", "--subtract", ""}, "--subtract needs a directory, not an empty name"},
+  };
+  for (const Case& c : cases) {
+    const auto result = run_program(viewer_program(), c.arguments);
+    EXPECT_EQ(result.exit_status, 2) << c.message;
+    EXPECT_EQ(result.err.rfind("nerovix-viewer: " + c.message + "\n", 0), 0u) << result.err;
+  }
+  TempDir dir;
+  const std::string gone = dir.path() + "/gone";
+  std::filesystem::create_directory(gone);
+  const auto lost = run_program("/usr/bin/python3", {"-c", "import os, sys; os.chdir(sys.argv[1]); os.rmdir(sys.argv[1]); "
+                                                           "os.execv(sys.argv[2], [sys.argv[2], 'status', 'project'])",
+                                                     gone, viewer_program()});
+  EXPECT_EQ(lost.exit_status, 1) << lost.err;
+  EXPECT_EQ(lost.err.rfind("nerovix-viewer: ", 0), 0u) << lost.err;
+  EXPECT_NE(lost.err.find("filesystem error"), std::string::npos) << lost.err;
 }
 
 // Counts and ranges no scene can draw soundly stop at the command line,
@@ -74,8 +117,11 @@ TEST(Program, SurfaceCountsAboveTheLimitAndDownwardRangesExitWithStatusTwo) {
     bool meshes;
     std::string message;
   } cases[] = {
-      {{{"--isosurfaces", "10000"}}, true, "--isosurfaces takes at most 256 isosurfaces, not 10000"},
-      {{{"--isosurfaces", "1000000000"}}, false, "--isosurfaces takes at most 256 isosurfaces, not 1000000000"},
+      {{{"--isosurfaces", "10000"}}, true, "--isosurfaces takes a whole number of isosurfaces from 1 to 256, not \"10000\""},
+      {{{"--isosurfaces", "0"}}, false, "--isosurfaces takes a whole number of isosurfaces from 1 to 256, not \"0\""},
+      {{{"--isosurfaces", "7.0"}}, false, "--isosurfaces takes a whole number of isosurfaces from 1 to 256, not \"7.0\""},
+      {{{"--opacity", "abc"}}, false, "--opacity takes a number from 0 to 1, not \"abc\""},
+      {{{"--opacity", "1.5"}}, true, "--opacity takes a number from 0 to 1, not \"1.5\""},
       {{{"--min", "0.3"}, {"--max", "0.01"}}, false, "--min 0.3 is above --max 0.01"},
       {{{"--min", "0.3"}, {"--max", "0.01"}}, true, "--min 0.3 is above --max 0.01"},
   };
@@ -91,8 +137,47 @@ TEST(Program, SurfaceCountsAboveTheLimitAndDownwardRangesExitWithStatusTwo) {
     if (c.meshes) arguments.push_back("--meshes");
     const auto result = run_program(viewer_program(), arguments);
     EXPECT_EQ(result.exit_status, 2);
-    EXPECT_EQ(result.err.rfind("nerovix-viewer: " + c.message + "\n\nusage:", 0), 0u) << result.err;
+    EXPECT_EQ(result.err, "nerovix-viewer: " + c.message + "\nRun \"nerovix-viewer view --help\" for its options.\n");
     EXPECT_FALSE(std::filesystem::exists(project.path() + "/ MgO_SURFRHOO.html"));
+  }
+}
+
+// Every target is checked before the first file is written: an output that
+// is one of the project's files is a wrong command line (2) and one that
+// cannot be written a failure (1); either way the project is as it was and
+// no report or page is written.
+TEST(Program, TargetsAreCheckedBeforeAnythingIsWritten) {
+  TempDir project;
+  write_viewable_project(project);
+  const std::string grid = project.path() + "/slice000/SURFRHOO.DAT";
+  const std::string grid_text = read_file(grid);
+  const struct {
+    std::vector<std::string> options;
+    int exit_status;
+    std::string message;
+  } cases[] = {
+      {{"--cube", grid}, 2, "--cube " + grid + " is a file this run reads: an output never replaces an input"},
+      {{"--xsf", project.path() + "/slice000/../trho/trho.out"}, 2, "is the same file as " + project.path() + "/trho/trho.out"},
+      {{"--cube", project.path() + "/a.cube", "--glb", project.path() + "/a.cube"}, 2,
+       "--glb " + project.path() + "/a.cube is the file --cube writes"},
+      {{"--cube", "/nonexistent/x.cube"}, 1, "/nonexistent/x.cube: cannot be written: its directory /nonexistent is missing"},
+      {{"--vti", "/dev/null"}, 1, "/dev/null: cannot be written: it is not a regular file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    std::vector<std::string> arguments = view_of(project.path());
+    arguments.insert(arguments.end(), {"--report", "--html"});
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    const auto result = run_program(viewer_program(), arguments);
+    EXPECT_EQ(result.exit_status, c.exit_status);
+    EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+    EXPECT_EQ(read_file(grid), grid_text);
+    EXPECT_EQ(names_in(project.path()), (std::vector<std::string>{"slice000", "slice005", "slice010", "slice015",
+                                                                  "slice020", "slice025", "slice030", "slice035",
+                                                                  "slice040", "slice045", "slice050", "slice055",
+                                                                  "slice060", "slice065", "slice070", "slice075",
+                                                                  "slice080", "slice085", "slice090", "slice095",
+                                                                  "slice100", "trho"}));
   }
 }
 
@@ -119,16 +204,6 @@ TEST(Program, ViewFailuresNameTheFileAndExitNonZero) {
     EXPECT_EQ(result.exit_status, 1);
     EXPECT_NE(result.err.find(project.path() + c.expected), std::string::npos) << result.err;
   }
-}
-
-TEST(Program, ViewWithoutOpacityEndsAtTheConversion) {
-  TempDir project;
-  write_viewable_project(project);
-  const auto result = run_program(viewer_program(), {"view", project.path(), "--field", "SURFRHOO", "--slices", "20",
-                                                     "--isosurfaces", "7.0", "--opacity", "0.5", "--min", "0",
-                                                     "--max", "1", "--no-show"});
-  EXPECT_EQ(result.exit_status, 1);
-  EXPECT_NE(result.err.find("`num` holds \"7.0\", which is not a whole number"), std::string::npos) << result.err;
 }
 
 TEST(Program, ViewWithReportWritesTheWorkbookAndATopologyFaultEndsTheRun) {
@@ -356,7 +431,6 @@ TEST(Program, CameraMovesTheEyeOfTheScene) {
   const auto wrong = run_program(viewer_program(), arguments);
   EXPECT_EQ(wrong.exit_status, 2);
   EXPECT_NE(wrong.err.find("--camera takes three numbers joined by commas"), std::string::npos) << wrong.err;
-  EXPECT_NE(wrong.err.find("usage:"), std::string::npos);
 }
 
 namespace {

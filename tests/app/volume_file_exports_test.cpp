@@ -273,7 +273,7 @@ TEST(VolumeFileExports, TheGlbSceneHoldsThePagesMeshesInAngstrom) {
   EXPECT_EQ(back.warnings, 0);
   for (const std::string& message : back.messages) ADD_FAILURE() << message;
 
-  const nlohmann::json page = figure_json_of_page(read_file(dir.path() + "/lean.html"));
+  const nlohmann::json page = figure_json_of_page(read_file(dir.path() + "/lean.cube.html"));
   std::vector<std::string> surfaces, markers;
   for (const auto& trace : page["data"]) {
     if (trace["type"] == "mesh3d") {
@@ -426,7 +426,7 @@ TEST(VolumeFileExports, TheGlbSceneTakesTheSignedColoursOfThePage) {
     const nerovix::Rgb c = nerovix::signed_colour((value + 0.8) / 1.6);
     return std::vector<double>{nerovix::linear_from_srgb(c.r), nerovix::linear_from_srgb(c.g), nerovix::linear_from_srgb(c.b)};
   };
-  const nlohmann::json page = figure_json_of_page(read_file(dir.path() + "/lean.html"));
+  const nlohmann::json page = figure_json_of_page(read_file(dir.path() + "/lean.cube.html"));
   std::size_t levels = 0, cap_vertices = 0;
   for (const auto& trace : page["data"]) {
     if (trace["type"] != "mesh3d" || typed_array_values(trace["x"]).empty()) continue;

@@ -81,7 +81,7 @@ TEST(VolumeFileOutputs, DifferencesOfAseFilesAreNumpysExactly) {
   const nlohmann::json numpy = python({helper, "difference", d + "diff.cube", d + "ab.cube", d + "a.cube", d + "b.cube"});
   EXPECT_TRUE(numpy["shape_equal"].get<bool>());
   EXPECT_EQ(numpy["differing"], 0);
-  const nlohmann::json page = figure_json_of_page(read_file(d + "ab.html"));
+  const nlohmann::json page = figure_json_of_page(read_file(d + "ab.cube.html"));
   EXPECT_TRUE(page["layout"]["title"]["text"].get<std::string>().starts_with("ab.cube \u2212 a.cube \u2212 b.cube, "))
       << page["layout"]["title"];
   EXPECT_TRUE(read_file(d + "diff.csv").starts_with("# ab.cube minus a.cube minus b.cube over the planes"));
@@ -364,8 +364,7 @@ TEST(VolumeFileOutputs, LeaningGridsAsStructuredGridsContourInTheirTrueShapeInVt
     const auto result = run_program(viewer_program(), {"view", file, "--isosurfaces", "1", "--opacity", "0.5", "--min",
                                                        "0.3", "--max", "0.3", "--no-show", "--html", "--vts", vts});
     ASSERT_EQ(result.exit_status, 0) << result.err;
-    const std::string stem = file.substr(0, file.rfind('.'));
-    const Surface ours = page_surface(stem + ".html");
+    const Surface ours = page_surface(file + ".html");
     ASSERT_GT(ours.vertices.size(), 100u);
     for (const std::string program : {"/usr/bin/python3", "/usr/bin/pvbatch"}) {
       SCOPED_TRACE(program);

@@ -100,9 +100,9 @@ TEST(Volume, WaterFromPsi4DrawsItsDensityWithItsBondPoints) {
     EXPECT_NE(line.find(" ± 0.000"), std::string::npos) << line;
     EXPECT_NE(line.find(", laplacian -2.9"), std::string::npos) << line;
   }
-  EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"plotly.min.js", "water.cube", "water.html"}));
+  EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"plotly.min.js", "water.cube", "water.cube.html"}));
 
-  const nlohmann::json figure = figure_json_of_page(read_file(dir.path() + "/water.html"));
+  const nlohmann::json figure = figure_json_of_page(read_file(dir.path() + "/water.cube.html"));
   EXPECT_EQ(figure["layout"]["title"]["text"], "water.cube, 5 isosurfaces, Min=0.01 a.u., Max=0.3 a.u.");
   std::vector<std::string> surfaces;
   std::size_t lines = 0;
@@ -146,7 +146,7 @@ TEST(Volume, TheReportHoldsTheAtomsThePointsAndTheirEigenvalues) {
   const std::string cube = water_cube_in(dir);
   const auto result = run_program(viewer_program(), view_of(cube, {"--report"}));
   ASSERT_EQ(result.exit_status, 0) << result.err;
-  const auto sheets = read_back_workbook(dir.path() + "/water_report.xlsx");
+  const auto sheets = read_back_workbook(dir.path() + "/water.cube_report.xlsx");
   std::vector<std::string> names;
   for (const auto& sheet : sheets) names.push_back(sheet.name);
   ASSERT_EQ(names, (std::vector<std::string>{"primitive", "true_atoms", "bcp", "properties", "rcp", "ccp",
@@ -255,7 +255,7 @@ TEST(Volume, AValenceDensityNamesItsNonNuclearMaximaAndSaysWhatToViewInstead) {
   EXPECT_EQ(result.err.find("?"), std::string::npos);  // every path ends at a named maximum
   EXPECT_EQ(result.err.find("close atom pair"), std::string::npos);  // the atoms have no nuclei to join
 
-  const nlohmann::json figure = figure_json_of_page(read_file(dir.path() + "/si.html"));
+  const nlohmann::json figure = figure_json_of_page(read_file(dir.path() + "/si.xsf.html"));
   const std::map<std::string, Marker> markers = markers_of(figure);
   std::vector<Marker> maxima;
   for (int n = 1; n <= 8; ++n) {
@@ -308,6 +308,49 @@ TEST(Volume, ACoarseGridThatLosesBondPointsSaysSoWithItsStep) {
 
 // A maximum within the margin of the box's face is dropped, so the points
 // left cannot add up: the run says so, with the counts, and goes on.
+// water.cube and water.xsf side by side: each keeps its own page and report.
+// Every target is checked before the first is written: a cube target in a
+// missing directory leaves no report, and the volume file is never an output.
+TEST(Volume, OutputsBesideAFileKeepItsWholeNameAndAreCheckedFirst) {
+  TempDir dir;
+  const std::string cube = dir.write("water.cube", blob_cube({{{0.2, 0, 0}, {0, 0.2, 0}, {0, 0, 0.2}}}));
+  std::ostringstream xsf;
+  xsf << "ATOMS\n 8 0 0 0\nBEGIN_BLOCK_DATAGRID_3D\n blob\n BEGIN_DATAGRID_3D_rho\n 5 5 5\n 0 0 0\n 1 0 0\n 0 1 0\n"
+         " 0 0 1\n";
+  for (int n = 0; n < 125; ++n) xsf << " " << std::exp(-0.2 * std::abs(n % 5 - 2) - 0.2 * std::abs(n / 5 % 5 - 2)) << "\n";
+  xsf << " END_DATAGRID_3D\nEND_BLOCK_DATAGRID_3D\n";
+  const std::string xsf_file = dir.write("water.xsf", xsf.str());
+  for (const std::string& file : {cube, xsf_file}) {
+    const auto result = run_program(viewer_program(), view_of(file, {"--html", "--report"}));
+    ASSERT_EQ(result.exit_status, 0) << result.err;
+  }
+  EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"plotly.min.js", "water.cube", "water.cube.html",
+                                                            "water.cube_report.xlsx", "water.xsf", "water.xsf.html",
+                                                            "water.xsf_report.xlsx"}));
+  EXPECT_NE(read_file(dir.path() + "/water.cube.html"), read_file(dir.path() + "/water.xsf.html"));
+
+  TempDir fresh;
+  const std::string lone = fresh.write("water.cube", read_file(cube));
+  const struct {
+    std::vector<std::string> options;
+    int exit_status;
+    std::string message;
+  } refused[] = {
+      {{"--cube", "/nonexistent/x.cube"}, 1, "/nonexistent/x.cube: cannot be written: its directory /nonexistent is missing"},
+      {{"--cube", lone}, 2, "--cube " + lone + " is a file this run reads: an output never replaces an input"},
+      {{"--xsf", fresh.path() + "/water.cube.html"}, 2, "--html " + fresh.path() + "/water.cube.html is the file --xsf writes"},
+  };
+  for (const auto& c : refused) {
+    std::vector<std::string> more = {"--html", "--report"};
+    more.insert(more.end(), c.options.begin(), c.options.end());
+    const auto result = run_program(viewer_program(), view_of(lone, more));
+    EXPECT_EQ(result.exit_status, c.exit_status) << result.err;
+    EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+    EXPECT_EQ(names_in(fresh.path()), std::vector<std::string>{"water.cube"});
+    EXPECT_EQ(read_file(lone), read_file(cube));
+  }
+}
+
 TEST(Volume, ABrokenMorseSumIsToldWithTheCounts) {
   TempDir dir;
   // The blob's centre 0.1 bohr inside the first x face.
@@ -333,7 +376,7 @@ TEST(Volume, ASkewedGridKeepsItsShapeOnThePageAndInTheCubeWritten) {
       run_program(viewer_program(), view_of(dir.path() + "/skewed.cube", {"--html", "--cube", copy, "--field",
                                                                            "SURFRHOO"}));
   ASSERT_EQ(result.exit_status, 0) << result.err;
-  const nlohmann::json figure = figure_json_of_page(read_file(dir.path() + "/skewed.html"));
+  const nlohmann::json figure = figure_json_of_page(read_file(dir.path() + "/skewed.cube.html"));
   EXPECT_EQ(figure["layout"]["title"]["text"], "skewed.cube, 5 isosurfaces, SURFRHOO, Min=0.01 a.u., Max=0.3 a.u.");
   const auto& scene = figure["layout"]["scene"];
   // Ten steps back along the second axis: x reaches -1 bohr; forward along
@@ -397,7 +440,7 @@ TEST(Volume, ACrystalCellIsDrawnUpToItsFarFaces) {
                                                      "--opacity", "1", "--min", "0.5", "--max", "0.6", "--html",
                                                      "--no-show"});
   ASSERT_EQ(result.exit_status, 0) << result.err;
-  const nlohmann::json figure = figure_json_of_page(read_file(dir.path() + "/planes.html"));
+  const nlohmann::json figure = figure_json_of_page(read_file(dir.path() + "/planes.xsf.html"));
   ASSERT_EQ(figure["data"][0]["name"], "0.5");
   const double step = 0.25 / 0.5291772083;  // bohr
   std::set<long long> planes;  // in half steps
@@ -436,7 +479,7 @@ TEST(Volume, SignedColoursAreCentredAtZero) {
     if (c.signed_colours) arguments.push_back("--signed");
     const auto result = run_program(viewer_program(), arguments);
     ASSERT_EQ(result.exit_status, 0) << result.err;
-    const nlohmann::json figure = figure_json_of_page(read_file(dir.path() + "/" + c.file + ".html"));
+    const nlohmann::json figure = figure_json_of_page(read_file(dir.path() + "/" + c.file + ".cube.html"));
     const nlohmann::json& axis = figure["layout"]["coloraxis"];
     EXPECT_EQ(axis["cmin"].get<double>(), c.cmin);
     EXPECT_EQ(axis["cmax"].get<double>(), c.cmax);

@@ -164,6 +164,32 @@ TEST(FileReplacement, ALinkedTargetReplacesTheFileTheLinkPointsTo) {
   EXPECT_TRUE(std::filesystem::is_symlink(loop));
 }
 
+// The new content keeps the mode of the file it replaces (through a link
+// too); a new file gets 0666 less the umask.
+TEST(FileReplacement, AReplacedFileKeepsItsMode) {
+  const auto mode_of = [](const std::string& file) {
+    struct stat status {};
+    EXPECT_EQ(::stat(file.c_str(), &status), 0) << file;
+    return status.st_mode & 07777;
+  };
+  TempDir dir;
+  const mode_t mask = ::umask(022);
+  for (const mode_t mode : {0640, 0600, 0755, 0444}) {
+    SCOPED_TRACE(mode);
+    const std::string file = dir.write("kept.html", "old");
+    ASSERT_EQ(::chmod(file.c_str(), mode), 0);
+    replace_file(file, "new");
+    EXPECT_EQ(mode_of(file), mode);
+    std::filesystem::remove(dir.path() + "/link.html");
+    std::filesystem::create_symlink("kept.html", dir.path() + "/link.html");
+    replace_file(dir.path() + "/link.html", "newer");
+    EXPECT_EQ(mode_of(file), mode) << "the file behind the link";
+  }
+  replace_file(dir.path() + "/new.html", "new");
+  EXPECT_EQ(mode_of(dir.path() + "/new.html"), 0644u);
+  ::umask(mask);
+}
+
 // A directory made in the target's place while writing: the commit fails,
 // the directory and its content stay, and no temporary file is left.
 TEST(FileReplacement, ADirectoryMadeMeanwhileFailsTheCommit) {

@@ -67,7 +67,7 @@ describe('explore page of a leaning cell', { skip }, () => {
   });
 
   test('re-cut surfaces equal the --meshes page\'s and a section stands on the leaning layer', async () => {
-    const { page, errors } = await openPage(browser.context, join(work, 'lean.html'));
+    const { page, errors } = await openPage(browser.context, join(work, 'lean.cube.html'));
     const frame = await page.evaluate(() => JSON.parse(document.getElementById('explore-json').textContent).grid.frame);
     assert.deepEqual(frame, { origin, axes: steps });
 
@@ -82,7 +82,7 @@ describe('explore page of a leaning cell', { skip }, () => {
     const copy = join(meshes, 'lean.cube');
     writeFileSync(copy, cubeText());
     execFileSync(viewer, ['view', copy, ...words.slice(3), '--meshes', '--html', '--no-show']);
-    assert.deepEqual(drawn, writtenSurfaces(join(meshes, 'lean.html'), drawn.length));
+    assert.deepEqual(drawn, writtenSurfaces(join(meshes, 'lean.cube.html'), drawn.length));
 
     await page.locator('select[name="section"]').focus();
     await page.keyboard.press('ArrowDown');  // none -> z layer

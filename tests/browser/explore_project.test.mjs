@@ -152,8 +152,11 @@ describe('explore page of a project', { skip }, () => {
     // Moved along its axis, the plane is redrawn in place: the same picture,
     // colour bar and figure record as a whole redraw of it.
     const box = roundedBox(plot);
+    // The pointer leaves the plot: once its hover label is gone the
+    // pictures compare without it.
     await page.mouse.move(2, 2);
-    await page.waitForTimeout(500);
+    await page.waitForFunction(() => !document.querySelector('#figure .hoverlayer .hovertext'), null, { timeout: 30000 });
+    await settled(page);
     const before = await page.evaluate(() => window.nerovixExplore.drawsInPlace());
     await page.locator('input[name="section-index-slider"]').focus();
     await page.keyboard.press('ArrowRight');

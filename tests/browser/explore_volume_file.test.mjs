@@ -54,7 +54,7 @@ describe('explore page of a volume file', { skip }, () => {
   });
 
   test('a z section shows the layer\'s values, and "Copy command" names the file and makes the same surfaces', async () => {
-    const { page, errors } = await openPage(browser.context, join(work, 'blob.html'));
+    const { page, errors } = await openPage(browser.context, join(work, 'blob.cube.html'));
     assert.equal(await page.evaluate(() => document.getElementById('figure')._fullLayout.title.text),
       'blob.cube, 3 isosurfaces, Min=0.4 a.u., Max=0.9 a.u.');
     // The atom at its grid steps: (0.06 + 1.2) / 0.3, (0.025 + 0.75) / 0.25, (-0.02 + 0.5) / 0.2.
@@ -89,7 +89,7 @@ describe('explore page of a volume file', { skip }, () => {
     const drawn = await drawnSurfaces(page);
     execFileSync(viewer, [...words.slice(1), '--html', '--no-show']);
     assert.deepEqual(drawn.map((t) => t.name), ['0.5', '0.7', '0.9', 'caps']);
-    assert.deepEqual(drawn, writtenFigure(join(work, 'blob.html')).surfaces);
+    assert.deepEqual(drawn, writtenFigure(join(work, 'blob.cube.html')).surfaces);
     assert.deepEqual(errors, []);
     await page.close();
   });

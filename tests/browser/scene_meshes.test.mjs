@@ -93,8 +93,9 @@ describe('isosurface scene from meshes', () => {
     const faces = await meshes.page.evaluate(() => document.getElementById('figure')._fullData
       .filter((t) => t.type === 'mesh3d').map((t) => [t.name, t.i.length]));
     assert.deepEqual(faces, [['0.5', 0], ['0.5', 0], ['0.5', 0], ['caps', 2 * 2 * 100 * 80]]);
+    // Plotly's promise ends the restyle; the WebGL picture follows in frames.
     await meshes.page.evaluate(() => Plotly.restyle('figure', { visible: false }, [3]));
-    await meshes.page.waitForTimeout(500);
+    await framesDrawn(meshes.page);
     const hidden = await countColouredPixels(browser.context, await meshes.page.screenshot(), meshes.box);
     assert.ok(hidden.coloured < meshes.drawn.coloured / 10,
       `hiding the caps left ${hidden.coloured} of ${meshes.drawn.coloured} coloured pixels`);

@@ -12,8 +12,8 @@ describe('scene of a volume file', () => {
   });
   after(async () => browser && browser.close());
 
-  test('water.html: surfaces, atoms, bond points and bond paths of the psi4 density', async () => {
-    const { page, errors } = await openFigure(browser.context, 'water.html');
+  test('water.cube.html: surfaces, atoms, bond points and bond paths of the psi4 density', async () => {
+    const { page, errors } = await openFigure(browser.context, 'water.cube.html');
     assert.deepEqual(errors, []);
     assert.deepEqual(await textsOf(page, '.gtitle'),
       ['water.cube, 5 isosurfaces, Min=0.01 a.u., Max=0.3 a.u.']);

@@ -1,7 +1,8 @@
 // Writes the pages the browser tests open: the scene with every overlay (on
 // the light and the dark back planes, and once more with the surfaces as
 // meshes), the scene with one ring point only, the explore pages with
-// the program's own meshes beside them, a flat field whose bounds are
+// the program's own meshes, colours and titles beside them (and its number
+// text of a table of doubles), a flat field whose bounds are
 // both its value (with and without meshes), and the four charts, from
 // fixture tables and a volume of nested shells on a grid that is not square;
 // a field with both signs in the signed colours, a profile chart, and the page
@@ -9,6 +10,9 @@
 //
 //   write_browser_pages OUTPUT_DIR ASSETS_DIR
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <limits>
 #include <cmath>
 #include <cstdio>
 #include <exception>
@@ -19,6 +23,7 @@
 #include <string>
 
 #include "base/file_replacement.h"
+#include "base/number_text.h"
 #include "figures/charts/bcp_charts.h"
 #include "figures/charts/chart_texts.h"
 #include "figures/charts/density_profile.h"
@@ -130,6 +135,8 @@ struct ExploreVolume {
   std::vector<SurfaceStack> retries;  // levels the browser test sets by hand
   bool overlays = false;
   std::vector<double> second_field{};  // SURFLAPP beside SURFRHOO, when not empty
+  std::vector<std::string> subtracted{};  // runs subtracted, named in the title
+  bool signed_field = false;
 };
 
 std::vector<double> sampled(long long nptx, long long npty, long long layers,
@@ -163,7 +170,7 @@ std::vector<ExploreVolume> explore_volumes() {
   std::uniform_int_distribution<int> digit(0, 4);
   std::vector<double> ties(12 * 10 * 9);
   for (double& v : ties) v = digit(random);
-  volumes.push_back({"ties", 12, 10, 9, ties, {3, 0.5, 1, 3}, {{5, 0.5, 0, 4}, {2, 0.5, 2, 2.5}}});
+  volumes.push_back({"ties", 12, 10, 9, ties, {3, 0.5, 1, 3}, {{5, 0.5, 0, 4}, {2, 0.5, 2, 2.5}}, false, {}, {"A", "B"}});
   // A count below one: the figure script's two levels, here and in the page.
   volumes.push_back({"two_by_default", 5, 4, 3,
                      sampled(5, 4, 3, [](double x, double y, double z) { return x + 2 * y + 3 * z; }),
@@ -175,11 +182,27 @@ std::vector<ExploreVolume> explore_volumes() {
   std::vector<double> second(shells.size());
   for (std::size_t n = 0; n < shells.size(); ++n) second[n] = 2 * shells[n] * shells[n] - 1;
   volumes.push_back({"shells", 101, 81, 21, shells, {4, 0.6, 0.3, 0.9}, {{2, 0.6, 0.5, 0.95}}, true, second});
+  // A gain beside a loss, in the signed colours: levels of both signs, of
+  // one sign only, and both at zero.
+  volumes.push_back({"signed", 15, 13, 11,
+                     sampled(15, 13, 11, [](double x, double y, double z) {
+                       const auto lobe = [&](double centre) {
+                         return std::exp(-((x - centre) * (x - centre) + (y - 6) * (y - 6) + (z - 5) * (z - 5)) / 6);
+                       };
+                       return lobe(9.5) - lobe(4.5);
+                     }),
+                     {4, 0.5, -0.3, 0.6},
+                     {{3, 0.5, -0.7, -0.00002}, {2, 0.5, 0, 0}, {5, 0.5, -0.25, 0.125}},
+                     false,
+                     {},
+                     {},
+                     true});
   return volumes;
 }
 
 // explore_<name>.html, and explore_<name>.native.json: the program's own
-// meshes for each retry, {"retries": [{count, isomin, isomax, data}]}.
+// meshes, colour axis and title for each retry,
+// {"retries": [{field, count, isomin, isomax, data, coloraxis, title}]}.
 void write_explore_pages(const std::string& out) {
   const testing::FixtureWindow w;
   const CriticalPointTables tables = testing::fixture_tables(w);
@@ -193,6 +216,8 @@ void write_explore_pages(const std::string& out) {
     s.opac = v.opening.opacity;
     s.min_iso = v.opening.isomin;
     s.max_iso = v.opening.isomax;
+    s.subtracted = v.subtracted;
+    s.signed_field = v.signed_field;
     if (v.overlays) s.overlays = {true, true, true, true, true};
     const VolumeGrid grid{v.nptx, v.npty, v.layers, v.values};
     page.fields.push_back({"SURFRHOO", grid, v.opening.isomin, v.opening.isomax});
@@ -203,26 +228,49 @@ void write_explore_pages(const std::string& out) {
     write_explore_page({out + "/explore_" + v.name + ".html"}, page, w.window, tables);
 
     nlohmann::json retries = nlohmann::json::array();
-    for (const SurfaceStack& stack : v.retries) {
+    const auto add_retry = [&](int field, SurfaceStack stack) {
+      stack.signed_field = s.signed_field;
       PlotlyFigure meshes;
-      add_mesh_surfaces(meshes, grid, stack);
-      retries.push_back({{"field", 0}, {"count", stack.count}, {"isomin", stack.isomin}, {"isomax", stack.isomax},
-                         {"data", meshes.data}});
-    }
+      add_mesh_surfaces(meshes, page.fields[static_cast<std::size_t>(field)].volume, stack);
+      SceneSettings retried = s;
+      retried.surf = page.fields[static_cast<std::size_t>(field)].keyword;
+      retried.qtd = stack.count;
+      retried.min_iso = stack.isomin;
+      retried.max_iso = stack.isomax;
+      retries.push_back({{"field", field}, {"count", stack.count}, {"isomin", stack.isomin}, {"isomax", stack.isomax},
+                         {"data", meshes.data}, {"coloraxis", meshes.layout["coloraxis"]},
+                         {"title", scene_title(retried)}});
+    };
+    for (const SurfaceStack& stack : v.retries) add_retry(0, stack);
     if (page.fields.size() > 1) {
       // The second field opens with its own range and the run's count.
       const ExploreField& other = page.fields[1];
-      PlotlyFigure meshes;
-      add_mesh_surfaces(meshes, other.volume, {s.qtd, s.opac, other.isomin, other.isomax});
-      retries.push_back({{"field", 1}, {"count", s.qtd}, {"isomin", other.isomin}, {"isomax", other.isomax},
-                         {"data", meshes.data}});
+      add_retry(1, {s.qtd, s.opac, other.isomin, other.isomax});
     }
     replace_file(out + "/explore_" + v.name + ".native.json", figure_json_text({{"retries", retries}}));
   }
 }
 
+// number_texts.json: the program's number text of doubles the page names
+// levels and ticks by, {"numbers": [{bits, text}]}, each double by the hex
+// digits of its bits (JSON has no infinities or NaN).
+void write_number_texts(const std::string& file) {
+  const double values[] = {0.0, -0.0, 1.0, -1.5, 0.1, 0.3, 1.0 / 3, 3.0, 12.0, 123.456, 1e-4, 9.999e-5, 0.00012345,
+                           1e15, 9999999999999998.0, 1e16, 1.2345678901234567e16, 1e21, 1e100, 2.5e-10, 1.5e-5,
+                           -2e-5, 5e-324, 2.2250738585072014e-308, 1.7976931348623157e308,
+                           std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                           std::numeric_limits<double>::quiet_NaN(), 0.30000000000000004, 123456789.0, 7e22};
+  nlohmann::json numbers = nlohmann::json::array();
+  for (const double value : values) {
+    char bits[17];
+    std::snprintf(bits, sizeof bits, "%016llx", static_cast<unsigned long long>(std::bit_cast<std::uint64_t>(value)));
+    numbers.push_back({{"bits", bits}, {"text", number_text(value)}});
+  }
+  replace_file(file, figure_json_text({{"numbers", numbers}}));
+}
+
 // The command of the README on psi4's water, seen from above the molecular
-// plane: the program writes water.html beside water.cube.
+// plane: the program writes water.cube.html beside water.cube.
 void write_water_page(const std::string& out) {
   const std::string cube = out + "/water.cube";
   std::filesystem::copy_file(testing::psi4_density_cube(testing::psi4_water(), 0.1), cube,
@@ -249,6 +297,7 @@ int main(int argc, char** argv) {
     write_scene(out + "/scene_dark.html", true);
     write_scene(out + "/scene_meshes.html", false, SurfaceTraces::meshes);
     write_explore_pages(out);
+    write_number_texts(out + "/number_texts.json");
     write_flat_scene(out + "/scene_flat.html", SurfaceTraces::isosurface);
     write_flat_scene(out + "/scene_flat_meshes.html", SurfaceTraces::meshes);
     // Benzene with only "RCPs" ticked: one named marker.

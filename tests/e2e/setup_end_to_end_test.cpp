@@ -271,7 +271,6 @@ TEST(SetupEndToEnd, AFailedSetUpExitsWithStatusOneAndSaysWhy) {
     std::vector<std::string> left;
   };
   const Case cases[] = {
-      {{"--slices", "twenty", "--properties", stand_in_directory}, "`n_slices` holds \"twenty\"", {"fort.9"}},
       {{"--slices", "20"}, "`path_properties` is unset", {".nerovix.lock", "fort.9", "trho"}},
   };
   for (const auto& c : cases) {
@@ -300,6 +299,7 @@ TEST(SetupEndToEnd, SliceCountsAndNamesTheSetUpCannotHonourAreUsageErrors) {
       {{"--slices", "-5"}, "--slices takes 1, 2, 4, 5, 10, 20, 25, 50 or 100 (a count that divides 100), not -5"},
       {{"--slices", "30"}, "--slices takes 1, 2, 4, 5, 10, 20, 25, 50 or 100 (a count that divides 100), not 30"},
       {{"--slices", "101"}, "--slices takes 1, 2, 4, 5, 10, 20, 25, 50 or 100 (a count that divides 100), not 101"},
+      {{"--slices", "twenty"}, "--slices takes 1, 2, 4, 5, 10, 20, 25, 50 or 100 (a count that divides 100), not twenty"},
       {{"--slices", "20", "--name", "x/../../e"}, "--name takes a name without \"/\", other than \".\" and \"..\", not x/../../e"},
   };
   for (const auto& c : cases) {

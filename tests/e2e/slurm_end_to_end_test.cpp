@@ -37,14 +37,15 @@ std::string copy_example(const TempDir& dir, const std::string& example, const s
   return local;
 }
 
+// `partition`: the cluster's own when empty.
 ProgramResult set_up(const SlurmCluster& cluster, const std::string& local, const std::string& properties,
-                     const std::vector<std::string>& more = {}) {
-  std::vector<std::string> arguments = {"setup", local, "--properties", properties, "--slices", "20",
-                                        "--x", "-5", "5", "0.2", "--y", "-5", "5", "0.2", "--z", "-2", "2",
-                                        "--maps", "SURFRHOO,SURFLAPP", "--name", "on slurm",
-                                        "--scheduler", "slurm", "--partition", cluster.partition(),
-                                        "--time", "10", "--cpus-per-run", "1", "--mem-per-run", "64"};
-  arguments.insert(arguments.end(), more.begin(), more.end());
+                     const std::string& partition = "") {
+  const std::vector<std::string> arguments = {"setup", local, "--properties", properties, "--slices", "20",
+                                              "--x", "-5", "5", "0.2", "--y", "-5", "5", "0.2", "--z", "-2", "2",
+                                              "--maps", "SURFRHOO,SURFLAPP", "--name", "on slurm",
+                                              "--scheduler", "slurm",
+                                              "--partition", partition.empty() ? cluster.partition() : partition,
+                                              "--time", "10", "--cpus-per-run", "1", "--mem-per-run", "64"};
   return run_program(viewer_program(), arguments);
 }
 
@@ -189,7 +190,7 @@ TEST(SlurmEndToEnd, ARejectedSubmissionFailsTheSetUpWithSlurmsOwnMessage) {
   SlurmCluster cluster;
   TempDir dir;
   const std::string local = copy_example(dir, "water", "water");
-  const auto setup = set_up(cluster, local, stand_in_directory, {"--partition", "no-such-partition"});
+  const auto setup = set_up(cluster, local, stand_in_directory, "no-such-partition");
   EXPECT_EQ(setup.exit_status, 1);
   EXPECT_NE(setup.err.find("nerovix-viewer: cannot submit the map runs to Slurm (sbatch ended with status 1): "
                            "sbatch: error: "),

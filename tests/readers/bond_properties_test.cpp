@@ -105,11 +105,12 @@ TEST(BondProperties, TheWrongLayoutIsNoticed) {
   const std::string crystal_text = crystal.text();
   const AtomTables atoms = read_atom_tables(crystal_text, "t");
   const CriticalPointList list = read_critical_point_list(crystal_text, "t");
-  EXPECT_NE(failure_of([&] { read_bond_properties(crystal_text, "t", "Molecule", false, atoms.primitive, list); }),
-            "no failure");
+  EXPECT_EQ(failure_of([&] { read_bond_properties(crystal_text, "t", "Molecule", false, atoms.primitive, list); }),
+            "t, line 28: the 4th field (a value of the virial line) is \"(G,K)\", not a number");
   TopologyOutput open = small_molecule();
   open.open_shell();
-  EXPECT_NE(failure_of([&] { read_all(open.text(), /*open_shell=*/false); }), "no failure");
+  EXPECT_EQ(failure_of([&] { read_all(open.text(), /*open_shell=*/false); }),
+            "t, line 24: the 6th field (a value of the kinetic energy line) is \":\", not a number");
 }
 
 TEST(BondProperties, TheRestOfABlockIsPassedOverWhateverItHolds) {

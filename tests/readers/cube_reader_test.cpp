@@ -142,6 +142,13 @@ TEST(CubeReader, BadFilesFailNamingFileLineAndField) {
       {cube_of("    3   0 0 0", orthogonal_axes, "  8  8.0  0.0  0.2\n"), "c.cube, line 7: has no field 5 (atom z)"},
       {good.substr(0, good.find("  1  1.0 -1.4")), "c.cube: ends before atom 3 of 3"},
       {std::string(good).replace(good.find(" 7.0 "), 5, " 7,0 "), "c.cube, line 11: field 2 (values) is \"7,0\", not a number"},
+      {std::string(good).replace(good.find(" 7.0 "), 5, " 1e400 "),
+       "c.cube, line 11: field 2 (values) is \"1e400\", not a number within the range of a double"},
+      {std::string(good).replace(good.find(" 7.0 "), 5, " -9.9e999 "), "c.cube, line 11: field 2 (values) is \"-9.9e999\", not a number within"},
+      {cube_of("    3   -1.0  1e400  -3.0", orthogonal_axes, water_atoms),
+       "c.cube, line 3: field 3 (origin y) is \"1e400\", not a number within the range of a double"},
+      {cube_of("    3   0 0 0", "   2 0.5 0 0\n   3 0 1E+309 0\n   4 0 0 0.2\n", water_atoms),
+       "c.cube, line 5: field 3 (second axis step y) is \"1E+309\", not a number within the range of a double"},
   };
   for (const auto& c : cases) {
     const std::string message = failure_of([&] { read_cube(c.text, "c.cube"); });

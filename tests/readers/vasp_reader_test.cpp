@@ -88,6 +88,10 @@ TEST(VaspReader, BadFilesFailNamingFileLineAndField) {
       {std::string(good).replace(good.find("Direct"), 6, "Fractional"), "CHGCAR, line 8: is \"Fractional\", not Direct or Cartesian"},
       {std::string(good).replace(good.find(" 1.0\n"), 5, " 0.0\n"), "CHGCAR, line 2: field 1 (scale factor) is 0 or not finite"},
       {std::string(good).replace(good.find("   2   3   2"), 12, "   2   0   2"), "CHGCAR, line 12: field 2 (grid point count 2) is 0"},
+      {std::string(good).replace(good.find(" 264.0"), 6, " 1e400"),
+       "CHGCAR, line 15: field 2 (grid values) is \"1e400\", not a number within the range of a double"},
+      {std::string(good).replace(good.find(" 0.0 3.0 0.0"), 12, " 0.0 1e400 0.0"),
+       "CHGCAR, line 4: field 2 (lattice vector 2 y) is \"1e400\", not a number within the range of a double"},
   };
   for (const auto& c : cases) {
     const std::string message = failure_of([&] { read_vasp_volume(c.text, "CHGCAR"); });

@@ -106,6 +106,10 @@ TEST(XsfReader, BadFilesFailNamingFileLineAndField) {
       {"ATOMS\n 6 0 0 0\n", "x.xsf: holds no BEGIN_BLOCK_DATAGRID_3D block, so no volume"},
       {"BEGIN_BLOCK_DATAGRID_3D\n d\n BEGIN_DATAGRID_3D_a\n 1 3 2\n", "x.xsf, line 4: field 1 (point count 1) is 1; a general grid has at least its two end points"},
       {"HELLO\n", "x.xsf, line 1: field 1 is \"HELLO\", not an XSF keyword"},
+      {grid_block().replace(grid_block().find(" 17"), 3, " 1e400"),
+       "x.xsf, line 12: field 3 (datagrid values) is \"1e400\", not a number within the range of a double"},
+      {grid_block().replace(grid_block().find("  0.0 0.0 0.0\n"), 14, "  0.0 -1e400 0.0\n"),
+       "x.xsf, line 5: field 2 (origin y) is \"-1e400\", not a number within the range of a double"},
   };
   for (const auto& c : cases) {
     const std::string message = failure_of([&] { read_xsf(c.text, "x.xsf"); });

@@ -27,7 +27,7 @@ RunSettings parsed(const std::vector<std::string>& arguments, CommandLine* line 
 TEST(CommandLine, ViewFillsTheViewerTextsAsTyped) {
   CommandLine line;
   const RunSettings s = parsed({"view", "/data/proj", "--field", "SURFLAPP", "--slices", "50", "--isosurfaces",
-                                " 7 ", "--opacity", "abc", "--min", "0.01", "--max", "0.3", "--atoms", "--bcps",
+                                " 7 ", "--opacity", ".50", "--min", "0.01", "--max", "0.3", "--atoms", "--bcps",
                                 "--chart", "1", "3", "--chart", "4", "--html", "--title", "benzene", "--no-show",
                                 "--cube", "out/rho.cube"},
                                &line);
@@ -39,7 +39,7 @@ TEST(CommandLine, ViewFillsTheViewerTextsAsTyped) {
   EXPECT_EQ(s.typiso.get("t"), "SURFLAPP");
   EXPECT_EQ(s.numpl.get("t"), "50");
   EXPECT_EQ(s.num.get("t"), " 7 ");
-  EXPECT_EQ(s.opac.get("t"), "abc");
+  EXPECT_EQ(s.opac.get("t"), ".50");
   EXPECT_EQ(s.mindin.get("t"), "0.01");
   EXPECT_EQ(s.maxdin.get("t"), "0.3");
   EXPECT_EQ(s.proj_name.get("t"), "benzene");
@@ -137,9 +137,9 @@ TEST(CommandLine, WrongCommandLinesAreUsageErrors) {
   }
 }
 
-// Beyond the windows, which store any text: a count of isosurfaces above
-// the scene's limit and a range that runs downwards are usage errors naming
-// the values. Texts that are no numbers are left to the conversion.
+// Beyond the windows, which store any text: a count of isosurfaces no scene
+// draws, a text that is no number and a range that runs downwards are usage
+// errors naming the option and the value as given.
 TEST(CommandLine, SurfaceCountsAndRangesNoSceneDrawsAreUsageErrors) {
   struct Case {
     const char* isosurfaces;
@@ -149,15 +149,18 @@ TEST(CommandLine, SurfaceCountsAndRangesNoSceneDrawsAreUsageErrors) {
   };
   const Case cases[] = {
       {"256", "0.01", "0.3", ""},
-      {" 257 ", "0.01", "0.3", "--isosurfaces takes at most 256 isosurfaces, not  257 "},
-      {"1000000000", "0.01", "0.3", "--isosurfaces takes at most 256 isosurfaces, not 1000000000"},
-      {"7.0", "0.01", "0.3", ""},
-      {"-3", "0.01", "0.3", ""},
+      {" 1 ", "0.01", "0.3", ""},
+      {" 257 ", "0.01", "0.3", "--isosurfaces takes a whole number of isosurfaces from 1 to 256, not \" 257 \""},
+      {"1000000000", "0.01", "0.3", "--isosurfaces takes a whole number of isosurfaces from 1 to 256, not \"1000000000\""},
+      {"7.0", "0.01", "0.3", "--isosurfaces takes a whole number of isosurfaces from 1 to 256, not \"7.0\""},
+      {"0", "0.01", "0.3", "--isosurfaces takes a whole number of isosurfaces from 1 to 256, not \"0\""},
+      {"-3", "0.01", "0.3", "--isosurfaces takes a whole number of isosurfaces from 1 to 256, not \"-3\""},
       {"5", "0.5", "0.5", ""},
       {"5", "0.5", "0.3", "--min 0.5 is above --max 0.3"},
       {"5", " 1e-2", "-1E-3 ", "--min  1e-2 is above --max -1E-3 "},
-      {"5", "abc", "0.3", ""},
-      {"5", "0.5", "", ""},
+      {"5", "abc", "0.3", "--min takes a number, not \"abc\""},
+      {"5", "0.5", "", "--max takes a number, not \"\""},
+      {"5", "0.5", "1e999", "--max takes a number, not \"1e999\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.isosurfaces) + " surfaces from " + c.min + " to " + c.max);
@@ -174,7 +177,7 @@ TEST(CommandLine, SurfaceCountsAndRangesNoSceneDrawsAreUsageErrors) {
   RunSettings settings;
   set_defaults(settings);
   EXPECT_NO_THROW(parse_command_line({"view", "/p", "--min", "0.5"}, settings)) << "--max left out";
-  EXPECT_NE(usage_text().find("at most " + std::to_string(max_isosurface_count)), std::string::npos);
+  EXPECT_NE(usage_text().find("from 1 to " + std::to_string(max_isosurface_count)), std::string::npos);
 }
 
 TEST(CommandLine, SetupWithSlurmKeepsItsOptionsApartFromTheSettings) {
@@ -419,7 +422,7 @@ TEST(CommandLine, SetupRefusesSliceCountsAndNamesTheSetUpCannotHonour) {
       {{"--slices", "020"}, ""},
       {{"--slices", "+25"}, ""},
       {{"--slices", " 1 "}, ""},
-      {{"--slices", "twenty"}, ""},  // no whole number: the set-up names the setting
+      {{"--slices", "twenty"}, counts + "twenty"},
       {{"--name", "x/../../e"}, names + "x/../../e"},
       {{"--name", ".."}, names + ".."},
       {{"--name", "."}, names + "."},
@@ -512,4 +515,80 @@ TEST(CommandLine, ExploreRefusesFieldsWithoutIsosurfacesNamingThem) {
       EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
     }
   }
+}
+
+// What the command line itself gets wrong, each named by its option or
+// operand with the text as given: exit status 2, before anything is read.
+TEST(CommandLine, RefusalsNameTheOptionAndTheValue) {
+  const std::vector<std::string> set_up = {"setup", "/calc", "--properties", "/opt/p", "--slices", "20"};
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {{"status", ""}, "status needs a PROJECT_DIR, not an empty name"},
+      {{"view", ""}, "view needs a PROJECT_DIR|VOLUME_FILE, not an empty name"},
+      {{"setup", ""}, "setup needs a CALC_DIR, not an empty name"},
+      {{"setup", "/c", "--properties", ""}, "--properties needs a directory, not an empty name"},
+      {{"view", "/p", "--subtract", "/a", ""}, "--subtract needs a directory, not an empty name"},
+      {{"view", "/p", "--opacity", "abc"}, "--opacity takes a number from 0 to 1, not \"abc\""},
+      {{"view", "/p", "--opacity", "1.01"}, "--opacity takes a number from 0 to 1, not \"1.01\""},
+      {{"view", "/p", "--opacity", "-0.1"}, "--opacity takes a number from 0 to 1, not \"-0.1\""},
+      {{"view", "/p", "--opacity", "0.5", "--opacity", "0.5"}, "--opacity is given twice; it takes one value"},
+      {{"view", "/p", "--cube", "a", "--cube", "b"}, "--cube is given twice; it takes one value"},
+      {{"view", "/p", "--atoms", "--atoms"}, "--atoms is given twice"},
+      {{"setup", "/c", "--maps", "all", "--maps", "SURFRHOO"}, "--maps is given twice"},
+      {{"status", "/p", "--wait", "--wait"}, "--wait is given twice"},
+      {{"setup", "/c", "--x", "-3", "x", "0.5"}, "--x takes a number, not \"x\""},
+      {{"setup", "/c", "--z", "-1", "1e400"}, "--z takes a number, not \"1e400\""},
+      {{"setup", "/c", "--x", "3", "-3", "0.5"}, "--x: the minimum 3 is above the maximum -3"},
+      {{"setup", "/c", "--y", "1", "0.5", "0.5"}, "--y: the minimum 1 is above the maximum 0.5"},
+      {{"setup", "/c", "--z", "1", "-1"}, "--z: the minimum 1 is above the maximum -1"},
+      {{"setup", "/c", "--x", "-3", "3", "0"}, "--x takes a step above 0, not \"0\""},
+      {{"setup", "/c", "--y", "-3", "3", "-0.5"}, "--y takes a step above 0, not \"-0.5\""},
+      {{"setup", "/c", "--x", "-3", "3", "1e-5", "--y", "-3", "3", "1e-5"},
+       "--x and --y give maps of 600001 x 600001 points, more than the 2147483648 a map's grid file can hold"},
+      {{"setup", "/c", "--x", "0", "1", "1e-300", "--y", "0", "0", "1"}, "--x and --y give maps of 1000000000000000 x 1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    std::string message = "no usage error";
+    try {
+      parsed(c.arguments);
+    } catch (const UsageError& error) {
+      message = error.what();
+    }
+    EXPECT_EQ(message.substr(0, c.message.size()), c.message);
+  }
+  // What adds up may be given again; the ranges that a map can hold pass.
+  CommandLine line;
+  const RunSettings charts = parsed({"view", "/p", "--chart", "1", "--chart", "3", "--subtract", "/a", "--subtract", "/b"},
+                                    &line);
+  EXPECT_TRUE(charts.fig1_plt.get("t") && charts.fig3_plt.get("t"));
+  EXPECT_EQ(line.subtract, (std::vector<std::string>{"/a", "/b"}));
+  parsed({"view", "/data/AECCAR0.cube", "--add", "a.cube", "--add", "b.cube"}, &line);
+  EXPECT_EQ(line.volume_file.add, (std::vector<std::string>{"a.cube", "b.cube"}));
+  std::vector<std::string> wide = set_up;
+  wide.insert(wide.end(), {"--x", "-3", "3", "0.001", "--y", "-3", "3", "0.001", "--z", "0", "0"});
+  EXPECT_NO_THROW(parsed(wide)) << "6001 x 6001 points and one height";
+}
+
+TEST(CommandLine, HelpOfACommandWhereverItStands) {
+  for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+           {"view", "--help"}, {"view", "/p", "--opacity", "2", "--help"}, {"setup", "--help"}, {"status", "--help"}}) {
+    CommandLine line;
+    parsed(arguments, &line);
+    EXPECT_EQ(line.command, Command::help) << arguments.back();
+    EXPECT_EQ(line.help_command, arguments.front());
+    const std::string usage = command_usage_text(line.help_command);
+    EXPECT_EQ(usage.rfind("usage:\n  nerovix-viewer " + arguments.front() + " ", 0), 0u) << usage;
+    EXPECT_NE(usage.find("Exit status:"), std::string::npos);
+    for (const std::string other : {"view", "setup", "status"}) {
+      if (other == arguments.front()) continue;
+      EXPECT_EQ(usage.find("nerovix-viewer " + other + " "), std::string::npos) << other;
+    }
+  }
+  EXPECT_EQ(usage_pointer({"view", "/p"}), "Run \"nerovix-viewer view --help\" for its options.\n");
+  EXPECT_EQ(usage_pointer({"show"}), "Run \"nerovix-viewer --help\" for the commands and their options.\n");
+  EXPECT_EQ(usage_pointer({}), "Run \"nerovix-viewer --help\" for the commands and their options.\n");
 }

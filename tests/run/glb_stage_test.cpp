@@ -8,7 +8,6 @@
 #include <functional>
 #include <string>
 
-#include "figures/colours/marker_style.h"
 #include "figures/colours/colour_scale.h"
 #include "figures/colours/element_style.h"
 #include "figures/colours/signed_colours.h"

@@ -9,14 +9,17 @@
 namespace nerovix {
 namespace {
 
-TEST(VolumeFileStages, WhatIsBesideAVolumeFileKeepsItsNameWithoutTheLastExtension) {
+// The whole name is kept, so water.cube and water.xsf never share a page or
+// a report.
+TEST(VolumeFileStages, WhatIsBesideAVolumeFileKeepsItsWholeName) {
   const struct {
     std::string file, suffix, expected;
   } cases[] = {
-      {"/data/water.cube", "_report.xlsx", "/data/water_report.xlsx"},
-      {"/data/water.cube", ".html", "/data/water.html"},
+      {"/data/water.cube", "_report.xlsx", "/data/water.cube_report.xlsx"},
+      {"/data/water.xsf", "_report.xlsx", "/data/water.xsf_report.xlsx"},
+      {"/data/water.cube", ".html", "/data/water.cube.html"},
       {"/data/run.7/CHGCAR", "_report.xlsx", "/data/run.7/CHGCAR_report.xlsx"},
-      {"/data/mgo.relaxed.xsf", ".html", "/data/mgo.relaxed.html"},
+      {"/data/mgo.relaxed.xsf", ".html", "/data/mgo.relaxed.xsf.html"},
   };
   for (const auto& c : cases) EXPECT_EQ(beside_volume_file(c.file, c.suffix), c.expected) << c.file;
 }

@@ -160,3 +160,56 @@ TEST(GridCriticalPoints, GridsTooSmallForTheSplineFailNamingTheFile) {
   EXPECT_EQ(failure_of([&] { find_critical_points(v); }),
             "fixture.cube: a grid of 3 x 4 x 5 points is too small for critical points (4 along each axis at least)");
 }
+
+TEST(GridCriticalPoints, ErrorEstimatesCoverTheTrueErrorsAndGrowWithTheStep) {
+  // The diatomic's bond point, exactly at (0, 0.03, 0) with ρ = 2 e^(−2 √1.01),
+  // on box grids of 0.1 and 0.2 bohr, and on a periodic cell of odd counts,
+  // whose every second point is resampled from the spline.
+  const std::vector<Point3> centres{{-1.0, 0.03, 0.0}, {1.0, 0.03, 0.0}};
+  const auto density = [&](const Point3& p) { return atoms_density(centres, p); };
+  const double exact = 2 * std::exp(-2 * std::sqrt(1.01));
+  struct Case {
+    const char* name;
+    Volume volume;
+  };
+  const auto box = [&](double h) {
+    const auto n = [&](double span) { return static_cast<long long>(std::lround(span / h)) + 1; };
+    return sampled({n(8.0), n(6.0), n(6.0)}, {-4.0, -3.0, -3.0}, {Point3{h, 0, 0}, Point3{0, h, 0}, Point3{0, 0, h}},
+                   false, density);
+  };
+  std::vector<Case> cases{{"box of 0.1 bohr", box(0.1)}, {"box of 0.2 bohr", box(0.2)}};
+  // A cell of 10.1 x 7.1 x 7.1 bohr around the molecule: its faces, where
+  // the density jumps, make points of their own, far from the bond point.
+  cases.push_back({"cell of odd counts", sampled({101, 71, 71}, {-5.0, -3.47, -3.5},
+                                                  {Point3{0.1, 0, 0}, Point3{0, 0.1, 0}, Point3{0, 0, 0.1}}, true,
+                                                  density)});
+  std::vector<double> rho_errors;
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& centre : centres) c.volume.atoms.push_back({1, centre});
+    const GridTopology t = find_critical_points(c.volume);
+    const GridCriticalPoint* bond = nullptr;
+    for (const auto& p : t.points) {
+      if (p.kind == CriticalPointKind::bond && std::hypot(p.position.x, p.position.y - 0.03, p.position.z) < 0.1) bond = &p;
+      if (p.kind == CriticalPointKind::nucleus) {
+        EXPECT_TRUE(p.at_cusp);
+        EXPECT_TRUE(std::isnan(p.rho));
+        EXPECT_TRUE(std::isnan(p.errors.rho));
+      }
+    }
+    ASSERT_NE(bond, nullptr);
+    const double distance = std::hypot(bond->position.x, bond->position.y - 0.03, bond->position.z);
+    EXPECT_GT(bond->errors.rho, 0.0);
+    EXPECT_LE(std::fabs(bond->rho - exact), 3 * bond->errors.rho) << bond->rho << " ± " << bond->errors.rho;
+    EXPECT_LE(distance, 3 * bond->errors.position + 1e-9) << distance << " ± " << bond->errors.position;
+    EXPECT_FALSE(std::isnan(bond->errors.ellipticity));
+    rho_errors.push_back(bond->errors.rho);
+  }
+  EXPECT_GT(rho_errors[1], rho_errors[0]);  // twice the step, a larger error
+}
+
+TEST(GridCriticalPoints, WithoutErrorEstimatesTheErrorsStayEmpty) {
+  TopologySettings settings;
+  settings.estimate_errors = false;
+  for (const auto& p : find_critical_points(diatomic(), settings).points) EXPECT_TRUE(std::isnan(p.errors.rho));
+}

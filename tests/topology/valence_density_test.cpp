@@ -92,6 +92,7 @@ TEST(ValenceDensities, QuantumEspressoSiliconKeepsItsCoreCagesAndNamesItsMaxima)
 TEST(ValenceDensities, ACoreMinimumInACubeCellFromAseIsKept) {
   TempDir dir;
   const std::string chgcar = dir.path() + "/CHGCAR";
+  // Debian's python3, the one its python3-ase serves.
   const auto written = run_program("/usr/bin/python3",
                                    {NEROVIX_SOURCE_DIR "/tests/support/core_minimum_chgcar.py", chgcar});
   ASSERT_EQ(written.exit_status, 0) << written.err;

@@ -43,6 +43,8 @@ TEST(VolumeTables, AtomsAndCriticalPointsFillTheTablesOfAProject) {
   auto to_maximum = point_of(CriticalPointKind::bond, {0.0, 3.0, 0.0}, 0.02);
   to_maximum.bonded_atoms = {0, -1};
   to_maximum.bonded_maxima = {-1, 0};
+  auto between_maxima = point_of(CriticalPointKind::bond, {0.0, 5.0, 0.0}, 0.01);
+  between_maxima.bonded_maxima = {0, 1};
   topology.points.front().at_cusp = true;
   auto maximum = point_of(CriticalPointKind::nucleus, {0.0, 4.0, 0.0}, 0.03);
   maximum.non_nuclear_maximum = 0;
@@ -50,6 +52,7 @@ TEST(VolumeTables, AtomsAndCriticalPointsFillTheTablesOfAProject) {
   topology.points.push_back(first);
   topology.points.push_back(loose);
   topology.points.push_back(to_maximum);
+  topology.points.push_back(between_maxima);
 
   const VolumeTables v = volume_tables(volume, topology);
   const CriticalPointTables& t = v.tables;
@@ -62,28 +65,29 @@ TEST(VolumeTables, AtomsAndCriticalPointsFillTheTablesOfAProject) {
   EXPECT_EQ(t.true_atoms.column_names(), (std::vector<std::string>{"ELEMENT", "x_ANGSTROM", "y_ANGSTROM", "z_ANGSTROM"}));
   EXPECT_EQ(t.true_atoms.labels(), t.primitive.labels());
 
-  EXPECT_EQ(t.bcp.labels(), (std::vector<long long>{1, 2, 3}));
+  EXPECT_EQ(t.bcp.labels(), (std::vector<long long>{1, 2, 3, 4}));
   EXPECT_EQ(t.bcp.numbers("y_ANGSTROM")[0], -0.6 * bohr_to_ang);
   EXPECT_TRUE(t.rcp.empty());
   EXPECT_TRUE(t.ccp.empty());
 
   EXPECT_EQ(t.properties.column_names(),
             (std::vector<std::string>{"ELEM1", "ELEM2", "BCP_ELEM", "LAP", "RHO", "LAP_ERROR", "RHO_ERROR"}));
-  EXPECT_EQ(t.properties.texts("ELEM1"), (TextColumn{"O-1", "O-1", "O-1"}));
-  EXPECT_EQ(t.properties.texts("ELEM2"), (TextColumn{"H-2", "?", "NNA1"}));
-  EXPECT_EQ(t.properties.texts("BCP_ELEM"), (TextColumn{"O-H", "O-?", "O-NNA"}));
-  EXPECT_EQ(t.properties.numbers("RHO"), (NumberColumn{0.37, 0.36, 0.02}));
+  EXPECT_EQ(t.properties.texts("ELEM1"), (TextColumn{"O-1", "O-1", "O-1", "NNA1"}));
+  EXPECT_EQ(t.properties.texts("ELEM2"), (TextColumn{"H-2", "?", "NNA1", "NNA2"}));
+  EXPECT_EQ(t.properties.texts("BCP_ELEM"), (TextColumn{"O-H", "O-?", "O-NNA", "NNA-NNA"}));
+  EXPECT_EQ(t.properties.numbers("RHO"), (NumberColumn{0.37, 0.36, 0.02, 0.01}));
   EXPECT_EQ(t.properties.numbers("RHO_ERROR")[0], 0.0002);
   EXPECT_EQ(t.properties.numbers("LAP_ERROR")[0], 0.05);
   EXPECT_TRUE(std::isnan(t.properties.numbers("RHO_ERROR")[1]));  // no estimate: an empty cell
-  ASSERT_EQ(t.list_i_elem.size(), 3u);
+  ASSERT_EQ(t.list_i_elem.size(), 4u);
   EXPECT_EQ(t.list_j_elem[0].x, 1.4 * bohr_to_ang);
   EXPECT_EQ(t.list_j_elem[1].x, -5.0 * bohr_to_ang);
 
-  EXPECT_EQ(v.eigenvalues.row_count(), 7u);
-  EXPECT_EQ(v.eigenvalues.texts("TYPE"), (TextColumn{"(3,-3)", "(3,-3)", "(3,-3)", "(3,-3)", "(3,-1)", "(3,-1)", "(3,-1)"}));
+  EXPECT_EQ(v.eigenvalues.row_count(), 8u);
+  EXPECT_EQ(v.eigenvalues.texts("TYPE"),
+            (TextColumn{"(3,-3)", "(3,-3)", "(3,-3)", "(3,-3)", "(3,-1)", "(3,-1)", "(3,-1)", "(3,-1)"}));
   // A maximum off the atoms is named as such, never as a nucleus.
-  EXPECT_EQ(v.eigenvalues.texts("NAME"), (TextColumn{"O-1", "H-2", "H-3", "NNA1", "BCP1", "BCP2", "BCP3"}));
+  EXPECT_EQ(v.eigenvalues.texts("NAME"), (TextColumn{"O-1", "H-2", "H-3", "NNA1", "BCP1", "BCP2", "BCP3", "BCP4"}));
   EXPECT_EQ(v.eigenvalues.texts("NOTE")[0], "at a nucleus: no grid resolves the cusp");
   EXPECT_EQ(v.eigenvalues.texts("NOTE")[1], "");
   EXPECT_EQ(v.eigenvalues.numbers("LAMBDA3")[4], 2.0);

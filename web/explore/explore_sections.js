@@ -7,18 +7,14 @@ window.nerovix = window.nerovix || {};
 
 window.nerovix.exploreSections = function exploreSections(page, traces, panel) {
   const { sectionPlanes, tracesInPlace } = window.nerovix;
-  const { grid, state, levels, field, volumeOf, figureElement } = page;
+  const { grid, state, levels, volumeOf, figureElement } = page;
   const { scene } = traces;
   let drawsInPlace = 0;
 
-  // Which side a sample at the level counts on, as figures/isosurface_levels
-  // decides it for the surfaces, so the contour lines are the surfaces' own
-  // crossings of the plane.
-  function aboveTest(level) {
-    const f = field();
-    const below = Math.abs(level - f.min) > Math.abs(level - f.max);
-    return below ? (v) => v > level : (v) => v >= level;
-  }
+  // Which side a sample at the level counts on, as the program decided it
+  // for the surfaces, so the contour lines are the surfaces' own crossings
+  // of the plane.
+  const aboveTest = (level, samplesAbove) => (samplesAbove ? (v) => v >= level : (v) => v > level);
 
   // The heat map's colours run over the surfaces' levels, so that moving
   // the plane keeps its colour bar; a single level is widened as the figure
@@ -55,7 +51,9 @@ window.nerovix.exploreSections = function exploreSections(page, traces, panel) {
       hovertemplate: 'x %{x}, y %{y}, z %{z}<br>%{customdata}<extra></extra>',
     };
     const lines = { x: [], y: [], z: [], level: [] };
-    for (const level of scene.levels) sectionPlanes.contourSegments(plane, level, aboveTest(level), lines);
+    scene.levels.forEach((level, n) => {
+      sectionPlanes.contourSegments(plane, level, aboveTest(level, scene.samplesAbove[n]), lines);
+    });
     if (grid.frame) [lines.x, lines.y, lines.z] = sectionPlanes.placeThrough(grid.frame, lines.x, lines.y, lines.z);
     const contours = {
       type: 'scatter3d', mode: 'lines', name: `contours ${axis}=${index}`, uid: 'section-lines', x: lines.x, y: lines.y, z: lines.z,

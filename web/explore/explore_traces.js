@@ -6,8 +6,35 @@
 
 window.nerovix = window.nerovix || {};
 
+// The scene title for levels `l` of the field `keyword`, after `start`,
+// the part the program wrote that no control changes, as scene_title()
+// and volume_scene_title() of figures/scene write it.
+window.nerovix.sceneTitle = function sceneTitle(start, l, keyword) {
+  const { numberText } = window.nerovix;
+  return `${start}, ${l.count} isosurfaces, ${keyword === '' ? '' : `${keyword}, `}` +
+    `Min=${numberText(l.isomin)} a.u., Max=${numberText(l.isomax)} a.u.`;
+};
+
+// The surfaces' colour range and colour bar for levels `l`, as the program
+// writes them (figures/scene/mesh_surfaces.cpp), beside the `colorbar` it
+// wrote: the levels' range, widened by the figure script when empty; for a
+// field with both signs drawn with --signed, a range symmetric about zero
+// as far as the larger magnitude of the levels, with five ticks
+// (figures/colours/signed_colours.h).
+window.nerovix.colourAxis = function colourAxis(signed, colorbar, l) {
+  const { numberText } = window.nerovix;
+  if (!signed) return { cmin: l.isomin, cmax: l.isomax, colorbar: { ...colorbar, nticks: l.count + 2 } };
+  const larger = Math.max(Math.abs(l.isomin), Math.abs(l.isomax));
+  const limit = Number.isFinite(larger) && larger > 0 ? larger : 1;
+  const ticks = [-limit, -limit / 2, 0, limit / 2, limit];
+  return {
+    cmin: -limit, cmax: limit,
+    colorbar: { ...colorbar, tickmode: 'array', tickvals: ticks, ticktext: ticks.map(numberText) },
+  };
+};
+
 window.nerovix.exploreTraces = function exploreTraces(page) {
-  const { numberText, meshBuffers } = window.nerovix;
+  const { meshBuffers, sceneTitle, colourAxis } = window.nerovix;
   const { explore, figure, figureElement, state, levels, field } = page;
 
   // Every trace has a name of its own for the figure script (its uid), so
@@ -19,8 +46,10 @@ window.nerovix.exploreTraces = function exploreTraces(page) {
   const overlayTraces = figure.data.slice(surfaceTraceCount).map((trace, n) => ({ ...trace, uid: `overlay-${n}` }));
   const scene = {
     surfaces: figure.data.slice(0, surfaceTraceCount).map((trace, n) => ({ ...trace, uid: surfaceUid(n, surfaceTraceCount) })),
-    // The levels of the surfaces drawn, lowest first.
+    // The levels of the surfaces drawn, lowest first, and whether each
+    // counts the samples at it above it (figures/meshes/isosurface_levels.h).
     levels: explore.fields[0].levels.slice(),
+    samplesAbove: explore.fields[0].samples_above.slice(),
     // The section plane's two traces, and what a moved plane shares with
     // the plane drawn when it can be redrawn in place: axis, field, colour
     // range.
@@ -33,36 +62,13 @@ window.nerovix.exploreTraces = function exploreTraces(page) {
   layout.uirevision = 'explore';
   layout.scene.uirevision = 'explore';
 
+  // A surface the workers cut, in the style of the program's own surface
+  // traces (the page's data carries it).
   function meshTrace(mesh, name, uid) {
     return {
-      type: 'mesh3d', name, uid, x: mesh.x, y: mesh.y, z: mesh.z, i: mesh.i, j: mesh.j, k: mesh.k,
-      intensity: mesh.value, coloraxis: 'coloraxis', opacity: state.opacity, flatshading: true,
-      lighting: { facenormalsepsilon: 0 }, showlegend: false,
+      ...explore.surface_style, name, uid, x: mesh.x, y: mesh.y, z: mesh.z, i: mesh.i, j: mesh.j, k: mesh.k,
+      intensity: mesh.value, opacity: state.opacity,
     };
-  }
-
-  // The surfaces' colour range and colour bar for levels `l`: the levels'
-  // range; for a field with both signs drawn with --signed, a range
-  // symmetric about zero as far as the larger magnitude of the levels, with
-  // five ticks (figures/signed_colours.h).
-  function colourAxisOf(l) {
-    const colorbar = layout.coloraxis.colorbar;
-    if (!explore.signed) return { cmin: l.isomin, cmax: l.isomax, colorbar: { ...colorbar, nticks: l.count + 2 } };
-    const larger = Math.max(Math.abs(l.isomin), Math.abs(l.isomax));
-    const limit = Number.isFinite(larger) && larger > 0 ? larger : 1;
-    const ticks = [-limit, -limit / 2, 0, limit / 2, limit];
-    return {
-      cmin: -limit, cmax: limit,
-      colorbar: { ...colorbar, tickmode: 'array', tickvals: ticks, ticktext: ticks.map(numberText) },
-    };
-  }
-
-  function sceneTitle() {
-    const l = levels();
-    const slices = explore.title.slices === null ? '' : `${explore.title.slices} slices, `;
-    const keyword = field().keyword === '' ? '' : `${field().keyword}, `;
-    return `${explore.title.name}, ${slices}${l.count} isosurfaces, ${keyword}` +
-      `Min=${numberText(l.isomin)} a.u., Max=${numberText(l.isomax)} a.u.`;
   }
 
   // Traces handed to the figure script are never changed afterwards: a
@@ -161,8 +167,8 @@ window.nerovix.exploreTraces = function exploreTraces(page) {
       const n = explore.overlays.findIndex((o) => t + surfaceTraceCount >= o.first && t + surfaceTraceCount < o.first + o.count);
       return styledTrace(trace, { visible: n < 0 || state.overlays[n] });
     });
-    layout.title.text = sceneTitle();
-    Object.assign(layout.coloraxis, colourAxisOf(l));
+    layout.title.text = sceneTitle(explore.title.start, l, field().keyword);
+    Object.assign(layout.coloraxis, colourAxis(explore.signed, layout.coloraxis.colorbar, l));
     const kind = scene.sections.length > 0 ? scene.sectionKind : '';
     const data = [...surfaces, ...overlays, ...scene.sections];
     holdPicking();

@@ -107,6 +107,7 @@ window.nerovix.exploreWorkers = function exploreWorkers(page, traces, sections, 
         const cutMs = performance.now() - started;
         scene.surfaces = cut.levels.map((part, n) => traces.meshTrace(part.mesh, numberText(part.level), `level-${n}`));
         scene.levels = cut.levels.map((part) => part.level);
+        scene.samplesAbove = cut.levels.map((part) => part.samplesAbove);
         const caps = cut.keptCaps || traces.meshTrace(cut.caps, 'caps', 'caps');
         cutCaps = { key: cut.key, trace: caps };
         scene.surfaces.push(caps);

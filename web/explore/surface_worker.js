@@ -6,7 +6,8 @@
 //                 grid.frame ({origin, axes} in bohr) the meshes come placed through it
 //               {type: 'cut', id, isomin, isomax, count, levels, caps}
 //                 cuts the stack's levels numbered in `levels` (and the caps)
-// Messages out: {type: 'cut', id, levels: [{index, level, mesh}], caps: mesh|null}
+// Messages out: {type: 'cut', id, levels: [{index, level, samplesAbove, mesh}], caps: mesh|null}
+//                 samplesAbove: whether the samples at the level count above it
 //               {type: 'failure', id, message}
 // A mesh is {x, y, z, value: Float32Array, i, j, k: Uint32Array}, transferred.
 'use strict';
@@ -62,7 +63,7 @@ function cut(request) {
   for (const index of request.levels) {
     if (index >= count) continue;
     const mesh = meshAt(wasm.nerovix_cut_level(index));
-    levels.push({ index, level: wasm.nerovix_level(index), mesh });
+    levels.push({ index, level: wasm.nerovix_level(index), samplesAbove: wasm.nerovix_samples_above(index) === 1, mesh });
     transfer.push(...transferables(mesh));
   }
   let caps = null;

@@ -110,6 +110,16 @@ double nerovix_level(int n) {
                                                                    : std::numeric_limits<double>::quiet_NaN();
 }
 
+// 1 when the samples at level n of the last nerovix_levels() count above
+// it, 0 when below (or when there is no level n).
+int nerovix_samples_above(int n) {
+  const Module& m = module();
+  return n >= 0 && static_cast<std::size_t>(n) < m.levels.size() &&
+                 m.levels[static_cast<std::size_t>(n)].samples_at_level == nerovix::LevelSide::above
+             ? 1
+             : 0;
+}
+
 // The surface of level n of the last nerovix_levels(); null on a failure.
 // The view and its arrays last until the next cut.
 const MeshView* nerovix_cut_level(int n) {

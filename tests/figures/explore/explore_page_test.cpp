@@ -146,3 +146,41 @@ TEST(ExplorePage, RefusesPagesItCannotDraw) {
   edge.page.section = SectionPlane{'z', 20};
   EXPECT_NO_THROW(explore_page(edge.page, edge.w.window, edge.tables)) << "the last layer is a section too";
 }
+
+// What the page's script takes from the program rather than working out
+// itself: the title's fixed part, the style of the surfaces it cuts, and on
+// which side each opening level counts the samples at it.
+TEST(ExplorePage, GivesThePageWhatTheProgramDecides) {
+  Fixture f;
+  f.page.settings.subtracted = {"A", "B"};
+  json data = json::parse(element_text(explore_page(f.page, f.w.window, f.tables), "explore-json"));
+  EXPECT_EQ(data.at("title").at("start"), "fixture \u2212 A \u2212 B, 20 slices");
+  f.page.volume_file = true;
+  f.page.settings.title_name = "blob.cube";
+  f.page.settings.surf = "";
+  data = json::parse(element_text(explore_page(f.page, f.w.window, f.tables), "explore-json"));
+  EXPECT_EQ(data.at("title").at("start"), "blob.cube \u2212 A \u2212 B") << "a volume file's has no slice count";
+
+  const json figure = nerovix::testing::figure_json_of_page(explore_page(f.page, f.w.window, f.tables));
+  const json& style = data.at("surface_style");
+  EXPECT_EQ(style.at("type"), "mesh3d");
+  for (std::size_t n = 0; n < data.at("surface_traces").get<std::size_t>(); ++n) {
+    json trace = figure.at("data")[n];
+    for (const char* key : {"name", "x", "y", "z", "i", "j", "k", "intensity"}) {
+      EXPECT_TRUE(trace.contains(key)) << key;
+      trace.erase(key);
+    }
+    EXPECT_EQ(trace, style) << "surface trace " << n;
+  }
+
+  // Values 0 to 7: a level nearer the maximum counts the samples at it below.
+  const std::vector<double> ramp = {0, 1, 2, 3, 4, 5, 6, 7};
+  ExplorePage small = f.page;
+  small.fields = {{"SURFRHOO", {2, 2, 2, ramp}, 1, 7}};
+  small.settings.min_iso = 1;
+  small.settings.max_iso = 7;
+  small.settings.qtd = 3;
+  data = json::parse(element_text(explore_page(small, f.w.window, f.tables), "explore-json"));
+  EXPECT_EQ(data.at("fields")[0].at("levels"), json({1.0, 4.0, 7.0}));
+  EXPECT_EQ(data.at("fields")[0].at("samples_above"), json({true, false, false}));
+}

@@ -46,6 +46,7 @@ TEST(FieldColours, EachScaleRunsFromItsFirstStopToItsLast) {
   EXPECT_DOUBLE_EQ(interaction_colour(1).r, 1);
   EXPECT_DOUBLE_EQ(interaction_colour(0.25).g, 0.5);
   EXPECT_DOUBLE_EQ(symmetric_limit(-0.02, 0.07), 0.07);
+  EXPECT_NEAR(symmetric_limit(-0.0736437, 0.01), 0.074, 1e-15);
   EXPECT_DOUBLE_EQ(symmetric_limit(0, 0), 1);
 }
 

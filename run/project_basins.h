@@ -1,0 +1,17 @@
+#pragma once
+// The basins of a project's stacked volume (`view PROJECT --basins`): its
+// slices as the grid (the plot window's x and y steps, the slice heights'
+// even spacing), the topology output's atoms, and basins.csv in the project.
+
+#include "run/basins_stage.h"
+#include "run/critical_points.h"
+#include "run/run_settings.h"
+#include "readers/plot_window.h"
+#include "readers/slice_volume.h"
+
+namespace nerovix {
+
+void project_basins(const RunSettings& settings, const PlotWindow& window, const SliceVolume& volume,
+                    const CriticalPoints& critical_points, const BasinRequest& request, std::ostream* advice);
+
+}  // namespace nerovix
