@@ -9,6 +9,7 @@
 #include "figures/meshes/surface_stack.h"
 #include "figures/scene/scene_overlays.h"
 #include "figures/colours/signed_colours.h"
+#include "figures/colours/surface_colours.h"
 #include "figures/meshes/volume_grid.h"
 #include "figures/scene/slice_volume_grid.h"
 
@@ -73,12 +74,9 @@ GlbScene scene_glb(const RunSettings& settings, const SurfaceStackMeshes& meshes
     scene.value_max = limit;
     scene.colour_scale = signed_colour;
   }
-  // An empty range is widened by a half on either side, as on the page, so
-  // its one level takes the middle colour.
-  const auto colour_position = [&](double level) {
-    const double low = scene.value_min, high = scene.value_max;
-    return high > low ? (level - low) / (high - low) : 0.5;
-  };
+  // The page's colour range, so that an empty one's level takes the middle colour.
+  const ColourRange range = surface_colour_range(isomin, isomax, signed_colours);
+  const auto colour_position = [&](double level) { return (level - range.cmin) / (range.cmax - range.cmin); };
   for (std::size_t n = 0; n < meshes.levels.size(); ++n) {
     const double level = meshes.levels[n];
     scene.surfaces.push_back({glb_surface_name(level), &meshes.surfaces[n],

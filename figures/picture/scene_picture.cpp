@@ -61,17 +61,15 @@ struct PictureColours {
 
 PictureColours picture_colours(const SceneSettings& s) {
   PictureColours colours;
+  const ColourRange range = surface_colour_range(s.min_iso, s.max_iso, s.signed_field);
+  colours.cmin = range.cmin;
+  colours.cmax = range.cmax;
   if (s.signed_field) {
-    const double limit = signed_colour_limit(s.min_iso, s.max_iso);
-    colours.cmin = -limit;
-    colours.cmax = limit;
+    const double limit = range.cmax;
     colours.signed_field = true;
     for (const double v : {-limit, -limit / 2, 0.0, limit / 2, limit}) colours.ticks.push_back({v, number_text(v)});
     return colours;
   }
-  const double widening = s.min_iso == s.max_iso ? 0.5 : 0.0;
-  colours.cmin = s.min_iso - widening;
-  colours.cmax = s.max_iso + widening;
   colours.ticks = colour_bar_ticks(colours.cmin, colours.cmax, most_ticks(s.qtd));
   return colours;
 }
