@@ -55,12 +55,12 @@ void write_volume_file_glb(const RunSettings& settings, const VolumeFileGrid& gr
                            const std::string& file, bool signed_colours, const std::string& volume_name,
                            const std::string& value_label);
 
-// Fails naming the file and `what` when its axes do not run along x, y and
-// z: VTK image data holds a spacing per axis and no axis vectors, and the
-// explore page draws in grid steps.
 // True when every axis of the grid runs along x, y and z in turn.
 bool axes_along_xyz(const Volume& volume);
 
+// Fails naming the file and `what` (then `instead`, what to use in its
+// place) when its axes do not run along x, y and z: VTK image data holds a
+// spacing per axis and no axis vectors.
 void check_axes_along_xyz(const Volume& volume, std::string_view what, std::string_view instead = "");
 
 // Further point arrays on the same grid (the NCI fields), by name.

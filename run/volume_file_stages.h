@@ -2,8 +2,9 @@
 // The viewing stages of a volume file from another code (a Gaussian cube,
 // an XSF or a VASP CHGCAR or CHG file) given to `view` in place of a project
 // directory: the file read, its critical points found on the grid, the
-// report, the cube, XSF, VTK image and glTF files when asked
-// (run/volume_file_exports.h), then the scene or the explore page.
+// files subtracted, the profile, the report, the cube, XSF, VTK and glTF
+// files when asked (run/volume_file_exports.h), then the scene or the
+// explore page.
 //
 // The file holds one field on its own grid, so `--field` only names it in
 // the title and `--slices` does not apply; the charts need the kinetic energy
