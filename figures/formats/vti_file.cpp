@@ -64,8 +64,8 @@ class VtiWriter {
   // The array's block table, then its blocks. Bytes of little-endian
   // doubles and of texts are what this machine holds in memory.
   void compressed_array(std::span<const std::byte> bytes) {
-    compressed_array(bytes.size(), [bytes](std::size_t first, std::span<std::byte> block) {
-      std::memcpy(block.data(), bytes.data() + first, block.size());
+    compressed_blocks(bytes.size(), [bytes](std::size_t begin, std::size_t size, std::vector<std::byte>&) {
+      return bytes.subspan(begin, size);
     });
   }
 
@@ -74,20 +74,29 @@ class VtiWriter {
   // threads at once, so an array such as the points of a grid is never held
   // whole.
   void compressed_array(std::size_t size, const BlockFill& fill) {
+    compressed_blocks(size, [&fill](std::size_t begin, std::size_t block, std::vector<std::byte>& raw) {
+      raw.resize(block);
+      fill(begin, raw);
+      return std::span<const std::byte>(raw);
+    });
+  }
+
+  // bytes(begin, size, room) gives the array's bytes from `begin` on, made
+  // in `room` if they are made at all.
+  template <typename Bytes>
+  void compressed_blocks(std::size_t size, const Bytes& bytes) {
     const std::size_t blocks = (size + block_size - 1) / block_size;
     const std::uint64_t table_at = out_.size();
     std::string table = le64(blocks) + le64(block_size) + le64(size % block_size);
     out_.write(table + std::string(8 * blocks, '\0'));
     const std::size_t batch = std::min<std::size_t>(blocks, 2 * std::size_t{worker_count(blocks, threads_)});
     std::vector<std::string> compressed(batch);
-    std::vector<std::vector<std::byte>> raw(batch);
+    std::vector<std::vector<std::byte>> room(batch);
     for (std::size_t first = 0; first < blocks; first += batch) {
       const std::size_t count = std::min<std::size_t>(batch, blocks - first);
       parallel_for(count, threads_, [&](std::size_t n) {
         const std::size_t begin = (first + n) * block_size;
-        raw[n].resize(std::min(block_size, size - begin));
-        fill(begin, raw[n]);
-        compressed[n] = compress_block(raw[n]);
+        compressed[n] = compress_block(bytes(begin, std::min(block_size, size - begin), room[n]));
       });
       for (std::size_t n = 0; n < count; ++n) {
         out_.write(compressed[n]);
