@@ -112,6 +112,7 @@ int run_program(int argc, char** argv) {
       services.profile_file = line.profile_file;
       services.profile_axis = line.profile_axis;
       services.profile_window = line.profile_window;
+      services.terminal = terminal_error_stream();
       services.basins = line.basins;
       services.contour_map = line.contour_map;
       services.colouring = line.colouring;

@@ -7,6 +7,7 @@
 #include "readers/plot_window.h"
 #include "readers/volume_text.h"
 #include "base/failure.h"
+#include "base/number_text.h"
 #include "base/text_lines.h"
 
 namespace nerovix {
@@ -41,7 +42,9 @@ std::size_t chosen_orbital(const VolumeText& text, const std::vector<long long>&
   return static_cast<std::size_t>(reading.block - 1);
 }
 
-Volume read_cube_text(VolumeText& text, const VolumeReading& reading) {
+}  // namespace
+
+Volume read_cube(VolumeText& text, const VolumeReading& reading) {
   Volume volume;
   volume.file = text.file();
   volume.structure = StructureKind::molecule;
@@ -108,7 +111,9 @@ Volume read_cube_text(VolumeText& text, const VolumeReading& reading) {
     }
     std::vector<long long> numbers;
     text.read_values(2, static_cast<std::size_t>(orbitals), "orbital numbers", [&](std::size_t, double number) {
-      if (number != std::floor(number)) text.fail("the orbital numbers hold " + std::to_string(number) + ", not a whole number");
+      if (!(std::fabs(number) <= 1e15) || number != std::floor(number)) {
+        text.fail("the orbital list holds " + number_text(number) + ", not an orbital number");
+      }
       numbers.push_back(static_cast<long long>(number));
     }, [](std::string_view) { return false; });
     per_point = numbers.size();
@@ -165,16 +170,14 @@ Volume read_cube_text(VolumeText& text, const VolumeReading& reading) {
   return volume;
 }
 
-}  // namespace
-
 Volume read_cube(std::string_view input, std::string_view file, const VolumeReading& reading) {
   VolumeText text(input, file);
-  return read_cube_text(text, reading);
+  return read_cube(text, reading);
 }
 
 Volume read_cube_file(const std::string& path, const VolumeReading& reading) {
   VolumeText text(open_text_source(path), path);
-  return read_cube_text(text, reading);
+  return read_cube(text, reading);
 }
 
 }  // namespace nerovix

@@ -24,6 +24,9 @@
 
 namespace nerovix {
 
+class VolumeText;
+
+Volume read_cube(VolumeText& text, const VolumeReading& reading);
 Volume read_cube(std::string_view text, std::string_view file, const VolumeReading& reading = {});
 Volume read_cube_file(const std::string& path, const VolumeReading& reading = {});
 

@@ -28,6 +28,11 @@ class TextSource {
 // file that does not inflate fails naming it as it is read.
 std::unique_ptr<TextSource> open_text_source(const std::string& path);
 
+// Bytes in memory read as a file is (plain or gzip), at most `chunk` bytes
+// and characters at a time: the chunked reading, tried on small chunks by
+// the tests and the fuzz targets. `name` names it in failures.
+std::unique_ptr<TextSource> text_source_of_bytes(std::string bytes, std::string name, std::size_t chunk);
+
 // The first name of a path without a compression suffix: "CHGCAR" for
 // ".../CHGCAR.gz", as the format is told by the name of the file inside.
 std::string uncompressed_name(const std::string& path);

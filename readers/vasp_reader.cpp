@@ -67,7 +67,9 @@ bool skip_to_next_grid(VolumeText& text, std::size_t count, const std::vector<st
   return false;
 }
 
-Volume read_vasp_text(VolumeText& text, const VolumeReading& reading, VolumeQuantity holds) {
+}  // namespace
+
+Volume read_vasp_volume(VolumeText& text, const VolumeReading& reading, VolumeQuantity holds) {
   Volume volume;
   volume.file = text.file();
   volume.quantity = reading.quantity.value_or(holds);
@@ -215,17 +217,15 @@ Volume read_vasp_text(VolumeText& text, const VolumeReading& reading, VolumeQuan
   return volume;
 }
 
-}  // namespace
-
 Volume read_vasp_volume(std::string_view input, std::string_view file, const VolumeReading& reading,
                         VolumeQuantity holds) {
   VolumeText text(input, file);
-  return read_vasp_text(text, reading, holds);
+  return read_vasp_volume(text, reading, holds);
 }
 
 Volume read_vasp_volume_file(const std::string& path, const VolumeReading& reading, VolumeQuantity holds) {
   VolumeText text(open_text_source(path), path);
-  return read_vasp_text(text, reading, holds);
+  return read_vasp_volume(text, reading, holds);
 }
 
 }  // namespace nerovix

@@ -1,5 +1,6 @@
 #pragma once
-// VASP CHGCAR and CHG files: a title; a scale factor (a negative one is the
+// The files of VASP's volume family (CHGCAR, CHG, AECCAR*, PARCHG, ELFCAR,
+// LOCPOT; readers/vasp_names.h): a title; a scale factor (a negative one is the
 // cell volume in Å³); three lattice vectors; the element symbols (VASP 5; for
 // VASP 4 files the title's first words stand for them when there are as many
 // as species); the atom counts per element; an optional "Selective dynamics"
@@ -30,6 +31,9 @@ namespace nerovix {
 
 // `holds` is what the file holds by its name (readers/vasp_names.h), unless
 // the reading says.
+class VolumeText;
+
+Volume read_vasp_volume(VolumeText& text, const VolumeReading& reading, VolumeQuantity holds);
 Volume read_vasp_volume(std::string_view text, std::string_view file, const VolumeReading& reading = {},
                         VolumeQuantity holds = VolumeQuantity::density);
 Volume read_vasp_volume_file(const std::string& path, const VolumeReading& reading = {},

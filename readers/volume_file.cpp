@@ -7,6 +7,7 @@
 #include "readers/periodic_cell.h"
 #include "readers/text_source.h"
 #include "readers/vasp_names.h"
+#include "readers/volume_text.h"
 #include "readers/vasp_reader.h"
 #include "readers/xsf_reader.h"
 #include "base/failure.h"
@@ -73,29 +74,35 @@ Volume read_volume_file(const std::string& path, const VolumeReading& reading) {
     throw InputFailure(path, 0, "is not named as a volume file: view takes a project directory or " +
                                     std::string(volume_file_names_text()) + "; --format cube|xsf|vasp says which");
   }
-  if (reading.orbital && *format != VolumeFormat::cube) {
-    throw InputFailure(path, 0, "is not a cube file, so it holds no orbitals to choose (--orbital)");
+  return read_volume_source(open_text_source(path), path, *format, reading);
+}
+
+Volume read_volume_source(std::unique_ptr<TextSource> source, const std::string& file, VolumeFormat format,
+                          const VolumeReading& reading) {
+  if (reading.orbital && format != VolumeFormat::cube) {
+    throw InputFailure(file, 0, "is not a cube file, so it holds no orbitals to choose (--orbital)");
   }
-  if (!reading.species.empty() && *format != VolumeFormat::vasp) {
-    throw InputFailure(path, 0, "is not a VASP file, so it takes no species (--species)");
+  if (!reading.species.empty() && format != VolumeFormat::vasp) {
+    throw InputFailure(file, 0, "is not a VASP file, so it takes no species (--species)");
   }
   try {
+    VolumeText text(std::move(source), file);
     Volume volume;
-    switch (*format) {
-      case VolumeFormat::cube: volume = read_cube_file(path, reading); break;
-      case VolumeFormat::xsf: volume = read_xsf_file(path, reading); break;
+    switch (format) {
+      case VolumeFormat::cube: volume = read_cube(text, reading); break;
+      case VolumeFormat::xsf: volume = read_xsf(text, reading); break;
       case VolumeFormat::vasp:
-        volume = read_vasp_volume_file(path, reading,
-                                       vasp_quantity_of_name(uncompressed_name(path)).value_or(VolumeQuantity::density));
+        volume = read_vasp_volume(text, reading,
+                                  vasp_quantity_of_name(uncompressed_name(file)).value_or(VolumeQuantity::density));
         break;
     }
     if (reading.quantity) volume.quantity = *reading.quantity;
-    volume.value_unit = quantity_unit(volume.quantity, *format == VolumeFormat::vasp);
-    volume.value_label = quantity_label(volume.quantity, *format == VolumeFormat::vasp);
+    volume.value_unit = quantity_unit(volume.quantity, format == VolumeFormat::vasp);
+    volume.value_label = quantity_label(volume.quantity, format == VolumeFormat::vasp);
     if (reading.periodic) read_as_periodic_cell(volume);
     return volume;
   } catch (const std::bad_alloc&) {
-    throw InputFailure(path, 0, "holds a grid that the free memory cannot hold");
+    throw InputFailure(file, 0, "holds a grid that the free memory cannot hold");
   }
 }
 

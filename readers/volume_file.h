@@ -3,11 +3,13 @@
 // of VASP's volume family) read into a Volume (readers/volume.h), plain or
 // gzip-compressed (readers/text_source.h).
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "readers/text_source.h"
 #include "readers/volume.h"
 
 namespace nerovix {
@@ -45,5 +47,10 @@ struct VolumeReading {
 // format is an InputFailure naming it, and so is a grid that memory cannot
 // hold.
 Volume read_volume_file(const std::string& path, const VolumeReading& reading = {});
+
+// The same from a source already open (readers/text_source.h), in `format`;
+// `file` names it in failures and tells a VASP file's quantity by its name.
+Volume read_volume_source(std::unique_ptr<TextSource> source, const std::string& file, VolumeFormat format,
+                          const VolumeReading& reading = {});
 
 }  // namespace nerovix

@@ -296,6 +296,8 @@ class XsfReader {
 
 }  // namespace
 
+Volume read_xsf(VolumeText& text, const VolumeReading& reading) { return XsfReader(text, reading).read(); }
+
 Volume read_xsf(std::string_view input, std::string_view file, const VolumeReading& reading) {
   VolumeText text(input, file);
   return XsfReader(text, reading).read();

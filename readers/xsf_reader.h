@@ -39,6 +39,9 @@
 
 namespace nerovix {
 
+class VolumeText;
+
+Volume read_xsf(VolumeText& text, const VolumeReading& reading);
 Volume read_xsf(std::string_view text, std::string_view file, const VolumeReading& reading = {});
 Volume read_xsf_file(const std::string& path, const VolumeReading& reading = {});
 

@@ -155,6 +155,13 @@ std::pair<int, int> picture_size(std::string_view option, const std::string& tex
 }
 
 // A whole number from 0 to 64.
+LabelChoice label_choice(const std::string& text) {
+  if (text == "none") return LabelChoice::none;
+  if (text == "atoms") return LabelChoice::atoms;
+  if (text == "all") return LabelChoice::all;
+  throw UsageError("--labels takes none, atoms or all, not " + text);
+}
+
 int antialiasing_samples(std::string_view option, const std::string& text) {
   const bool whole = !text.empty() && text.size() <= 2 && text.find_first_not_of("0123456789") == std::string::npos;
   const int samples = whole ? std::stoi(text) : -1;
@@ -336,7 +343,8 @@ const std::vector<CommandRow>& command_table() {
        .store_operand = [](const std::string& dir, CommandTarget& t) { t.settings.local = chosen_directory(dir); },
        .after_options = view_option_rules,
        .summary = "Shows the isosurfaces of one field of a finished project in the browser, or of the volume in a "
-                  "Gaussian cube (.cube, .cub), XSF (.xsf) or VASP CHGCAR or CHG file, with the critical points "
+                  "Gaussian cube (.cube, .cub), XSF (.xsf) or VASP file (CHGCAR, CHG, AECCAR0/1/2, PARCHG, ELFCAR, "
+                  "LOCPOT, *.vasp, or a name holding one), plain or gzip-compressed (.gz), with the critical points "
                   "found on its grid (there --field is optional, --slices and --chart do not apply, --subtract "
                   "takes volume files, the surfaces are always cut into meshes, and --vti needs axes along x, y "
                   "and z: --vts and --explore take any).",
@@ -502,7 +510,8 @@ const std::vector<OptionRow>& option_table() {
                "(default: the ZVALs of a POTCAR beside the file, or a cube's charge column)"},
       {.command = Command::view, .name = "--camera", .values = "EYE_X,EYE_Y,EYE_Z", .count = 1,
        .store = [](const OptionValues& eye, CommandTarget& t) { t.settings.camera_eye = eye_position("--camera", eye[0]); },
-       .help = "where the camera of the scene looks from (default 0,20,0: from the side, along y)"},
+       .help = "where the camera of the scene looks from (default 0,20,0: from the side, along y; a volume "
+               "file 0,-20,0, x to the right)"},
       {.command = Command::view, .name = "--explore",
        .store = [](const OptionValues&, CommandTarget& t) { t.line.explore = true; },
        .help = "writes the scene as a page of controls (levels, opacity, caps, section planes, overlays, fields), "
@@ -577,6 +586,19 @@ const std::vector<OptionRow>& option_table() {
       {.command = Command::view, .name = "--samples", .values = "N", .count = 1, .within = "--png",
        .store = [](const OptionValues& n, CommandTarget& t) { t.line.png_samples = antialiasing_samples("--samples", n[0]); },
        .help = "antialiasing rays per pixel of the picture, 0 to 64 (default 4; 0: one ray per pixel)"},
+      {.command = Command::view, .name = "--no-caps",
+       .store = [](const OptionValues&, CommandTarget& t) { t.settings.figure_style.caps = false; },
+       .help = "draws the surfaces open where the box cuts them, without caps (page, picture, glTF)"},
+      {.command = Command::view, .name = "--cell",
+       .store = [](const OptionValues&, CommandTarget& t) { t.settings.figure_style.cell = true; },
+       .help = "draws the twelve edges of a crystal's unit cell (page, picture, glTF)"},
+      {.command = Command::view, .name = "--bonds",
+       .store = [](const OptionValues&, CommandTarget& t) { t.settings.figure_style.bonds = true; },
+       .help = "draws sticks between atoms closer than 1.2 times the sum of their covalent radii, none between "
+               "two metals, in the atoms' colours (page, picture, glTF)"},
+      {.command = Command::view, .name = "--labels", .values = "none|atoms|all", .count = 1,
+       .store = [](const OptionValues& choice, CommandTarget& t) { t.settings.figure_style.labels = label_choice(choice[0]); },
+       .help = "which markers of the picture and the page carry a label (default: every marker drawn)"},
 
       // setup
       {.command = Command::setup, .name = "--properties", .values = "DIR", .count = 1, .required = true,

@@ -17,6 +17,7 @@
 #include "readers/same_grid.h"
 #include "readers/volume_file.h"
 #include "run/glb_stage.h"
+#include "topology/nci_fields.h"
 
 namespace nerovix {
 
@@ -87,12 +88,12 @@ ColouredSurfaces::ColouredSurfaces(const FieldColouringRequest& request, const R
                   request.colour_min.value_or(-limit), request.colour_max.value_or(limit)};
   } else {
     check_density(volume);
-    nci_ = nci_fields(volume);
-    nci_volumes_.push_back(on_grid_of(volume, nci_->s));
-    nci_volumes_.push_back(on_grid_of(volume, nci_->sign_lambda2_rho));
+    NciFields fields = nci_fields(volume);
+    std::vector<double> s = fields.s;
+    std::vector<double> colour = fields.sign_lambda2_rho;
+    nci_volumes_.push_back(on_grid_of(volume, std::move(fields.s)));
+    nci_volumes_.push_back(on_grid_of(volume, std::move(fields.sign_lambda2_rho)));
     for (const Volume& field : nci_volumes_) nci_grids_.push_back(std::make_unique<VolumeFileGrid>(field));
-    std::vector<double> s = nci_->s;
-    std::vector<double> colour = nci_->sign_lambda2_rho;
     for (std::size_t n = 0; n < s.size(); ++n) {
       if (std::isnan(s[n]) || !(std::fabs(colour[n]) < request.nci_rho)) s[n] = s_elsewhere;
       if (std::isnan(colour[n])) colour[n] = 0;
@@ -148,12 +149,13 @@ void ColouredSurfaces::write_glb(const RunSettings& settings, const VolumeFileGr
 }
 
 void ColouredSurfaces::write_nci_plot(const std::string& name, std::ostream* advice) const {
-  if (!nci_ || request_.nci_plot.empty()) return;
+  if (nci_volumes_.empty() || request_.nci_plot.empty()) return;
   NciPlot plot;
   plot.title = name + ": s against sign(λ₂)ρ";
   plot.rho_cut = request_.nci_rho;
   plot.s_level = request_.nci_s;
-  const NciPlotCounts counts = nerovix::write_nci_plot(request_.nci_plot, plot, nci_->s, nci_->sign_lambda2_rho);
+  const NciPlotCounts counts = nerovix::write_nci_plot(request_.nci_plot, plot, nci_volumes_[0].values,
+                                                        nci_volumes_[1].values);
   if (advice != nullptr) {
     *advice << "nerovix-viewer: " << request_.nci_plot << ": " << counts.drawn << " grid points below ρ = "
             << number_text(request_.nci_rho) << " a.u. and s = " << number_text(plot.s_max) << ", in " << counts.bins

@@ -13,7 +13,6 @@
 //   against sign(λ₂)ρ.
 
 #include <memory>
-#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -26,7 +25,6 @@
 #include "run/field_colouring_request.h"
 #include "run/run_settings.h"
 #include "run/volume_file_exports.h"
-#include "topology/nci_fields.h"
 
 namespace nerovix {
 
@@ -55,8 +53,8 @@ class ColouredSurfaces {
  private:
   FieldColouringRequest request_;
   double opacity_ = 1;
-  std::optional<NciFields> nci_;
-  // The NCI fields as volumes of the density's grid, closed as it is.
+  // With --nci, s and sign(λ₂)ρ as volumes of the density's grid, and
+  // those grids closed as the density's is.
   std::vector<Volume> nci_volumes_;
   std::vector<std::unique_ptr<VolumeFileGrid>> nci_grids_;
   SurfaceStackMeshes meshes_;

@@ -42,6 +42,29 @@ GlbSphereGroup atom_spheres(const std::vector<SceneMarker>& atoms, const GridPla
   return group;
 }
 
+// The cell's edges ("cell edge 1" ...) and the bonds' halves ("bond 1 O",
+// "bond 1 H"), one material per element.
+std::vector<GlbCylinderGroup> structure_cylinders(const StructureOverlay& structure, const GridPlacement& placement) {
+  GlbCylinderGroup cell{"cell", {{"cell edge", {0, 0, 0}, cell_edge_radius, {}}}};
+  for (std::size_t n = 0; n < structure.cell_edges.size(); ++n) {
+    const SceneSegment& e = structure.cell_edges[n];
+    cell.kinds[0].cylinders.push_back({"cell edge " + std::to_string(n + 1), placed(placement, e.from), placed(placement, e.to)});
+  }
+  GlbCylinderGroup bonds{"bonds", {}};
+  for (std::size_t n = 0; n < structure.bond_halves.size(); ++n) {
+    const BondHalf& h = structure.bond_halves[n];
+    const std::string material = "bond " + atom_symbol(h.element);
+    auto kind = std::find_if(bonds.kinds.begin(), bonds.kinds.end(), [&](const GlbCylinderKind& k) { return k.material == material; });
+    if (kind == bonds.kinds.end()) {
+      bonds.kinds.push_back({material, rgb_of(h.colour), bond_radius, {}});
+      kind = bonds.kinds.end() - 1;
+    }
+    kind->cylinders.push_back({"bond " + std::to_string(n / 2 + 1) + " " + atom_symbol(h.element),
+                               placed(placement, h.from), placed(placement, h.to)});
+  }
+  return {cell, bonds};
+}
+
 GlbSphereGroup point_spheres(const std::string& name, const std::string& material, const Rgb& colour,
                              const std::vector<SceneMarker>& points, const GridPlacement& placement) {
   GlbSphereKind kind{material, colour, {}};
@@ -59,8 +82,14 @@ GridPlacement grid_placement(const PlotWindow& window, long long n_planos) {
           {window.x_inc, window.y_inc, window.delta_z / static_cast<double>(n_planos)}};
 }
 
+StackCaps glb_caps(const RunSettings& settings, bool signed_colours) {
+  if (!settings.figure_style.caps) return StackCaps::none;
+  return signed_colours ? StackCaps::own_side_of_zero : StackCaps::band;
+}
+
 GlbScene scene_glb(const RunSettings& settings, const SurfaceStackMeshes& meshes, const GridPlacement& placement,
-                   const CriticalPointTables& tables, const PlotWindow& window, bool signed_colours) {
+                   const CriticalPointTables& tables, const PlotWindow& window, bool signed_colours,
+                   const StructureOverlay& structure) {
   const double isomin = settings.min_iso.get(stage), isomax = settings.max_iso.get(stage);
   const double opacity = settings.opac_value.get(stage);
   GlbScene scene;
@@ -82,7 +111,7 @@ GlbScene scene_glb(const RunSettings& settings, const SurfaceStackMeshes& meshes
     scene.surfaces.push_back({glb_surface_name(level), &meshes.surfaces[n],
                               scene.colour_scale(colour_position(level)), false, opacity});
   }
-  scene.surfaces.push_back({"caps", &meshes.caps, {1, 1, 1}, true, opacity});
+  if (settings.figure_style.caps) scene.surfaces.push_back({"caps", &meshes.caps, {1, 1, 1}, true, opacity});
 
   if (settings.atom_plt.get(stage)) {
     scene.sphere_groups.push_back(atom_spheres(scene_markers(tables, MarkerKind::atoms, window), placement));
@@ -111,18 +140,20 @@ GlbScene scene_glb(const RunSettings& settings, const SurfaceStackMeshes& meshes
           {"bond path " + std::to_string(path.row + 1), placed(placement, path.from), placed(placement, path.to)});
     }
   }
+  scene.cylinder_groups = structure_cylinders(structure, placement);
   return scene;
 }
 
 void write_scene_glb(const RunSettings& settings, const PlotWindow& window, const SliceVolume& volume,
-                     const CriticalPointTables& tables, const std::string& file, bool signed_colours) {
+                     const CriticalPointTables& tables, const std::string& file, bool signed_colours,
+                     const StructureOverlay& structure) {
   const VolumeGrid grid = volume_grid_of(volume);
   check_volume_grid(grid, stage);
   // The meshes of --meshes: every level, then the caps.
   const SurfaceStackMeshes meshes = surface_stack_meshes(grid, settings.min_iso.get(stage),
-                                                         settings.max_iso.get(stage), settings.qtd.get(stage), true);
+                                                         settings.max_iso.get(stage), settings.qtd.get(stage), glb_caps(settings, signed_colours));
   write_glb_file(file, scene_glb(settings, meshes, grid_placement(window, settings.n_planos.get(stage)), tables,
-                                 window, signed_colours));
+                                 window, signed_colours, structure));
 }
 
 }  // namespace nerovix

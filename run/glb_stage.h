@@ -14,6 +14,7 @@
 #include "figures/formats/glb_scene.h"
 #include "figures/meshes/surface_stack.h"
 #include "figures/scene/overlay_sizes.h"
+#include "figures/scene/structure_overlay.h"
 #include "readers/critical_point_tables.h"
 #include "readers/plot_window.h"
 #include "readers/slice_volume.h"
@@ -24,16 +25,23 @@ namespace nerovix {
 // The placement of grid units in Å for the window and slice count.
 GridPlacement grid_placement(const PlotWindow& window, long long n_planos);
 
+// The caps of the glTF scene: none with --no-caps, each level's own side of
+// zero for a signed field, else the band of the levels, as on the page.
+StackCaps glb_caps(const RunSettings& settings, bool signed_colours);
+
 // The scene of `meshes` (grid units, placed by `placement`) and of the
 // overlays the run asks for: the markers the scene draws inside `window`,
 // their grid positions placed likewise. The scene refers to the meshes.
+// `structure`: the cell's edges and the bonds, in the meshes' coordinates.
 // `signed_colours`: the surfaces and caps take the page's diverging colours
 // over the range symmetric about zero, as with --signed, not Viridis.
 GlbScene scene_glb(const RunSettings& settings, const SurfaceStackMeshes& meshes, const GridPlacement& placement,
-                   const CriticalPointTables& tables, const PlotWindow& window, bool signed_colours = false);
+                   const CriticalPointTables& tables, const PlotWindow& window, bool signed_colours = false,
+                   const StructureOverlay& structure = {});
 
 // Cuts the surfaces and writes `file`, replacing it whole.
 void write_scene_glb(const RunSettings& settings, const PlotWindow& window, const SliceVolume& volume,
-                     const CriticalPointTables& tables, const std::string& file, bool signed_colours = false);
+                     const CriticalPointTables& tables, const std::string& file, bool signed_colours = false,
+                     const StructureOverlay& structure = {});
 
 }  // namespace nerovix

@@ -2,6 +2,7 @@
 
 #include "base/file_replacement.h"
 #include "figures/picture/scene_picture.h"
+#include "run/picture_progress.h"
 #include "run/scene_stage.h"
 #include "figures/scene/slice_volume_grid.h"
 
@@ -9,12 +10,20 @@ namespace nerovix {
 
 namespace {
 
-PictureSettings picture_settings_of(const PictureRequest& request) {
+PictureSettings picture_settings_of(const PictureRequest& request, PictureProgressLine& line) {
   PictureSettings picture;
+  picture.progress = [&line](std::string_view step, double done) { line.show(step, done); };
   picture.width = request.width;
   picture.height = request.height;
   picture.antialiasing_samples = request.antialiasing_samples;
   return picture;
+}
+
+void tell_dropped_labels(const PictureRequest& request, const PictureOutcome& outcome) {
+  if (request.notes == nullptr || outcome.labels_dropped == 0) return;
+  *request.notes << "nerovix-viewer: " << request.file << ": " << outcome.labels_dropped
+                 << (outcome.labels_dropped == 1 ? " label" : " labels")
+                 << " left out, with no free place near the marker\n";
 }
 
 }  // namespace
@@ -25,22 +34,30 @@ void write_scene_picture_file(const RunSettings& settings, const Dimensoes& dime
   SceneSettings scene = scene_settings_of(settings);
   scene.signed_field = request.signed_colours;
   scene.subtracted = request.subtracted;
-  const PictureSettings picture = picture_settings_of(request);
+  scene.structure = request.structure;
+  PictureProgressLine line(request.terminal);
+  const PictureSettings picture = picture_settings_of(request, line);
   // Opened first, so a target that cannot be written fails at once.
   FileReplacement file(request.file);
-  write_scene_picture(volume_grid_of(volume), scene, dimensoes, tables, picture,
-                      [&](std::string_view bytes) { file.write(bytes); });
+  const PictureOutcome outcome = write_scene_picture(volume_grid_of(volume), scene, dimensoes, tables, picture,
+                                                     [&](std::string_view bytes) { file.write(bytes); });
   file.commit();
+  line.finish(request.file);
+  tell_dropped_labels(request, outcome);
 }
 
 void write_volume_file_picture(const SceneSettings& scene, const VolumeFileGrid& grid,
                                const CriticalPointTables& tables, const PictureRequest& request) {
   check_picture_size(request.width, request.height);
+  PictureProgressLine line(request.terminal);
   // Opened first, so a target that cannot be written fails at once.
   FileReplacement file(request.file);
-  write_framed_scene_picture(grid.grid(), grid.extents(), scene, tables, picture_settings_of(request),
-                             [&](std::string_view bytes) { file.write(bytes); });
+  const PictureOutcome outcome =
+      write_framed_scene_picture(grid.grid(), grid.extents(), scene, tables, picture_settings_of(request, line),
+                                 [&](std::string_view bytes) { file.write(bytes); });
   file.commit();
+  line.finish(request.file);
+  tell_dropped_labels(request, outcome);
 }
 
 }  // namespace nerovix

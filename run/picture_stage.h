@@ -3,12 +3,14 @@
 // with no display, written by file replacement (an older file of that name
 // stays whole until the new one is complete).
 
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "readers/critical_point_tables.h"
 #include "readers/plot_window.h"
 #include "figures/scene/isosurface_scene.h"
+#include "figures/scene/structure_overlay.h"
 #include "readers/slice_volume.h"
 #include "run/run_settings.h"
 #include "run/volume_file_exports.h"
@@ -22,6 +24,9 @@ struct PictureRequest {
   int antialiasing_samples = 4;
   bool signed_colours = false;            // diverging colours centred at zero, as the page
   std::vector<std::string> subtracted{};  // run names, for the title
+  std::ostream* terminal = nullptr;       // for the progress line of a long picture; null: none
+  StructureOverlay structure{};           // a project's cell and bonds, in grid units
+  std::ostream* notes = nullptr;          // told how many labels found no place; null: none
 };
 
 // Fails, before anything is drawn, on a bad size or a file that cannot be

@@ -25,6 +25,7 @@
 #include <string>
 
 #include "base/setting.h"
+#include "figures/scene/figure_style.h"
 
 namespace nerovix {
 
@@ -81,6 +82,9 @@ struct RunSettings {
   // Scene stage: where the camera looks from (`view --camera`); no value
   // keeps the scene's own view.
   std::optional<std::array<double, 3>> camera_eye;
+  // Scene stage, picture and glTF scene: caps, cell, bonds and labels
+  // (`view --no-caps`, `--cell`, `--bonds`, `--labels`).
+  FigureStyle figure_style;
 
   // Derived by the conversion of the viewer settings; read by the readers of
   // the volume and the critical points, and by the chart and scene stages.

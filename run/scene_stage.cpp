@@ -37,6 +37,7 @@ SceneSettings scene_settings_of(const RunSettings& r) {
   s.overlays = {r.atom_plt.get(scene_stage), r.bcp_plt.get(scene_stage), r.bpath_plt.get(scene_stage),
                 r.rcp_plt.get(scene_stage), r.ccp_plt.get(scene_stage)};
   s.camera_eye = r.camera_eye;
+  s.style = r.figure_style;
   return s;
 }
 
@@ -52,6 +53,7 @@ void show_isosurface_scene(const RunSettings& settings, const Dimensoes& dimenso
   SceneSettings scene_settings = scene_settings_of(settings);
   scene_settings.signed_field = drawing.signed_colours;
   scene_settings.subtracted = drawing.subtracted;
+  scene_settings.structure = drawing.structure;
   const PlotlyFigure scene = isosurface_scene(volume_grid_of(volume), scene_settings, dimensoes, tables,
                                               drawing.meshes ? SurfaceTraces::meshes : SurfaceTraces::isosurface);
   std::vector<std::string> files;

@@ -30,6 +30,7 @@ struct SceneDrawing {
   std::ostream* advice = nullptr;  // where the hint for big volumes goes
   bool signed_colours = false;     // diverging colours centred at zero
   std::vector<std::string> subtracted{};  // run names, for the title
+  StructureOverlay structure{};           // the cell and bonds asked for, in grid units
 };
 
 // Above this many samples the browser takes long to cut the isosurface trace

@@ -17,6 +17,7 @@
 #include "run/profile_stage.h"
 #include "run/project_basins.h"
 #include "run/run_targets.h"
+#include "run/structure_stage.h"
 #include "run/subtraction_stage.h"
 #include "run/view_operand.h"
 #include "run/volume_file_stages.h"
@@ -56,6 +57,7 @@ void run_viewing_stages(RunSettings& settings, ViewingServices& services) {
   const SubtractedProjects subtracted(settings, dimensoes, services.subtract);
   check_project_targets(settings, dimensoes, services);
   const CriticalPoints critical_points(settings, dimensoes, open_shell.open_shell);
+  const StructureOverlay structure = project_structure(settings, dimensoes, critical_points);
 
   constexpr std::string_view volume_stage = "slice volume reader";
   SliceVolume volume(settings.path.get(volume_stage), settings.surf.get(volume_stage),
@@ -73,7 +75,8 @@ void run_viewing_stages(RunSettings& settings, ViewingServices& services) {
   if (!services.png_file.empty()) {
     write_scene_picture_file(settings, dimensoes, volume, critical_points.tables,
                              {services.png_file, services.png_width, services.png_height, services.png_samples,
-                              services.signed_colours, subtracted.run_names});
+                              services.signed_colours, subtracted.run_names, services.terminal, structure,
+                              services.advice});
   }
   if (!services.contour_map.file.empty()) {
     write_project_contour_map(services.contour_map, dimensoes, settings.n_planos.get(volume_stage), volume,
@@ -85,7 +88,8 @@ void run_viewing_stages(RunSettings& settings, ViewingServices& services) {
   if (!services.vts_file.empty()) write_volume_vts(settings, dimensoes, volume, subtracted, services.advice, services.vts_file);
 
   if (!services.glb_file.empty()) {
-    write_scene_glb(settings, dimensoes, volume, critical_points.tables, services.glb_file, services.signed_colours);
+    write_scene_glb(settings, dimensoes, volume, critical_points.tables, services.glb_file, services.signed_colours,
+                    structure);
   }
 
   // Each more field's volume is read before any figure is shown, so a field
@@ -111,7 +115,7 @@ void run_viewing_stages(RunSettings& settings, ViewingServices& services) {
     return;
   }
   show_isosurface_scene(settings, dimensoes, volume, critical_points.tables, display,
-                        {services.meshes, services.advice, services.signed_colours, subtracted.run_names});
+                        {services.meshes, services.advice, services.signed_colours, subtracted.run_names, structure});
   if (profiled) show_profile_chart(profile, subject, display);
 }
 

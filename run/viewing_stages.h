@@ -69,6 +69,9 @@ struct ViewingServices {
   // given, the window (Å) of its macroscopic average.
   char profile_axis = 0;
   std::optional<double> profile_window{};
+  // Where the progress line of a picture that takes a while goes: standard
+  // error when it is a terminal; none when null.
+  std::ostream* terminal = nullptr;
   // The basins of the density, with their CSV file and report sheet.
   BasinRequest basins{};
   // Not empty file: a contour map of one grid plane.

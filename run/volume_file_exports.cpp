@@ -86,18 +86,18 @@ XsfVolume volume_file_xsf(const Volume& volume, const VolumeFileGrid& grid, cons
 
 void write_volume_file_glb(const RunSettings& settings, const VolumeFileGrid& grid, const CriticalPointTables& tables,
                            const std::string& file, bool signed_colours, const std::string& volume_name,
-                           const std::string& value_label) {
+                           const std::string& value_label, const StructureOverlay& structure) {
   constexpr std::string_view stage = "glTF scene";
   const VolumeGrid& volume = grid.grid();
   // The page's meshes, placed in bohr through the frame exactly as the page
   // places them, then scaled to Å.
   SurfaceStackMeshes meshes = surface_stack_meshes(volume, settings.min_iso.get(stage), settings.max_iso.get(stage),
-                                                   settings.qtd.get(stage), true);
+                                                   settings.qtd.get(stage), glb_caps(settings, signed_colours));
   for (TriangleMesh& surface : meshes.surfaces) place_in_frame(surface, *volume.frame);
   place_in_frame(meshes.caps, *volume.frame);
   const GridPlacement bohr_to_angstrom{{0, 0, 0}, {bohr_to_ang, bohr_to_ang, bohr_to_ang}};
   const PlotWindow window = volume_scene_window(*volume.frame, grid.extents());
-  GlbScene scene = scene_glb(settings, meshes, bohr_to_angstrom, tables, window, signed_colours);
+  GlbScene scene = scene_glb(settings, meshes, bohr_to_angstrom, tables, window, signed_colours, structure);
   scene.name = volume_name + ": " + value_label + "; lengths in angstrom";
   write_glb_file(file, scene);
 }

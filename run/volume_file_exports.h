@@ -16,6 +16,7 @@
 #include "figures/formats/xsf_file.h"
 #include "readers/critical_point_tables.h"
 #include "readers/volume_file.h"
+#include "figures/scene/structure_overlay.h"
 #include "run/run_settings.h"
 
 namespace nerovix {
@@ -53,7 +54,7 @@ XsfVolume volume_file_xsf(const Volume& volume, const VolumeFileGrid& grid, cons
 // scene is named for the volume and what its values are (Volume::value_label).
 void write_volume_file_glb(const RunSettings& settings, const VolumeFileGrid& grid, const CriticalPointTables& tables,
                            const std::string& file, bool signed_colours, const std::string& volume_name,
-                           const std::string& value_label);
+                           const std::string& value_label, const StructureOverlay& structure = {});
 
 // True when every axis of the grid runs along x, y and z in turn.
 bool axes_along_xyz(const Volume& volume);

@@ -80,6 +80,25 @@ void store_volume_quantity(std::string_view option, const std::string& value, Vo
   request.reading.quantity = quantity;
 }
 
+std::vector<std::string> volume_file_request_options(const VolumeFileRequest& request) {
+  const VolumeReading& r = request.reading;
+  std::vector<std::string> options;
+  if (r.format) options.insert(options.end(), {"--format", volume_format_keyword(*r.format)});
+  if (r.block != 1) options.insert(options.end(), {"--block", std::to_string(r.block)});
+  if (r.orbital) options.insert(options.end(), {"--orbital", std::to_string(*r.orbital)});
+  if (!r.species.empty()) {
+    std::string symbols;
+    for (const long long number : r.species) symbols += (symbols.empty() ? "" : ",") + std::string(atom_symbol(number));
+    options.insert(options.end(), {"--species", symbols});
+  }
+  if (r.periodic) options.push_back("--periodic");
+  if (r.quantity) options.insert(options.end(), {"--quantity", quantity_keyword(*r.quantity)});
+  for (const std::string& file : request.add) {
+    options.insert(options.end(), {"--add", std::filesystem::absolute(file).lexically_normal().string()});
+  }
+  return options;
+}
+
 void check_field_names(std::string_view option, const std::string& list) {
   for (const std::string& name : names_of(list)) {
     if (!is_free_name(name)) {

@@ -27,6 +27,10 @@ void store_volume_orbital(std::string_view option, const std::string& value, Vol
 void store_volume_species(std::string_view option, const std::string& value, VolumeFileRequest& request);
 void store_volume_quantity(std::string_view option, const std::string& value, VolumeFileRequest& request);
 
+// The options that repeat `request` on a command line, for the explore
+// page's "Copy command": --format vasp, --block 2, --add FILE and so on.
+std::vector<std::string> volume_file_request_options(const VolumeFileRequest& request);
+
 // --field: isosurface keywords for a project, joined by commas with
 // --explore; a volume file's field takes any name of letters, digits, "_"
 // and "-". Only the form is checked here; check_volume_file_request() tells

@@ -19,15 +19,17 @@
 #include "run/field_colouring_stage.h"
 #include "run/picture_stage.h"
 #include "run/run_targets.h"
+#include "run/structure_stage.h"
 #include "run/scene_stage.h"
 #include "readers/periodic_cell.h"
 #include "run/volume_file_exports.h"
+#include "figures/colours/element_style.h"
+#include "run/volume_file_levels.h"
+#include "run/volume_file_request.h"
+#include "run/volume_sum.h"
 #include "run/profile_stage.h"
 #include "run/viewing_stages.h"
 #include "base/number_text.h"
-#include "figures/colours/element_style.h"
-#include "run/volume_file_levels.h"
-#include "run/volume_sum.h"
 #include "topology/close_atom_pairs.h"
 #include "topology/critical_point_search.h"
 #include "topology/topology_advice.h"
@@ -75,10 +77,10 @@ void tell_critical_points(const Volume& volume, const GridTopology& topology, st
   }
 }
 
-CubeVolume cube_of(const Volume& volume, const SceneSettings& scene_settings) {
+CubeVolume cube_of(const Volume& volume, const std::vector<std::string>& subtracted) {
   CubeVolume cube;
   cube.comment1 = "nerovix-viewer " NEROVIX_VERSION ": volume file " + volume.file;
-  for (const std::string& name : scene_settings.subtracted) cube.comment1 += " minus " + name;
+  for (const std::string& name : subtracted) cube.comment1 += " minus " + name;
   cube.comment2 = volume.title;
   cube.origin = volume.origin;
   cube.counts = volume.counts;
@@ -89,13 +91,18 @@ CubeVolume cube_of(const Volume& volume, const SceneSettings& scene_settings) {
 }
 
 // The scene's settings as the volume file's page takes them: with no
-// title given, the page is named after the file.
-SceneSettings volume_scene_settings(const RunSettings& settings, const Volume& volume, bool signed_colours,
+// title given, the page is named after the file and what was added to it,
+// then what was subtracted.
+SceneSettings volume_scene_settings(const RunSettings& settings, const Volume& volume, const std::string& shown_name,
+                                    const VolumeFileGrid& grid, const CriticalPointTables& tables, bool signed_colours,
                                     const std::vector<std::string>& subtracted) {
   SceneSettings scene_settings = scene_settings_of(settings);
-  scene_settings.signed_field = signed_colours;
   scene_settings.subtracted = subtracted;
-  if (settings.proj_name.get(stage).empty()) scene_settings.title_name = file_name_of(volume.file);
+  scene_settings.structure =
+      volume_file_structure(settings, volume, tables, volume_scene_window(*grid.grid().frame, grid.extents()));
+  scene_settings.signed_field = signed_colours;
+  if (settings.proj_name.get(stage).empty()) scene_settings.title_name = shown_name;
+  if (!scene_settings.camera_eye) scene_settings.camera_eye = volume_file_camera_eye;
   return scene_settings;
 }
 
@@ -135,13 +142,18 @@ PlotWindow grid_step_window(const Volume& volume, const std::array<double, 3>& e
 // The explore page: of a grid whose axes run along x, y and z in grid steps
 // as a project's, of any other in bohr through the grid's frame (the tables
 // then in bohr too); its "Copy command" names the volume file.
-void show_volume_explore_page(const RunSettings& settings, const SceneSettings& scene_settings, const Volume& volume,
+void show_volume_explore_page(const RunSettings& settings, const Volume& volume, const std::string& shown_name,
                               const VolumeFileGrid& grid, const CriticalPointTables& tables,
-                              const ViewingServices& services, FigureDisplay& display) {
+                              const std::vector<std::string>& subtracted, const ViewingServices& services,
+                              FigureDisplay& display) {
   const bool signed_colours = services.signed_colours;
   const bool in_steps = axes_along_xyz(volume);
   ExplorePage page;
-  page.settings = scene_settings;
+  page.settings = scene_settings_of(settings);
+  page.settings.signed_field = signed_colours;
+  page.settings.subtracted = subtracted;
+  if (settings.proj_name.get(stage).empty()) page.settings.title_name = shown_name;
+  if (!page.settings.camera_eye) page.settings.camera_eye = volume_file_camera_eye;
   page.extents = grid.extents();
   VolumeGrid steps = grid.grid();
   if (in_steps) steps.frame.reset();
@@ -150,6 +162,9 @@ void show_volume_explore_page(const RunSettings& settings, const SceneSettings& 
   page.section = services.explore_request.section;
   page.volume_file = true;
   page.command_start = {"nerovix-viewer", "view", settings.path.get(stage)};
+  for (std::string& option : volume_file_request_options(services.volume_file)) {
+    page.command_start.push_back(std::move(option));
+  }
   const std::string& title = settings.proj_name.get(stage);
   if (!title.empty()) page.command_start.insert(page.command_start.end(), {"--title", title});
   if (settings.bcg_color.get(stage)) page.command_end.push_back("--dark");
@@ -158,7 +173,6 @@ void show_volume_explore_page(const RunSettings& settings, const SceneSettings& 
     page.command_end.push_back("--subtract");
     page.command_end.insert(page.command_end.end(), services.subtract.begin(), services.subtract.end());
   }
-
   const PlotWindow window =
       in_steps ? grid_step_window(volume, grid.extents()) : volume_scene_window(*grid.grid().frame, grid.extents());
 
@@ -240,15 +254,15 @@ void run_volume_file_stages(RunSettings& settings, ViewingServices& services) {
   check_volume_file_targets(settings, services);
   Volume volume = read_volume_file(settings.local.get(stage), services.volume_file.reading);
   const std::vector<std::string> added = add_volume_files(volume, services.volume_file.add, services.volume_file.reading);
-  if (!added.empty() && settings.proj_name.get(stage).empty()) settings.proj_name = sum_title(volume, added);
+  const std::string shown_name = added.empty() ? file_name_of(volume.file) : sum_title(volume, added);
   fill_default_volume_levels(settings, volume, services.advice);
   convert_volume_file_settings(settings);
   // Checked before anything is written.
   if (!services.vti_file.empty()) check_axes_along_xyz(volume, "VTK image data", "; --vts FILE writes any grid");
 
+  // The basins and critical points, as the atoms, are those of the volume
+  // shown; the surfaces, the files and the profile those of the difference.
   const std::optional<Table> basins = volume_file_basins(volume, services.basins, services.advice);
-  // The critical points, as the atoms, are those of the volume shown; the
-  // surfaces, the files and the profile those of the difference.
   GridTopology topology;
   if (search_needed(settings, services)) {
     topology = find_critical_points(volume);
@@ -277,34 +291,37 @@ void run_volume_file_stages(RunSettings& settings, ViewingServices& services) {
     write_volume_report(tables.tables, tables.eigenvalues, beside_volume_file(volume.file, "_report.xlsx"),
                         basins ? &*basins : nullptr);
   }
-  const SceneSettings scene_settings = volume_scene_settings(settings, volume, services.signed_colours, subtracted);
-  const std::string subject = profile_subject(settings.surf.get(stage), scene_settings.title_name, subtracted);
+  const std::string title_name = settings.proj_name.get(stage).empty() ? shown_name : settings.proj_name.get(stage);
+  const std::string subject = profile_subject(settings.surf.get(stage), title_name, subtracted);
   if (profiled) write_profile_csv(profile_request.file, profile, volume_profile_about(volume, profile, subject));
-  if (!services.cube_file.empty()) write_cube_file(services.cube_file, cube_of(volume, scene_settings));
+  if (!services.cube_file.empty()) write_cube_file(services.cube_file, cube_of(volume, subtracted));
   const std::string name = volume_field_name(settings.surf.get(stage), volume);
   if (!services.contour_map.file.empty()) {
-    write_volume_file_contour_map(services.contour_map, volume, topology, file_name_of(volume.file), name,
+    write_volume_file_contour_map(services.contour_map, volume, topology, file_name_of(volume.file), settings.surf.get(stage),
                                   services.signed_colours || volume.orbital.has_value());
   }
   if (!services.xsf_file.empty()) write_xsf_file(services.xsf_file, volume_file_xsf(volume, grid, name));
   const MoreArrays more_arrays = coloured ? coloured->vti_arrays() : MoreArrays{};
   if (!services.vti_file.empty()) write_volume_file_vti(volume, grid, name, services.vti_file, more_arrays);
   if (!services.vts_file.empty()) write_volume_file_vts(volume, grid, name, services.vts_file, more_arrays);
+  const SceneSettings scene_settings =
+      volume_scene_settings(settings, volume, shown_name, grid, tables.tables, services.signed_colours, subtracted);
   if (!services.glb_file.empty()) {
     coloured ? coloured->write_glb(settings, grid, tables.tables, services.glb_file)
              : write_volume_file_glb(settings, grid, tables.tables, services.glb_file, services.signed_colours, name,
-                                     volume.value_label);
+                                     volume.value_label, scene_settings.structure);
   }
   if (coloured) coloured->write_nci_plot(file_name_of(volume.file), services.advice);
   if (!services.png_file.empty()) {
     write_volume_file_picture(scene_settings, grid, tables.tables,
-                              {services.png_file, services.png_width, services.png_height, services.png_samples});
+                              {services.png_file, services.png_width, services.png_height, services.png_samples,
+                               false, {}, services.terminal, {}, services.advice});
   }
 
   FigureDisplay display(services.browser, services.show);
   if (services.explore) {
-    show_volume_explore_page(settings, scene_settings, volume, grid, explore_in_steps ? explore_tables : tables.tables,
-                             services, display);
+    show_volume_explore_page(settings, volume, shown_name, grid, explore_in_steps ? explore_tables : tables.tables,
+                             subtracted, services, display);
   } else {
     show_volume_scene(settings, scene_settings, volume, grid, tables.tables, coloured ? &*coloured : nullptr, display);
   }

@@ -1,6 +1,6 @@
 #pragma once
 // The viewing stages of a volume file from another code (a Gaussian cube,
-// an XSF or a VASP CHGCAR or CHG file) given to `view` in place of a project
+// an XSF or a file of VASP's volume family) given to `view` in place of a project
 // directory: the file read, its critical points found on the grid, the
 // files subtracted, the profile, the report, the cube, XSF, VTK and glTF
 // files when asked (run/volume_file_exports.h), then the scene or the

@@ -78,6 +78,9 @@ void draw_overlays(cairo_t* cr, const ContourMap& map, const MapLayout& layout) 
     set_colour(cr, marker_outline);
     cairo_stroke(cr);
   }
+}
+
+void draw_labels(cairo_t* cr, const ContourMap& map, const MapLayout& layout) {
   // Each label stands on the side of its marker away from the plot's
   // middle, where the lines of a molecule thin out.
   set_colour(cr, ink);
@@ -85,6 +88,10 @@ void draw_overlays(cairo_t* cr, const ContourMap& map, const MapLayout& layout) 
   for (const MapMarker& marker : map.markers) {
     if (marker.label.empty()) continue;
     const PlanePoint p = layout.page_of(marker.position);
+    const double slack = 0.5;  // points
+    if (p.u < layout.left - slack || p.u > layout.right + slack || p.v < layout.top - slack || p.v > layout.bottom + slack) {
+      continue;
+    }
     const bool right = p.u >= middle;
     show_text(cr, marker.label, p.u + (right ? 6 : -6), p.v - 6, 10, right ? 0 : 1);
   }
@@ -131,6 +138,8 @@ void draw(cairo_t* cr, const ContourMap& map, const MapLayout& layout) {
   draw_lines(cr, map, layout);
   draw_overlays(cr, map, layout);
   cairo_restore(cr);
+  // Labels of markers on the frame's edges may stand beside it.
+  draw_labels(cr, map, layout);
   draw_axes(cr, map, layout);
 }
 

@@ -49,8 +49,10 @@ GridPlane::GridPlane(const GridGeometry& grid, int plane_axis, long long index, 
   v_direction = unit(minus(grid.steps[v], times(u_direction, dot(grid.steps[v], u_direction))));
   const auto& s = grid.steps;
   const auto a = static_cast<std::size_t>(axis);
-  const Point3 across = cross(s[(a + 1) % 3], s[(a + 2) % 3]);
-  normal_ = times(across, 1 / dot(s[a], across));
+  for (std::size_t b = 0; b < 3; ++b) {
+    const Point3 across = cross(s[(b + 1) % 3], s[(b + 2) % 3]);
+    duals_[b] = times(across, 1 / dot(s[b], across));
+  }
   const Point3 plane_origin = {grid.origin.x + static_cast<double>(index) * s[a].x,
                                grid.origin.y + static_cast<double>(index) * s[a].y,
                                grid.origin.z + static_cast<double>(index) * s[a].z};
@@ -64,12 +66,32 @@ PlanePoint GridPlane::on_map(const Point3& angstrom) const {
 }
 
 double GridPlane::steps_off(const Point3& angstrom) const {
-  double off = dot(minus(angstrom, grid_.origin), normal_) - static_cast<double>(index_);
+  double off = dot(minus(angstrom, grid_.origin), duals_[static_cast<std::size_t>(axis)]) - static_cast<double>(index_);
   if (grid_.periodic) {
     const double count = static_cast<double>(grid_.counts[static_cast<std::size_t>(axis)]);
     off -= count * std::round(off / count);
   }
   return off;
+}
+
+std::vector<Point3> GridPlane::shown_images(const Point3& angstrom) const {
+  if (!grid_.periodic) return {angstrom};
+  const auto u = static_cast<std::size_t>(u_axis), v = static_cast<std::size_t>(v_axis);
+  const Point3 from_origin = minus(angstrom, grid_.origin);
+  const double fu = dot(from_origin, duals_[u]), fv = dot(from_origin, duals_[v]);
+  const double nu = static_cast<double>(grid_.counts[u]), nv = static_cast<double>(grid_.counts[v]);
+  const Point3 cell_u = times(grid_.steps[u], nu), cell_v = times(grid_.steps[v], nv);
+  constexpr double slack = 1e-6;  // grid steps
+  std::vector<Point3> images;
+  for (const int du : {0, -1, 1}) {
+    for (const int dv : {0, -1, 1}) {
+      const double iu = fu + du * nu, iv = fv + dv * nv;
+      if (iu < -slack || iu > nu + slack || iv < -slack || iv > nv + slack) continue;
+      const Point3 shift{du * cell_u.x + dv * cell_v.x, du * cell_u.y + dv * cell_v.y, du * cell_u.z + dv * cell_v.z};
+      images.push_back({angstrom.x + shift.x, angstrom.y + shift.y, angstrom.z + shift.z});
+    }
+  }
+  return images;
 }
 
 }  // namespace nerovix

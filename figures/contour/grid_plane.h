@@ -44,6 +44,11 @@ class GridPlane {
   // How many grid steps `angstrom` lies from the plane along its axis (on a
   // periodic grid, from the nearest image of the plane).
   double steps_off(const Point3& angstrom) const;
+  // The points a periodic plane shows of `angstrom` in it: the point and
+  // its images one cell along either of the plane's axes that fall within
+  // the cell face drawn, the point itself first (when it falls within).
+  // A box's plane shows the point alone.
+  std::vector<Point3> shown_images(const Point3& angstrom) const;
 
   int axis = 2;
   int u_axis = 0;
@@ -59,7 +64,8 @@ class GridPlane {
  private:
   GridGeometry grid_;
   long long index_ = 0;
-  Point3 normal_;  // fractional coordinate along `axis` is (p − origin) · normal_
+  // The fractional grid coordinate along axis a is (p − origin) · duals_[a].
+  std::array<Point3, 3> duals_;
 };
 
 }  // namespace nerovix

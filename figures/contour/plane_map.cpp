@@ -68,7 +68,12 @@ ContourMap plane_contour_map(const GridPlane& plane, const PlaneMapRequest& requ
   for (const MapPointKind kind : {MapPointKind::bond, MapPointKind::ring, MapPointKind::cage, MapPointKind::atom}) {
     for (const MapPoint& point : points) {
       if (point.kind != kind || !(std::fabs(plane.steps_off(point.position)) <= in_plane)) continue;
-      map.markers.push_back({plane.on_map(point.position), colour_of(kind), kind == MapPointKind::atom ? point.label : ""});
+      // A periodic image is drawn again at the face's far edges but labelled once.
+      bool labelled = kind != MapPointKind::atom;
+      for (const Point3& image : plane.shown_images(point.position)) {
+        map.markers.push_back({plane.on_map(image), colour_of(kind), labelled ? "" : point.label});
+        labelled = true;
+      }
     }
   }
   return map;

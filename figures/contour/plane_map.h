@@ -2,8 +2,8 @@
 // The contour map of one grid plane with what lies in it: the critical
 // points within half a grid step of the plane in the page's marker colours
 // (atoms blue, bond points red, ring points orange, cage points light
-// green), the atoms among them labelled, and the bond path of each bond
-// point drawn, as its two halves from the point to the nuclei it joins,
+// green; on a cell's face their periodic images too), the atoms among them
+// labelled once, and the bond path of each bond point drawn, as its two halves from the point to the nuclei it joins,
 // projected onto the plane.
 
 #include <optional>

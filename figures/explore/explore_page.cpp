@@ -8,6 +8,7 @@
 #include "figures/encoding/base64.h"
 #include "figures/explore/explore_scripts.h"
 #include "figures/plotly/figure_json.h"
+#include "figures/meshes/face_rule.h"
 #include "figures/meshes/surface_stack.h"
 #include "figures/plotly/plotly_script.h"
 #include "figures/encoding/text_output.h"
@@ -77,6 +78,14 @@ json surface_style(const json& trace) {
   return style;
 }
 
+// The face rule the surfaces are cut by, for the section's contour lines:
+// for each set of corners above the level, where each side's crossing runs.
+json face_joins_table() {
+  json table = json::array();
+  for (unsigned above = 0; above < 16; ++above) table.push_back(face_joins(above));
+  return table;
+}
+
 json explore_data(const ExplorePage& page, const CriticalPointTables& tables, const PlotWindow& window,
                   const PlotlyFigure& scene, const std::string& title) {
   const SceneSettings& s = page.settings;
@@ -129,6 +138,7 @@ json explore_data(const ExplorePage& page, const CriticalPointTables& tables, co
           {"signed", s.signed_field},
           {"surface_traces", surface_traces},
           {"surface_style", surface_style(scene.data.front())},
+          {"face_joins", face_joins_table()},
           {"overlays", std::move(overlays)},
           {"section", std::move(section)},
           {"title", {{"start", title_start(page, title)}}},

@@ -23,6 +23,8 @@
 //   surface_traces  how many traces at the start of the figure are
 //              surfaces (the levels, then the caps)
 //   surface_style  the surface traces' keys but their name and arrays
+//   face_joins [16][4]: the surfaces' face rule (figures/meshes/face_rule.h)
+//              for each set of corners above a level, for the contour lines
 //   overlays   [{label, option, first, count}]: a switch of the run, its
 //              command-line option and its traces in the figure
 //   section    null, or {axis: "x"|"y"|"z", index}: the plane shown first

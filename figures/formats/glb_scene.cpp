@@ -333,10 +333,18 @@ void write_glb_file(const std::string& file, const GlbScene& scene) {
   for (const GlbSphereGroup& group : scene.sphere_groups) {
     for (const GlbSphereKind& kind : group.kinds) any_sphere = any_sphere || !kind.spheres.empty();
   }
-  std::vector<GlbCylinder> cylinders;
-  for (const GlbCylinder& cylinder : scene.cylinders) {
-    const Vec3 d = Vec3{cylinder.to.x, cylinder.to.y, cylinder.to.z} - Vec3{cylinder.from.x, cylinder.from.y, cylinder.from.z};
-    if (length(d) > 0 && std::isfinite(length(d))) cylinders.push_back(cylinder);
+  const auto drawn = [](const std::vector<GlbCylinder>& all) {
+    std::vector<GlbCylinder> kept;
+    for (const GlbCylinder& c : all) {
+      const Vec3 d = Vec3{c.to.x, c.to.y, c.to.z} - Vec3{c.from.x, c.from.y, c.from.z};
+      if (length(d) > 0 && std::isfinite(length(d))) kept.push_back(c);
+    }
+    return kept;
+  };
+  const std::vector<GlbCylinder> cylinders = drawn(scene.cylinders);
+  bool any_cylinder = !cylinders.empty();
+  for (const GlbCylinderGroup& group : scene.cylinder_groups) {
+    for (const GlbCylinderKind& kind : group.kinds) any_cylinder = any_cylinder || !drawn(kind.cylinders).empty();
   }
   std::vector<const UnitShape*> shapes;
   const UnitShape sphere = unit_sphere(), cylinder = unit_cylinder();
@@ -378,24 +386,40 @@ void write_glb_file(const std::string& file, const GlbScene& scene) {
       if (!children.empty()) top.push_back(add_group(model, group.name, children));
     }
   }
-  if (!cylinders.empty()) {
+  if (any_cylinder) {
     const auto [attributes, indices] = add_shape(cylinder);
-    const int material =
-        add_material(model, scene.cylinder_material, linear_colour(scene.cylinder_colour, 1), false, false);
-    const int mesh = add_mesh(model, scene.cylinder_material, attributes, indices, material);
-    std::vector<int> children;
-    for (const GlbCylinder& c : cylinders) {
-      const Vec3 d = Vec3{c.to.x, c.to.y, c.to.z} - Vec3{c.from.x, c.from.y, c.from.z};
-      const double l = length(d);
-      tinygltf::Node node;
-      node.name = c.name;
-      node.mesh = mesh;
-      node.translation = {c.from.x, c.from.y, c.from.z};
-      node.rotation = rotation_from_y({d.x / l, d.y / l, d.z / l});
-      node.scale = {scene.cylinder_radius, l, scene.cylinder_radius};
-      children.push_back(add_node(model, node));
+    // Nodes of one material's cylinders, each the unit cylinder turned from
+    // y onto its axis and scaled.
+    const auto cylinder_nodes = [&](const std::string& material_name, const Rgb& colour, double radius,
+                                    const std::vector<GlbCylinder>& all, std::vector<int>& children) {
+      const std::vector<GlbCylinder> kept = drawn(all);
+      if (kept.empty()) return;
+      const int material = add_material(model, material_name, linear_colour(colour, 1), false, false);
+      const int mesh = add_mesh(model, material_name, attributes, indices, material);
+      for (const GlbCylinder& c : kept) {
+        const Vec3 d = Vec3{c.to.x, c.to.y, c.to.z} - Vec3{c.from.x, c.from.y, c.from.z};
+        const double l = length(d);
+        tinygltf::Node node;
+        node.name = c.name;
+        node.mesh = mesh;
+        node.translation = {c.from.x, c.from.y, c.from.z};
+        node.rotation = rotation_from_y({d.x / l, d.y / l, d.z / l});
+        node.scale = {radius, l, radius};
+        children.push_back(add_node(model, node));
+      }
+    };
+    if (!cylinders.empty()) {
+      std::vector<int> children;
+      cylinder_nodes(scene.cylinder_material, scene.cylinder_colour, scene.cylinder_radius, cylinders, children);
+      top.push_back(add_group(model, "bond paths", children));
     }
-    top.push_back(add_group(model, "bond paths", children));
+    for (const GlbCylinderGroup& group : scene.cylinder_groups) {
+      std::vector<int> children;
+      for (const GlbCylinderKind& kind : group.kinds) {
+        cylinder_nodes(kind.material, kind.colour, kind.radius, kind.cylinders, children);
+      }
+      if (!children.empty()) top.push_back(add_group(model, group.name, children));
+    }
   }
   tinygltf::Scene gltf_scene;
   gltf_scene.name = scene.name;

@@ -68,6 +68,20 @@ struct GlbSphereGroup {
   std::vector<GlbSphereKind> kinds;
 };
 
+// Cylinders of one material and radius.
+struct GlbCylinderKind {
+  std::string material;
+  Rgb colour;
+  double radius = 0.03;  // Å
+  std::vector<GlbCylinder> cylinders;
+};
+
+// Cylinders under one parent node of that name ("cell", "bonds").
+struct GlbCylinderGroup {
+  std::string name;
+  std::vector<GlbCylinderKind> kinds;
+};
+
 // The one node at the top of the scene: it turns chemistry's z up into
 // glTF's +Y up, (x, y, z) -> (x, z, -y), a right-handed quarter turn about x;
 // everything below it is in the frame of the positions given.
@@ -88,6 +102,9 @@ struct GlbScene {
   Rgb cylinder_colour;
   double cylinder_radius = 0.03;
   std::vector<GlbCylinder> cylinders;  // under a parent node "bond paths"; zero lengths left out
+  // More cylinders (the cell's edges, bonds); zero lengths and empty groups
+  // left out.
+  std::vector<GlbCylinderGroup> cylinder_groups;
 };
 
 // Writes `file`, replacing it whole.

@@ -27,6 +27,16 @@ std::vector<StackLevel> stack_levels(const VolumeGrid& volume, double isomin, do
 // counts it inside the band, so the caps meet the surfaces.
 TriangleMesh stack_caps(const VolumeGrid& volume, double isomin, double isomax);
 
+// Which caps close the stack: none; the band from isomin to isomax; or, for
+// a signed field, each level only on its own side of zero: the band from
+// isomin to the highest negative level and the one from the lowest positive
+// level to isomax. A signed field is near zero over most of a box's faces;
+// the whole band would lay a sheet over them.
+enum class StackCaps { none, band, own_side_of_zero };
+
+// The caps of `count` levels from isomin to isomax as `caps` asks.
+TriangleMesh stack_caps(const VolumeGrid& volume, double isomin, double isomax, long long count, StackCaps caps);
+
 struct SurfaceStackMeshes {
   std::vector<double> levels;          // lowest first
   std::vector<TriangleMesh> surfaces;  // one per level
@@ -37,5 +47,8 @@ struct SurfaceStackMeshes {
 // `threads` 0: one per CPU we may use (base/worker_count.h).
 SurfaceStackMeshes surface_stack_meshes(const VolumeGrid& volume, double isomin, double isomax, long long count,
                                         bool with_caps, unsigned threads = 0);
+// The same, with the caps `caps` asks for.
+SurfaceStackMeshes surface_stack_meshes(const VolumeGrid& volume, double isomin, double isomax, long long count,
+                                        StackCaps caps, unsigned threads = 0);
 
 }  // namespace nerovix

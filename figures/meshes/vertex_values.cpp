@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "base/parallel_for.h"
 
@@ -39,6 +40,11 @@ std::vector<float> values_at_vertices(const TriangleMesh& mesh, const VolumeGrid
   parallel_for(pieces, threads, [&](std::size_t piece) {
     const std::size_t end = std::min(values.size(), (piece + 1) * vertices_per_piece);
     for (std::size_t n = piece * vertices_per_piece; n < end; ++n) {
+      // A volume holding NaN can put a vertex nowhere; it gets no value.
+      if (std::isnan(mesh.x[n]) || std::isnan(mesh.y[n]) || std::isnan(mesh.z[n])) {
+        values[n] = std::numeric_limits<float>::quiet_NaN();
+        continue;
+      }
       const AxisPlace x = axis_place(mesh.x[n], field.nptx);
       const AxisPlace y = axis_place(mesh.y[n], field.npty);
       const AxisPlace z = axis_place(mesh.z[n], field.layer_count);

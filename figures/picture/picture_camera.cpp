@@ -32,8 +32,9 @@ PictureCamera::PictureCamera(const Point3& eye) {
                   number_text(eye.z) + " gives no direction to look from");
   }
   back_ = normalised(eye);
-  // z is up unless the camera looks along it.
-  const Point3 up_hint = std::fabs(back_.z) > 0.999 ? Point3{0, 1, 0} : Point3{0, 0, 1};
+  // z is up unless the camera looks along it; then x is, as the page's
+  // camera turns it (y runs to the left seen from above).
+  const Point3 up_hint = std::fabs(back_.z) > 0.999 ? Point3{1, 0, 0} : Point3{0, 0, 1};
   right_ = normalised(cross(up_hint, back_));
   up_ = cross(back_, right_);
 }

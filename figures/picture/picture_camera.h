@@ -1,6 +1,6 @@
 #pragma once
 // The orthographic camera of a scene picture: it looks from the direction of
-// `eye` towards the middle of the box, z up on the picture (y up when it
+// `eye` towards the middle of the box, z up on the picture (x up when it
 // looks along z), as the page's camera with that eye does; and it maps scene
 // coordinates to pixels.
 

@@ -17,6 +17,8 @@
 #include "figures/colours/marker_style.h"
 #include "figures/colours/signed_colours.h"
 #include "figures/meshes/surface_stack.h"
+#include "figures/picture/label_layout.h"
+#include "figures/picture/layer_compositor.h"
 #include "figures/picture/picture_canvas.h"
 #include "figures/picture/ray_tracer.h"
 #include "figures/scene/scene_overlays.h"
@@ -76,15 +78,16 @@ PictureColours picture_colours(const SceneSettings& s) {
 
 double opacity_of(double opac) { return std::isnan(opac) ? 1.0 : std::clamp(opac, 0.0, 1.0); }
 
-// The surfaces a ray sees through before what lies behind them weighs less
-// than one step of an 8-bit colour: 8 at opacity 0.5. A crystal's density
-// fills the box with shells, and drawing the dozens more a ray crosses
-// there would take minutes for no visible change.
-int visible_layers(double opacity) {
-  constexpr int most = 64;
-  if (opacity >= 1) return 1;
-  if (opacity <= 0) return most;
-  return std::min(most, static_cast<int>(std::ceil(std::log(1.0 / 256) / std::log(1 - opacity))));
+// A surface's colour lit from behind the viewer, both sides alike: mostly
+// its own colour (the page's lighting leaves a level's colour almost flat,
+// and the colour bar must still read it), darker where the surface turns
+// away, with a small highlight where it faces the light.
+RgbColour lit(const RgbColour& c, const Point3& normal) {
+  const double facing = std::fabs(normal.z);
+  const double shade = 0.72 + 0.28 * facing;
+  const double highlight = 0.12 * std::pow(facing, 40);
+  const auto channel = [&](double v) { return std::min(1.0, v * shade + highlight); };
+  return {channel(c.red), channel(c.green), channel(c.blue)};
 }
 
 // A mesh in view coordinates, with one normal per vertex: the sum of its
@@ -140,22 +143,17 @@ FacingTriangle facing_viewer(const TriangleMesh& mesh, const ViewMesh& view, std
   return {a, b, c, {view.vertices[a], view.vertices[b], view.vertices[c]}, {turned(a), turned(b), turned(c)}};
 }
 
-void add_surface(RayTracer& tracer, const TriangleMesh& mesh, const ScenePictureLayout& layout,
-                 const RayTracer::Material& material) {
+// A surface's triangles laid over what was drawn before, each vertex in
+// its own colour.
+void add_surface(LayerCompositor& compositor, const TriangleMesh& mesh, const ScenePictureLayout& layout,
+                 double opacity, const std::function<RgbColour(std::uint32_t)>& colour_of) {
   const ViewMesh view = view_mesh(mesh, layout);
   for (std::size_t t = 0; t < mesh.triangle_count(); ++t) {
     const FacingTriangle f = facing_viewer(mesh, view, t);
-    tracer.triangle(material, f.vertices, f.normals);
-  }
-}
-
-void add_caps(RayTracer& tracer, const TriangleMesh& mesh, const ScenePictureLayout& layout,
-              const RayTracer::Material& material, const PictureColours& colours) {
-  const ViewMesh view = view_mesh(mesh, layout);
-  for (std::size_t t = 0; t < mesh.triangle_count(); ++t) {
-    const FacingTriangle f = facing_viewer(mesh, view, t);
-    tracer.triangle(material, f.vertices, f.normals,
-                    {colours.of(mesh.value[f.a]), colours.of(mesh.value[f.b]), colours.of(mesh.value[f.c])});
+    compositor.triangle(f.vertices,
+                        {lit(colour_of(f.a), f.normals[0]), lit(colour_of(f.b), f.normals[1]),
+                         lit(colour_of(f.c), f.normals[2])},
+                        opacity);
   }
 }
 
@@ -164,6 +162,7 @@ struct DrawnMarker {
   SceneMarker marker;
   RgbColour colour;
   double radius;
+  bool atom = false;
 };
 
 // The page's marker colours.
@@ -188,7 +187,7 @@ std::vector<DrawnMarker> drawn_markers(const OverlaySwitches& switches, const Cr
         // scene_markers has checked that the element has a symbol.
         const auto z = static_cast<long long>(std::trunc(m.element));
         const Rgb8 colour = element_style(z).colour;
-        drawn.push_back({std::move(m), rgb_of_bytes(colour.r, colour.g, colour.b), atom_ball_radius(z)});
+        drawn.push_back({std::move(m), rgb_of_bytes(colour.r, colour.g, colour.b), atom_ball_radius(z), true});
       } else {
         drawn.push_back({std::move(m), point_colour(kind), critical_point_radius});
       }
@@ -197,7 +196,9 @@ std::vector<DrawnMarker> drawn_markers(const OverlaySwitches& switches, const Cr
   return drawn;
 }
 
-void add_overlays(RayTracer& tracer, const std::vector<DrawnMarker>& markers,
+// The overlays, opaque: drawn by the ray tracer, and hiding from the
+// compositor what lies behind them.
+void add_overlays(RayTracer& tracer, LayerCompositor& compositor, const std::vector<DrawnMarker>& markers,
                   const std::vector<SceneBondPath>& paths, const ScenePictureLayout& layout, bool dark) {
   std::map<std::tuple<double, double, double>, RayTracer::Material> materials;
   const auto material_of = [&](const RgbColour& c) {
@@ -207,11 +208,62 @@ void add_overlays(RayTracer& tracer, const std::vector<DrawnMarker>& markers,
   };
   const auto view_of_grid = [&](const Point3& grid) { return layout.camera.view_of(scene_point(layout, grid)); };
   for (const DrawnMarker& m : markers) {
-    tracer.sphere(material_of(m.colour), view_of_grid(m.marker.grid), m.radius * layout.per_angstrom);
+    const Point3 centre = view_of_grid(m.marker.grid);
+    tracer.sphere(material_of(m.colour), centre, m.radius * layout.per_angstrom);
+    compositor.opaque_sphere(centre, m.radius * layout.per_angstrom);
   }
   const RayTracer::Material path = material_of(dark ? rgb_of_hex(0xb0b0b0) : rgb_of_hex(0x000000));
   for (const SceneBondPath& p : paths) {
-    tracer.cylinder(path, view_of_grid(p.from), view_of_grid(p.to), bond_path_radius * layout.per_angstrom);
+    const Point3 from = view_of_grid(p.from), to = view_of_grid(p.to);
+    tracer.cylinder(path, from, to, bond_path_radius * layout.per_angstrom);
+    compositor.opaque_cylinder(from, to, bond_path_radius * layout.per_angstrom);
+  }
+}
+
+// The labels of the markers `choice` names, laid out in the plotting area
+// left of the colour bar.
+struct PictureLabels {
+  std::vector<LabelMarker> markers;
+  LabelLayout layout;
+};
+
+PictureLabels picture_labels(const std::vector<DrawnMarker>& markers, const ScenePictureLayout& layout,
+                             LabelChoice choice) {
+  std::vector<LabelMarker> labelled;
+  for (const DrawnMarker& m : markers) {
+    if (choice == LabelChoice::none || (choice == LabelChoice::atoms && !m.atom)) continue;
+    labelled.push_back({m.marker.name, layout.camera.pixel_of(scene_point(layout, m.marker.grid)),
+                        m.radius * layout.per_angstrom * layout.camera.pixels_per_unit()});
+  }
+  const double k = layout.page_scale;
+  const PixelBox bounds{layout.plot_area.left, layout.plot_area.top, layout.colour_bar.left - bar_pad * k,
+                        layout.plot_area.bottom};
+  LabelLayout laid = lay_out_labels(labelled, label_font_size * k,
+                                    [&](std::string_view text) { return text_width(text, label_font_size * k); }, bounds);
+  return {std::move(labelled), std::move(laid)};
+}
+
+// The cell's edges and the bonds' halves, opaque sticks like the bond paths.
+void add_structure(RayTracer& tracer, LayerCompositor& compositor, const StructureOverlay& structure,
+                   const ScenePictureLayout& layout, bool dark) {
+  const auto view_of = [&](const Point3& p) { return layout.camera.view_of(scene_point(layout, p)); };
+  const auto stick = [&](const RayTracer::Material& material, const Point3& a, const Point3& b, double radius) {
+    const Point3 from = view_of(a), to = view_of(b);
+    tracer.cylinder(material, from, to, radius * layout.per_angstrom);
+    compositor.opaque_cylinder(from, to, radius * layout.per_angstrom);
+  };
+  if (!structure.cell_edges.empty()) {
+    const RayTracer::Material edge = tracer.material(dark ? rgb_of_hex(0xd0d0d0) : rgb_of_hex(0x000000), 1);
+    for (const SceneSegment& e : structure.cell_edges) stick(edge, e.from, e.to, cell_edge_radius);
+  }
+  std::map<std::tuple<int, int, int>, RayTracer::Material> materials;
+  for (const BondHalf& h : structure.bond_halves) {
+    const auto key = std::make_tuple(int{h.colour.r}, int{h.colour.g}, int{h.colour.b});
+    auto found = materials.find(key);
+    if (found == materials.end()) {
+      found = materials.emplace(key, tracer.material(rgb_of_bytes(h.colour.r, h.colour.g, h.colour.b), 1)).first;
+    }
+    stick(found->second, h.from, h.to, bond_radius);
   }
 }
 
@@ -340,7 +392,7 @@ Point3 scene_point(const ScenePictureLayout& layout, const Point3& grid) {
 
 namespace {
 
-void draw_scene_picture(const VolumeGrid& volume, const PictureScene& scene, const SceneSettings& s,
+PictureOutcome draw_scene_picture(const VolumeGrid& volume, const PictureScene& scene, const SceneSettings& s,
                         const CriticalPointTables& tables, const PictureSettings& picture,
                         const std::function<void(std::string_view)>& sink) {
   const PlotWindow& window = scene.window;
@@ -353,6 +405,8 @@ void draw_scene_picture(const VolumeGrid& volume, const PictureScene& scene, con
   std::vector<unsigned char> pixels;
   {
     const PixelBox edges = layout.camera.view_edges(picture.width, picture.height);
+    // Only opaque objects go to the ray tracer; the surfaces are laid over
+    // its picture in the page's order.
     RayTracer tracer({.width = picture.width,
                       .height = picture.height,
                       .left = edges.left,
@@ -361,24 +415,37 @@ void draw_scene_picture(const VolumeGrid& volume, const PictureScene& scene, con
                       .top = edges.top,
                       .antialiasing_samples = picture.antialiasing_samples,
                       .occlusion_samples = picture.occlusion_samples,
-                      .transparent_layers = visible_layers(opacity),
+                      .transparent_layers = 1,
                       .threads = threads,
                       .background = s.bcg_color ? RgbColour{0, 0, 0} : RgbColour{1, 1, 1}});
-    // Nested shells would each darken all the others' ambient light.
-    constexpr auto surfaces_occlude = RayTracer::Occlusion::passes;
+    LayerCompositor compositor({.width = picture.width,
+                                .height = picture.height,
+                                .edges = edges,
+                                .samples_per_side = compositor_samples_per_side(picture.antialiasing_samples),
+                                .threads = threads});
+    const auto tell = [&](std::string_view step, double done) {
+      if (picture.progress) picture.progress(step, done);
+    };
     const PictureColours colours = picture_colours(s);
-    SurfaceStackMeshes meshes = surface_stack_meshes(volume, s.min_iso, s.max_iso, s.qtd, true, threads);
+    tell("cutting the surfaces", 0);
+    SurfaceStackMeshes meshes = surface_stack_meshes(volume, s.min_iso, s.max_iso, s.qtd, scene_caps(s), threads);
     if (scene.frame != nullptr) {
       for (TriangleMesh& surface : meshes.surfaces) place_in_frame(surface, *scene.frame);
       place_in_frame(meshes.caps, *scene.frame);
     }
+    // The page's order: the levels from the lowest, then the caps.
     for (std::size_t n = 0; n < meshes.levels.size(); ++n) {
       const RgbColour colour = colours.of(meshes.levels[n]);
-      add_surface(tracer, meshes.surfaces[n], layout, tracer.material(colour, opacity, surfaces_occlude));
+      add_surface(compositor, meshes.surfaces[n], layout, opacity, [&](std::uint32_t) { return colour; });
     }
-    add_caps(tracer, meshes.caps, layout, tracer.material({1, 1, 1}, opacity, surfaces_occlude), colours);
-    add_overlays(tracer, markers, paths, layout, s.bcg_color);
+    const TriangleMesh& caps = meshes.caps;
+    add_surface(compositor, caps, layout, opacity, [&](std::uint32_t v) { return colours.of(caps.value[v]); });
+    add_overlays(tracer, compositor, markers, paths, layout, s.bcg_color);
+    add_structure(tracer, compositor, s.structure, layout, s.bcg_color);
+    tell("ray tracing the markers", 0);
     pixels = tracer.render();
+    tell("laying the surfaces", 0);
+    compositor.lay_over(pixels, [&](double done) { tell("laying the surfaces", done); });
   }
 
   PictureCanvas canvas(picture.width, picture.height, pixels);
@@ -393,31 +460,50 @@ void draw_scene_picture(const VolumeGrid& volume, const PictureScene& scene, con
   const double size = width > room && room > 0 ? title_size * k * room / width : title_size * k;
   canvas.text(title, title_x * picture.width, margin_top * k / 2, size, TextAnchor::right, ink);
   draw_colour_bar(canvas, layout, s);
-  for (const DrawnMarker& m : markers) {
-    const PixelPoint at = layout.camera.pixel_of(scene_point(layout, m.marker.grid));
-    const double radius = m.radius * layout.per_angstrom * layout.camera.pixels_per_unit();
-    const double size = label_font_size * k;
-    canvas.text(m.marker.name, at.x, at.y - radius - 2 * k - size / 2, size, TextAnchor::centre, ink);
+  const PictureLabels labels = picture_labels(markers, layout, s.style.labels);
+  for (const PlacedLabel& label : labels.layout.placed) {
+    if (label.leader) {
+      canvas.line(label.leader_from.x, label.leader_from.y, label.leader_to.x, label.leader_to.y, std::max(1.0, k), ink);
+    }
+    const PixelBox& box = label.box;
+    canvas.text(labels.markers[label.marker].text, (box.left + box.right) / 2, (box.top + box.bottom) / 2,
+                label_font_size * k, TextAnchor::centre, ink);
   }
+  if (picture.progress) picture.progress("writing the picture", 0);
   canvas.write_png(sink);
+  return {labels.layout.dropped};
 }
 
 }  // namespace
 
-void write_scene_picture(const VolumeGrid& volume, const SceneSettings& s, const PlotWindow& window,
+PictureOutcome write_scene_picture(const VolumeGrid& volume, const SceneSettings& s, const PlotWindow& window,
                          const CriticalPointTables& tables, const PictureSettings& picture,
                          const std::function<void(std::string_view)>& sink) {
   check_picture_size(picture.width, picture.height);
   check_volume_grid(volume, stage);
-  draw_scene_picture(volume, project_scene(volume, s, window), s, tables, picture, sink);
+  return draw_scene_picture(volume, project_scene(volume, s, window), s, tables, picture, sink);
 }
 
-void write_framed_scene_picture(const VolumeGrid& volume, const std::array<double, 3>& extents,
+PictureOutcome write_framed_scene_picture(const VolumeGrid& volume, const std::array<double, 3>& extents,
                                 const SceneSettings& s, const CriticalPointTables& tables,
                                 const PictureSettings& picture, const std::function<void(std::string_view)>& sink) {
   check_picture_size(picture.width, picture.height);
   check_volume_grid(volume, stage);
-  draw_scene_picture(volume, framed_scene(volume, extents, s), s, tables, picture, sink);
+  return draw_scene_picture(volume, framed_scene(volume, extents, s), s, tables, picture, sink);
+}
+
+std::vector<PixelBox> scene_picture_label_boxes(const VolumeGrid& volume, const SceneSettings& s,
+                                                const PlotWindow& window, const CriticalPointTables& tables,
+                                                const PictureSettings& picture) {
+  check_picture_size(picture.width, picture.height);
+  check_volume_grid(volume, stage);
+  const PictureScene scene = project_scene(volume, s, window);
+  const ScenePictureLayout layout = layout_of(scene, s, picture);
+  std::vector<PixelBox> boxes;
+  for (const PlacedLabel& label : picture_labels(drawn_markers(s.overlays, tables, scene.window), layout, s.style.labels).layout.placed) {
+    boxes.push_back(label.box);
+  }
+  return boxes;
 }
 
 std::string scene_picture_png(const VolumeGrid& volume, const SceneSettings& settings, const PlotWindow& window,

@@ -3,13 +3,15 @@
 // surfaces of the mesh traces (smooth, in their levels' colours and the
 // run's opacity, with the caps), the overlays as spheres and cylinders, seen
 // by an orthographic camera from the page's eye; then the title, the colour
-// bar with its ticks and the markers' labels drawn on top where the page
-// puts them, and the whole written as PNG.
+// bar with its ticks and the markers' labels drawn on top, each beside its
+// marker and none over another (figures/picture/label_layout.h), and the
+// whole written as PNG.
 
 #include <array>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "figures/scene/isosurface_scene.h"
 #include "figures/scene/overlay_sizes.h"
@@ -30,6 +32,9 @@ struct PictureSettings {
   // antialiasing samples): each one more doubles the time. 0: none.
   int occlusion_samples = 1;
   unsigned threads = 0;          // 0: every CPU this process may use
+  // Hears what the drawing is doing and the share of that step done, from
+  // 0 to 1, one call at a time; may be empty.
+  std::function<void(std::string_view step, double done)> progress{};
 };
 
 // Fails unless both sides are from 1 to largest_picture_side pixels.
@@ -56,12 +61,23 @@ ScenePictureLayout scene_picture_layout(const VolumeGrid& volume, const SceneSet
 // The scene position of a grid-unit point; the box's middle is the origin.
 Point3 scene_point(const ScenePictureLayout& layout, const Point3& grid);
 
+// What a drawing leaves for the run to tell.
+struct PictureOutcome {
+  std::size_t labels_dropped = 0;  // markers whose label found no free place near them
+};
+
 // Draws the picture and hands its PNG bytes to `sink` piece by piece. Fails
 // before drawing on a bad size, a bad volume, a missing font or an atom
 // without an element.
-void write_scene_picture(const VolumeGrid& volume, const SceneSettings& settings, const PlotWindow& window,
+PictureOutcome write_scene_picture(const VolumeGrid& volume, const SceneSettings& settings, const PlotWindow& window,
                          const CriticalPointTables& tables, const PictureSettings& picture,
                          const std::function<void(std::string_view)>& sink);
+
+// The boxes of the labels the picture of a project's scene draws, in
+// pixels: none over another, none over a marker.
+std::vector<PixelBox> scene_picture_label_boxes(const VolumeGrid& volume, const SceneSettings& settings,
+                                                const PlotWindow& window, const CriticalPointTables& tables,
+                                                const PictureSettings& picture);
 
 // The same, as bytes.
 std::string scene_picture_png(const VolumeGrid& volume, const SceneSettings& settings, const PlotWindow& window,
@@ -73,7 +89,7 @@ std::string scene_picture_png(const VolumeGrid& volume, const SceneSettings& set
 // grid coordinates, the markers at their positions in bohr (`tables` went
 // through place_tables_in_bohr()) and the page's title. Fails as
 // write_scene_picture() does, and when the volume has no frame.
-void write_framed_scene_picture(const VolumeGrid& volume, const std::array<double, 3>& extents,
+PictureOutcome write_framed_scene_picture(const VolumeGrid& volume, const std::array<double, 3>& extents,
                                 const SceneSettings& settings, const CriticalPointTables& tables,
                                 const PictureSettings& picture, const std::function<void(std::string_view)>& sink);
 

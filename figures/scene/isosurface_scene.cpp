@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "figures/scene/mesh_surfaces.h"
+#include "figures/scene/structure_traces.h"
 #include "figures/colours/signed_colours.h"
 #include "figures/colours/surface_colours.h"
 #include "figures/encoding/typed_array.h"
@@ -18,7 +19,7 @@ namespace {
 
 constexpr std::string_view stage = "isosurface scene";
 
-json isosurface_trace(const VolumeGrid& volume, const SceneSettings& s) {
+json plain_isosurface_trace(const VolumeGrid& volume, const SceneSettings& s) {
   const auto row = static_cast<std::size_t>(volume.nptx);
   const auto layer = row * static_cast<std::size_t>(volume.npty);
   const std::size_t count = volume.values.size();
@@ -34,6 +35,15 @@ json isosurface_trace(const VolumeGrid& volume, const SceneSettings& s) {
           {"caps", {{"x", {{"show", false}}}, {"y", {{"show", false}}}}},
           {"colorscale", surface_colour_scale},
           {"colorbar", surface_colour_bar(s.qtd)}};
+}
+
+// The figure script caps only the whole band of levels: without caps, and
+// for a signed field (whose meshes cap each level on its own side of zero),
+// the trace has none, so no sheet covers the box's faces.
+json isosurface_trace(const VolumeGrid& volume, const SceneSettings& s) {
+  json trace = plain_isosurface_trace(volume, s);
+  if (scene_caps(s) != StackCaps::band) trace["caps"]["z"] = {{"show", false}};
+  return trace;
 }
 
 json signed_isosurface_trace(const VolumeGrid& volume, const SceneSettings& s) {
@@ -75,6 +85,11 @@ Point3 scene_aspect_ratio(const PlotWindow& w) {
   return {w.dim_x_bohr / scale, w.dim_y_bohr / scale, w.delta_z / scale};
 }
 
+StackCaps scene_caps(const SceneSettings& s) {
+  if (!s.style.caps) return StackCaps::none;
+  return s.signed_field ? StackCaps::own_side_of_zero : StackCaps::band;
+}
+
 std::string scene_title(const SceneSettings& s) {
   std::string minus;
   for (const std::string& name : s.subtracted) minus += " \u2212 " + name;
@@ -95,7 +110,7 @@ PlotlyFigure isosurface_scene(const VolumeGrid& volume, const SceneSettings& s, 
   }
   PlotlyFigure scene;
   if (surfaces == SurfaceTraces::meshes) {
-    add_mesh_surfaces(scene, volume, {s.qtd, s.opac, s.min_iso, s.max_iso, s.signed_field});
+    add_mesh_surfaces(scene, volume, {s.qtd, s.opac, s.min_iso, s.max_iso, s.signed_field, scene_caps(s)});
   } else {
     scene.add_trace(s.signed_field ? signed_isosurface_trace(volume, s) : isosurface_trace(volume, s));
   }
@@ -116,6 +131,7 @@ PlotlyFigure isosurface_scene(const VolumeGrid& volume, const SceneSettings& s, 
       {"aspectratio", {{"x", aspect.x}, {"y", aspect.y}, {"z", aspect.z}}}};
 
   add_scene_overlays(scene, s.overlays, tables, window);
+  add_structure_traces(scene, s.structure, s.bcg_color);
 
   // By itself Plotly draws a legend only for two entries or more; a scene
   // with one named marker (a single ring point) shows its legend as well.

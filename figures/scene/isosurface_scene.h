@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "figures/plotly/plotly_figure.h"
+#include "figures/scene/figure_style.h"
+#include "figures/scene/structure_overlay.h"
 #include "figures/scene/scene_overlays.h"
+#include "figures/meshes/surface_stack.h"
 #include "figures/meshes/volume_grid.h"
 #include "readers/plot_window.h"
 #include "readers/critical_point_tables.h"
@@ -30,7 +33,13 @@ struct SceneSettings {
   // The run names of the projects whose fields were subtracted, in order.
   std::vector<std::string> subtracted;
   std::optional<std::array<double, 3>> camera_eye;  // none: from the side, along y
+  FigureStyle style;
+  StructureOverlay structure;  // the cell and bonds of `style`, in the scene's coordinates
 };
+
+// The caps a scene closes its surfaces with: none without caps, each level
+// on its own side of zero for a signed field, else the band of the levels.
+StackCaps scene_caps(const SceneSettings& settings);
 
 // The most isosurfaces a scene draws. Far beyond any picture one can read,
 // it keeps a mistyped count from filling the memory with surfaces.

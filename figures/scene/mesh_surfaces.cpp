@@ -33,7 +33,7 @@ json mesh_trace(const TriangleMesh& mesh, const std::string& name, double opacit
 }  // namespace
 
 void add_mesh_surfaces(PlotlyFigure& scene, const VolumeGrid& volume, const SurfaceStack& stack, unsigned threads) {
-  SurfaceStackMeshes meshes = surface_stack_meshes(volume, stack.isomin, stack.isomax, stack.count, true, threads);
+  SurfaceStackMeshes meshes = surface_stack_meshes(volume, stack.isomin, stack.isomax, stack.count, stack.caps, threads);
   if (volume.frame) {
     for (TriangleMesh& surface : meshes.surfaces) place_in_frame(surface, *volume.frame);
     place_in_frame(meshes.caps, *volume.frame);
@@ -41,7 +41,7 @@ void add_mesh_surfaces(PlotlyFigure& scene, const VolumeGrid& volume, const Surf
   for (std::size_t n = 0; n < meshes.levels.size(); ++n) {
     scene.add_trace(mesh_trace(meshes.surfaces[n], number_text(meshes.levels[n]), stack.opacity));
   }
-  scene.add_trace(mesh_trace(meshes.caps, "caps", stack.opacity));
+  if (stack.caps != StackCaps::none) scene.add_trace(mesh_trace(meshes.caps, "caps", stack.opacity));
   const ColourRange range = surface_colour_range(stack.isomin, stack.isomax, stack.signed_field);
   if (stack.signed_field) {
     scene.layout["coloraxis"] = {{"colorscale", signed_colour_scale()},

@@ -4,6 +4,7 @@
 // the picture is the same, but the browser only has to show triangles.
 
 #include "figures/plotly/plotly_figure.h"
+#include "figures/meshes/surface_stack.h"
 #include "figures/meshes/volume_grid.h"
 
 namespace nerovix {
@@ -14,6 +15,7 @@ struct SurfaceStack {
   double isomin = 0;    // `min_iso`
   double isomax = 0;    // `max_iso`
   bool signed_field = false;  // the diverging colours centred at zero
+  StackCaps caps = StackCaps::band;  // StackCaps::none: no trace of caps
 };
 
 // Adds one mesh trace per level, lowest first, named by its value, then one

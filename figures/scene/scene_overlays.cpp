@@ -103,7 +103,8 @@ std::vector<SceneMarker> scene_markers(const CriticalPointTables& tables, Marker
   for (std::size_t row = 0; row < table.row_count(); ++row) {
     if (!inside_window(window, rule.margin, x[row], y[row], z[row])) continue;
     const long long label = table.labels()[row];
-    SceneMarker marker{std::string(rule.name_prefix) + std::to_string(label), {pt_x[row], pt_y[row], pt_z[row]}};
+    SceneMarker marker{std::string(rule.name_prefix) + std::to_string(label), {pt_x[row], pt_y[row], pt_z[row]}, 0,
+                       {x[row], y[row], z[row]}};
     if (elements) {
       marker.element = (*elements)[row];
       marker.name = element_symbol(marker.element, label) + std::to_string(label);

@@ -31,11 +31,12 @@ bool inside_window(const PlotWindow& window, double margin, double x, double y, 
 bool bond_path_kept(const CriticalPointTables& tables, const Point3& a, const Point3& b);
 
 // A marker the scene draws: named as the scene names it ("O1", "BCP3"), at
-// its grid-unit position; atoms carry their ELEMENT.
+// its grid-unit position (and in Å); atoms carry their ELEMENT.
 struct SceneMarker {
   std::string name;
   Point3 grid;
   double element = 0;
+  Point3 angstrom{};  // where it is, in Å
 };
 
 // The markers of `kind`: the rows that pass the box test, in row order.

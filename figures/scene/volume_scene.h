@@ -16,6 +16,11 @@
 
 namespace nerovix {
 
+// Where a volume file's scene is seen from unless the run says: from the
+// side along -y, so x increases to the right as in the other codes'
+// viewers (a project's scene keeps its view from +y).
+inline constexpr std::array<double, 3> volume_file_camera_eye{0, -20, 0};
+
 // Adds the scene's columns (pt_atom_, pt_bcp_, pt_ring_, pt_cage_ x, y, z:
 // the positions in bohr) to the point tables, turns the bond path ends into
 // bohr, and keeps every bond path: the search's paths end at the nuclei they

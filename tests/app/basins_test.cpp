@@ -81,6 +81,7 @@ TEST(Basins, WaterFromPsi4GivesItsChargesInTheTableTheCsvAndTheReport) {
   EXPECT_EQ(basin.text("atom"), "O1");
 
   const auto sheets = read_back_workbook(cube + "_report.xlsx");
+  ASSERT_FALSE(sheets.empty());
   ASSERT_EQ(sheets.back().name, "basins");
   const ReadSheet& sheet = sheets.back();
   EXPECT_EQ(sheet.cells.at("I1").value, "population");

@@ -118,8 +118,10 @@ TEST(ContourMapProgram, APlaneOrFileItCannotDrawIsRefusedNamingItAndNothingIsWri
 namespace {
 
 // A crystal's cell face: rock salt (tests/app/write_vasp_family.py's
-// CHGCAR_cell), whose face c:0 holds four of its eight atoms; the periodic
-// plane gets its repeated end back, so the lines run across the whole face.
+// CHGCAR_cell), whose face c:0 holds four of its eight atoms, at (0, 0),
+// (½, 0), (0, ½) and (½, ½) of the face; the periodic plane gets its
+// repeated end back, so the lines and the atoms' images run across the
+// whole face: the corner atom four times, the two on the edges twice.
 TEST(ContourMapProgram, ACellsFaceIsNamedByItsAxisAndHoldsTheAtomsOnIt) {
   const TempDir dir;
   const auto wrote = run_program("/usr/bin/python3", {NEROVIX_SOURCE_DIR "/tests/app/write_vasp_family.py", dir.path()});
@@ -128,7 +130,7 @@ TEST(ContourMapProgram, ACellsFaceIsNamedByItsAxisAndHoldsTheAtomsOnIt) {
   const auto result = run_program(viewer_program(), view_of(dir.path() + "/CHGCAR_cell", {"--contour-map", "c:0", map}));
   ASSERT_EQ(result.exit_status, 0) << result.err;
   const auto paths = read_svg_paths(map);
-  EXPECT_EQ(count_of(paths, [](const SvgPath& p) { return p.curved && p.style_of("fill") == "rgb(0%,0%,100%)"; }), 4u);
+  EXPECT_EQ(count_of(paths, [](const SvgPath& p) { return p.curved && p.style_of("fill") == "rgb(0%,0%,100%)"; }), 9u);
   EXPECT_GT(count_of(paths, [](const SvgPath& p) { return p.style_of("stroke-width") == "0.7"; }), 4u);
 }
 

@@ -463,7 +463,10 @@ TEST(Program, PngDrawsTheSceneWithNoDisplayAndNoBrowser) {
   std::vector<std::string> arguments = view_of(project.path());
   arguments.pop_back();  // --no-show: --png shows nothing by itself
   const std::string file = out.path() + "/scene.png";
-  arguments.insert(arguments.end(), {"--atoms", "--bcps", "--png", file, "--size", "360,240", "--samples", "1"});
+  // A picture this small has no room for the labels of every point (the
+  // run would say how many it left out): none are asked for.
+  arguments.insert(arguments.end(),
+                   {"--atoms", "--bcps", "--labels", "none", "--png", file, "--size", "360,240", "--samples", "1"});
   const auto result = run_program(viewer_program(), arguments, "", no_display(bin));
   ASSERT_EQ(result.exit_status, 0) << result.err;
   EXPECT_EQ(result.err, "");
@@ -485,6 +488,26 @@ TEST(Program, PngDrawsTheSceneWithNoDisplayAndNoBrowser) {
   const auto again = run_program(viewer_program(), arguments, "", no_display(bin));
   ASSERT_EQ(again.exit_status, 0) << again.err;
   EXPECT_TRUE(read_file(file) == first) << "a second run draws other bytes";
+}
+
+// Labels with no free place near their markers are left out, and the run
+// says how many on standard error.
+TEST(Program, PngTellsHowManyLabelsItLeftOut) {
+  TempDir project, bin, out;
+  write_viewable_project(project);
+  write_shell_slices(project);
+  std::vector<std::string> arguments = view_of(project.path());
+  const std::string file = out.path() + "/small.png";
+  arguments.insert(arguments.end(), {"--atoms", "--bcps", "--png", file, "--size", "360,240", "--samples", "0"});
+  const auto result = run_program(viewer_program(), arguments, "", no_display(bin));
+  ASSERT_EQ(result.exit_status, 0) << result.err;
+  const std::string prefix = "nerovix-viewer: " + file + ": ";
+  ASSERT_EQ(result.err.rfind(prefix, 0), 0u) << result.err;
+  const std::string rest = result.err.substr(prefix.size());
+  const std::size_t count = std::stoul(rest);
+  EXPECT_GT(count, 0u);
+  EXPECT_EQ(rest, std::to_string(count) + (count == 1 ? " label" : " labels") +
+                      " left out, with no free place near the marker\n");
 }
 
 TEST(Program, PngFailsOnBadTargetsAndSizesLeavingNothingHalfWritten) {

@@ -12,8 +12,10 @@
 #include "readers/plot_window.h"
 #include "readers/volume_file.h"
 #include "support/failure_of.h"
+#include "support/glb_read_back.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
+#include "support/vti_read_back.h"
 
 using namespace nerovix;
 using namespace nerovix::testing;
@@ -256,4 +258,62 @@ TEST_F(VolumeFamily, DefaultLevelsAreToldAsTheOptionsThatRepeatThem) {
   // Given, the options are taken as they are, and nothing is told.
   const auto given = view({file("CHGCAR_cell")});
   EXPECT_EQ(given.err.find("default levels"), std::string::npos) << given.err;
+}
+
+// What the values are, in every file written, and the field named freely.
+TEST_F(VolumeFamily, TheFilesWrittenSayWhatTheValuesAreAndInWhatUnit) {
+  std::filesystem::copy_file(file("CHGCAR_cell"), dir_.path() + "/LOCPOT");
+  const struct {
+    std::string file;
+    std::vector<std::string> options;
+    std::string label;
+  } cases[] = {
+      {file("CHGCAR_cell"), {}, "electron density in electrons per bohr^3"},
+      {dir_.path() + "/LOCPOT", {}, "electrostatic potential in eV"},
+      {file("cell.cube"), {"--quantity", "orbital"}, "orbital amplitude in bohr^-3/2"},
+      {file("cell.cube"), {"--quantity", "potential"}, "electrostatic potential in hartree per electron"},
+      {file("cell.xsf"), {"--quantity", "elf"}, "electron localisation function (no unit, from 0 to 1)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file + " " + c.label);
+    const std::string xsf = dir_.path() + "/out.xsf", vti = dir_.path() + "/out.vti", glb = dir_.path() + "/out.glb";
+    std::vector<std::string> options = {c.file, "--field", "rho_1", "--xsf", xsf, "--vti", vti, "--glb", glb};
+    options.insert(options.end(), c.options.begin(), c.options.end());
+    const auto result = view(options);
+    ASSERT_EQ(result.exit_status, 0) << result.err;
+    const std::string xsf_text = read_file(xsf);
+    EXPECT_NE(xsf_text.substr(0, xsf_text.find('\n')).find("values: " + c.label + "; lengths in angstrom"),
+              std::string::npos)
+        << xsf_text.substr(0, 300);
+    const VtiReadBack image = read_back_vti(vti);
+    ASSERT_TRUE(image.read);
+    EXPECT_EQ(image.array_order, (std::vector<std::string>{"rho_1"}));
+    ASSERT_EQ(image.fields.count("units"), 1u);
+    EXPECT_EQ(image.fields.at("units").front().find("lengths in angstrom; values: " + c.label), 0u);
+    const GlbReadBack scene = read_back_glb(glb);
+    ASSERT_TRUE(scene.read);
+    EXPECT_EQ(scene.document["scenes"][0]["name"], "rho_1: " + c.label + "; lengths in angstrom");
+  }
+  // A free name is a volume file's alone; a project's field is a keyword.
+  dir_.write("project/slice000/x.out", "");
+  const auto project = view({dir_.path() + "/project", "--field", "rho"});
+  EXPECT_EQ(project.exit_status, 2);
+  EXPECT_NE(project.err.find("--field takes an isosurface keyword, not rho"), std::string::npos) << project.err;
+  EXPECT_EQ(view({file("cell.cube"), "--field", "rho/1"}).exit_status, 2);
+}
+
+// A grid that memory cannot hold fails naming the file, exit 1. The file is
+// sparse: its size lets the reader believe the 10^9 values, and the address
+// space the program gets (prlimit) does not hold their 8 GB.
+TEST_F(VolumeFamily, AGridTheMemoryCannotHoldNamesTheFile) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit";
+#endif
+  const std::string big = dir_.write("big.cube", "big\ncube\n    1 0 0 0\n 1000 0.1 0 0\n 1000 0 0.1 0\n 1000 0 0 0.1\n 8 8.0 0 0 0\n");
+  std::filesystem::resize_file(big, 3LL << 30);
+  std::vector<std::string> arguments = {"--as=1500000000", viewer_program(), "view", big, "--no-show"};
+  arguments.insert(arguments.end(), levels.begin(), levels.end());
+  const auto result = run_program("/usr/bin/prlimit", arguments);
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_EQ(result.err, "nerovix-viewer: " + big + ": holds a grid that the free memory cannot hold\n");
 }

@@ -325,13 +325,14 @@ TEST(VolumeFileExports, ThePictureOfALeaningGridShowsEveryLevelAndTheAtomInPlace
     return bohr;
   };
   const Triple centre{10, 19, 8};
-  // Beside the shells as the camera sees them, along y.
+  // Beside the shells as the camera sees them from +y, where the box's face
+  // cuts the blob open.
   const Triple atom = through_axes({20, 1, 16});
   dir.write("lean.cube", cube_text({21, 20, 17}, skewed_steps, {0, 0, 0}, {{8, atom}}, blob(skewed_steps, centre, 2)));
   const std::string png = out.path() + "/lean.png";
   const auto result = run_program(viewer_program(), {"view", dir.path() + "/lean.cube", "--isosurfaces", "3", "--opacity",
                                                      "1", "--min", "0.2", "--max", "0.8", "--atoms", "--png", png,
-                                                     "--size", "480,360", "--samples", "1"});
+                                                     "--size", "480,360", "--samples", "1", "--camera", "0,20,0"});
   ASSERT_EQ(result.exit_status, 0) << result.err;
   EXPECT_EQ(names_in(out.path()), std::vector<std::string>{"lean.png"});
   EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"lean.cube"}) << "nothing written beside the file";
@@ -383,6 +384,7 @@ TEST(VolumeFileExports, ThePictureOfALeaningGridShowsEveryLevelAndTheAtomInPlace
   settings.opac = 1;
   settings.min_iso = 0.2;
   settings.max_iso = 0.8;
+  settings.camera_eye = std::array<double, 3>{0, 20, 0};
   nerovix::PictureSettings size;
   size.width = 480;
   size.height = 360;

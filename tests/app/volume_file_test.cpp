@@ -104,6 +104,8 @@ TEST(Volume, WaterFromPsi4DrawsItsDensityWithItsBondPoints) {
 
   const nlohmann::json figure = figure_json_of_page(read_file(dir.path() + "/water.cube.html"));
   EXPECT_EQ(figure["layout"]["title"]["text"], "water.cube, 5 isosurfaces, Min=0.01 a.u., Max=0.3 a.u.");
+  // Seen from -y: x increases to the right, as in other codes' viewers.
+  EXPECT_EQ(figure["layout"]["scene"]["camera"]["eye"], (nlohmann::json{{"x", 0}, {"y", -20}, {"z", 0}}));
   std::vector<std::string> surfaces;
   std::size_t lines = 0;
   for (const auto& trace : figure["data"]) {

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <vector>
 #include <functional>
 #include <random>
 #include <stdexcept>
@@ -270,16 +271,28 @@ void write_number_texts(const std::string& file) {
 }
 
 // The command of the README on psi4's water, seen from above the molecular
-// plane: the program writes water.cube.html beside water.cube.
-void write_water_page(const std::string& out) {
-  const std::string cube = out + "/water.cube";
-  std::filesystem::copy_file(testing::psi4_density_cube(testing::psi4_water(), 0.1), cube,
-                             std::filesystem::copy_options::overwrite_existing);
-  const testing::ProgramResult run = testing::run_program(
-      testing::viewer_program(), {"view", cube, "--isosurfaces", "5", "--opacity", "0.5", "--min", "0.01", "--max",
-                                  "0.3", "--atoms", "--bcps", "--bond-paths", "--meshes", "--html", "--camera",
-                                  "0,0,2", "--no-show"});
-  if (run.exit_status != 0) throw std::runtime_error("view water.cube failed: " + run.err);
+// plane: the program writes water.cube.html beside water.cube, and its picture
+// at the page's size; and the same for psi4's 1b2 orbital of water (signed,
+// its lobes in the plane, on either side of the oxygen, at an opacity that
+// lets the inner levels keep their colours).
+void write_water_pages(const std::string& out) {
+  const auto view = [&](const std::string& name, const std::string& source, std::vector<std::string> options) {
+    const std::string cube = out + "/" + name + ".cube";
+    std::filesystem::copy_file(source, cube, std::filesystem::copy_options::overwrite_existing);
+    std::vector<std::string> arguments{"view", cube};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    for (const char* more : {"--meshes", "--html", "--camera", "0,0,2", "--no-show", "--size", "1200,900"}) {
+      arguments.push_back(more);
+    }
+    arguments.push_back("--png");
+    arguments.push_back(out + "/" + name + "_picture.png");
+    const testing::ProgramResult run = testing::run_program(testing::viewer_program(), arguments);
+    if (run.exit_status != 0) throw std::runtime_error("view " + name + ".cube failed: " + run.err);
+  };
+  view("water", testing::psi4_density_cube(testing::psi4_water(), 0.1),
+       {"--isosurfaces", "5", "--opacity", "0.5", "--min", "0.01", "--max", "0.3", "--atoms", "--bcps", "--bond-paths"});
+  view("orbital", testing::psi4_orbital_cube(testing::psi4_water(), 0.1, 3),
+       {"--signed", "--isosurfaces", "4", "--opacity", "0.7", "--min", "-0.05", "--max", "0.05"});
 }
 
 }  // namespace
@@ -313,7 +326,7 @@ int main(int argc, char** argv) {
       write_html_page({out + "/chart" + std::to_string(chart) + ".html"}, grouped_chart(properties, kind, picture),
                       kind.title);
     }
-    write_water_page(out);
+    write_water_pages(out);
   } catch (const std::exception& failure) {
     std::fprintf(stderr, "write_browser_pages: %s\n", failure.what());
     return 1;

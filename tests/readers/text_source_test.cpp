@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include <zlib.h>
+
 #include "readers/volume_file.h"
 #include "support/failure_of.h"
 #include "support/run_program.h"
@@ -74,4 +76,73 @@ TEST(TextSource, ABrokenOrShortGzipFileFailsNamingIt) {
   // A name of no format, compressed, is still no volume file.
   EXPECT_EQ(failure_of([&] { read_volume_file(dir.path() + "/notes.gz"); }).find("is not named as a volume file"),
             dir.path().size() + 11);
+}
+
+namespace {
+
+std::string gzip_bytes(const std::string& text) {
+  z_stream stream{};
+  EXPECT_EQ(deflateInit2(&stream, 6, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY), Z_OK);
+  std::string out(deflateBound(&stream, text.size()) + 32, '\0');
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+  stream.avail_in = static_cast<uInt>(text.size());
+  stream.next_out = reinterpret_cast<Bytef*>(out.data());
+  stream.avail_out = static_cast<uInt>(out.size());
+  EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
+  out.resize(stream.total_out);
+  deflateEnd(&stream);
+  return out;
+}
+
+std::string with_line_ends(std::string text, const std::string& end) {
+  std::string out;
+  for (const char c : text) out += c == '\n' ? end : std::string(1, c);
+  return out;
+}
+
+}  // namespace
+
+// Lines, CRLFs and fields cut anywhere between chunks, plain or gzip, read
+// as the whole text reads.
+TEST(TextSource, AnyChunkSizeGivesTheVolumeOfTheWholeText) {
+  const std::string cube = " c\n d\n    1 0 0 0\n    2 0.5 0 0\n    2 0 0.5 0\n    3 0 0 0.5\n    8 8.0 0 0 0\n"
+                           " 1.5 -2.25E-01 3 4\n 5 6 7 8 9\n 10 11 12\n";
+  const std::string xsf = "CRYSTAL\nPRIMVEC\n 2 0 0\n 0 2 0\n 0 0 2\nPRIMCOORD\n 1 1\n 8 0 0 0\n"
+                          "BEGIN_BLOCK_DATAGRID_3D\n d\n BEGIN_DATAGRID_3D_a\n 2 2 2\n 0 0 0\n 2 0 0\n 0 2 0\n 0 0 2\n"
+                          " 1 2 3 4 5 6 7 8\n END_DATAGRID_3D\n BEGIN_DATAGRID_3D_b\n 2 2 2\n 0 0 0\n 2 0 0\n 0 2 0\n"
+                          " 0 0 2\n 9 10 11 12 13 14 15 16\n END_DATAGRID_3D\nEND_BLOCK_DATAGRID_3D\n";
+  const std::string vasp = "t\n 1.0\n 2 0 0\n 0 2 0\n 0 0 2\n O\n 1\nDirect\n 0 0 0\n\n 2 1 2\n 1 2 3 4\n"
+                           "augmentation occupancies 1 2\n 0.1 0.2\n\n 2 1 2\n 5 6 7 8\n";
+  const struct {
+    VolumeFormat format;
+    std::string name;
+    std::string text;
+    VolumeReading reading;
+  } cases[] = {{VolumeFormat::cube, "c.cube", cube, {}},
+               {VolumeFormat::xsf, "c.xsf", xsf, {.block = 2}},
+               {VolumeFormat::vasp, "CHGCAR", vasp, {.block = 2}}};
+  for (const auto& c : cases) {
+    for (const std::string end : {"\n", "\r\n", "\r"}) {
+      const std::string text = with_line_ends(c.text, end);
+      const Volume whole = read_volume_source(text_source_of_bytes(text, c.name, text.size()), c.name, c.format, c.reading);
+      for (std::size_t chunk = 1; chunk < 9; ++chunk) {
+        SCOPED_TRACE(c.name + " chunk " + std::to_string(chunk));
+        for (const std::string& bytes : {text, gzip_bytes(text)}) {
+          const Volume v = read_volume_source(text_source_of_bytes(bytes, c.name, chunk), c.name, c.format, c.reading);
+          EXPECT_EQ(v.values, whole.values);
+          EXPECT_EQ(v.atoms.size(), whole.atoms.size());
+          EXPECT_EQ(v.title, whole.title);
+        }
+      }
+    }
+  }
+  // A failure names the same line however the text comes.
+  const std::string short_cube = cube.substr(0, cube.rfind(" 12"));
+  const std::string expected = "c.cube, line 10: the values end after 11 values, the grid asks for 12";
+  for (std::size_t chunk = 1; chunk < 9; ++chunk) {
+    EXPECT_EQ(failure_of([&] {
+                read_volume_source(text_source_of_bytes(gzip_bytes(short_cube), "c.cube", chunk), "c.cube", VolumeFormat::cube);
+              }),
+              expected);
+  }
 }

@@ -16,13 +16,14 @@ namespace nerovix::testing {
 
 namespace {
 
-std::string psi4_input(const Psi4Molecule& molecule, double spacing, const std::string& tasks) {
+// `more`: lines of settings after the tasks.
+std::string psi4_input(const Psi4Molecule& molecule, double spacing, const std::string& tasks, const std::string& more) {
   const std::string h = number_text(spacing);
   return "memory 2 GB\n"
          "molecule {\n0 1\n" + molecule.geometry +
          "symmetry c1\nno_reorient\nno_com\n}\n"
          "set basis " + molecule.basis + "\n"
-         "set cubeprop_tasks [" + tasks + "]\n"
+         "set cubeprop_tasks [" + tasks + "]\n" + more +
          "set cubic_grid_spacing [" + h + ", " + h + ", " + h + "]\n"
          "set cubic_grid_overage [4.0, 4.0, 4.0]\n"
          "E, wfn = energy('scf', return_wfn=True)\n"
@@ -73,7 +74,8 @@ namespace {
 // file names) into the cache as `entry` followed by the given ending.
 std::vector<std::string> psi4_cubes(const Psi4Molecule& molecule, double spacing, const std::string& suffix,
                                     const std::string& tasks,
-                                    const std::vector<std::pair<std::string, std::string>>& outputs) {
+                                    const std::vector<std::pair<std::string, std::string>>& outputs,
+                                    const std::string& more = "") {
   namespace fs = std::filesystem;
   const fs::path cache = fs::path(NEROVIX_BINARY_DIR) / "psi4-densities";
   fs::create_directories(cache);
@@ -88,7 +90,7 @@ std::vector<std::string> psi4_cubes(const Psi4Molecule& molecule, double spacing
   const fs::path work = cache / (entry + ".run");
   fs::remove_all(work);
   fs::create_directories(work);
-  std::ofstream((work / "input.dat").string()) << psi4_input(molecule, spacing, tasks);
+  std::ofstream((work / "input.dat").string()) << psi4_input(molecule, spacing, tasks, more);
   const ProgramResult run = run_program(psi4, {"-n", "4", "input.dat", "output.dat"}, work.string(),
                                         {"PSI_SCRATCH=" + work.string(), "OMP_NUM_THREADS=4"});
   for (const auto& [psi4_name, ending] : outputs) {
@@ -107,6 +109,12 @@ std::vector<std::string> psi4_cubes(const Psi4Molecule& molecule, double spacing
 
 std::string psi4_density_cube(const Psi4Molecule& molecule, double spacing) {
   return psi4_cubes(molecule, spacing, "", "'density'", {{"Dt.cube", ".cube"}})[0];
+}
+
+std::string psi4_orbital_cube(const Psi4Molecule& molecule, double spacing, int orbital) {
+  const std::string n = std::to_string(orbital);
+  return psi4_cubes(molecule, spacing, "-orbital" + n, "'orbitals'", {{"Psi_a_" + n + "_" + n + "-A.cube", ".cube"}},
+                    "set cubeprop_orbitals [" + n + "]\n")[0];
 }
 
 Psi4DensityAndPotential psi4_density_and_potential(const Psi4Molecule& molecule, double spacing) {

@@ -26,6 +26,10 @@ Psi4Molecule psi4_water_dimer();
 // std::runtime_error with psi4's output when psi4 is missing or fails.
 std::string psi4_density_cube(const Psi4Molecule& molecule, double spacing);
 
+// The same for molecular orbital number `orbital` (from 1, alpha, psi4's
+// numbering): a signed field.
+std::string psi4_orbital_cube(const Psi4Molecule& molecule, double spacing, int orbital);
+
 // The density and the electrostatic potential (psi4's ESP.cube) of one run,
 // on one grid.
 struct Psi4DensityAndPotential {

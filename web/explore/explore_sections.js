@@ -7,7 +7,7 @@ window.nerovix = window.nerovix || {};
 
 window.nerovix.exploreSections = function exploreSections(page, traces, panel) {
   const { sectionPlanes, tracesInPlace } = window.nerovix;
-  const { grid, state, levels, volumeOf, figureElement } = page;
+  const { explore, grid, state, levels, volumeOf, figureElement } = page;
   const { scene } = traces;
   let drawsInPlace = 0;
 
@@ -52,7 +52,7 @@ window.nerovix.exploreSections = function exploreSections(page, traces, panel) {
     };
     const lines = { x: [], y: [], z: [], level: [] };
     scene.levels.forEach((level, n) => {
-      sectionPlanes.contourSegments(plane, level, aboveTest(level, scene.samplesAbove[n]), lines);
+      sectionPlanes.contourSegments(plane, level, aboveTest(level, scene.samplesAbove[n]), explore.face_joins, lines);
     });
     if (grid.frame) [lines.x, lines.y, lines.z] = sectionPlanes.placeThrough(grid.frame, lines.x, lines.y, lines.z);
     const contours = {

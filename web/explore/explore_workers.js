@@ -8,7 +8,7 @@ window.nerovix = window.nerovix || {};
 
 window.nerovix.exploreWorkers = function exploreWorkers(page, traces, sections, panel) {
   const { decodeBase64, numberText } = window.nerovix;
-  const { grid, state, levels, volumeOf, elementText } = page;
+  const { explore, grid, state, levels, volumeOf, elementText } = page;
   const { scene } = traces;
 
   // Each worker holds a copy of the volume: a few, enough for the usual five levels.
@@ -41,9 +41,10 @@ window.nerovix.exploreWorkers = function exploreWorkers(page, traces, sections, 
   }
 
   // The caps last cut, and what they depend on: the field and the range of
-  // the levels, not their number.
+  // the levels, and for a signed field (capped on each level's own side of
+  // zero) their number too.
   let cutCaps = null;
-  const capsKey = () => `${state.field} ${levels().isomin} ${levels().isomax}`;
+  const capsKey = () => `${state.field} ${levels().isomin} ${levels().isomax}${explore.signed ? ` ${levels().count}` : ''}`;
 
   // Cuts the current levels: the levels are dealt out to the workers, the
   // caps, unless those last cut still hold, go to the one with the fewest
@@ -83,7 +84,7 @@ window.nerovix.exploreWorkers = function exploreWorkers(page, traces, sections, 
       });
       workers.forEach((worker, n) => worker.postMessage({
         type: 'cut', id, isomin: l.isomin, isomax: l.isomax, count: l.count, levels: shares[n],
-        caps: !keptCaps && n === capsWorker,
+        caps: !keptCaps && n === capsWorker, signed: explore.signed,
       }));
     });
   }

@@ -7,11 +7,13 @@ window.nerovix = window.nerovix || {};
 
 window.nerovix.sectionPlanes = (() => {
   // The contour lines of `level` on `plane`, as segments appended to `out`
-  // ({x, y, z, level}, a null after each segment): marching squares, the
-  // corners above the level (`above(value)`) kept apart on every cell as the
-  // surfaces' case table keeps them on a face. A crossing is placed from the
-  // sample with the smaller index, as the surfaces place theirs.
-  function contourSegments(plane, level, above, out) {
+  // ({x, y, z, level}, a null after each segment): marching squares, each
+  // cell joined by the surfaces' own face rule, `faceJoins` (the page's
+  // data: for each set of corners above the level, `above(value)`, the side
+  // each side's crossing runs to, figures/meshes/face_rule.h). A crossing
+  // is placed from the sample with the smaller index, as the surfaces place
+  // theirs.
+  function contourSegments(plane, level, above, faceJoins, out) {
     const { rows, columns, values, place } = plane;
     const up = new Uint8Array(values.length);
     for (let n = 0; n < values.length; n += 1) up[n] = above(values[n]) ? 1 : 0;
@@ -35,27 +37,13 @@ window.nerovix.sectionPlanes = (() => {
       out.z.push(p[2], q[2], null);
       out.level.push(level, level, level);
     };
-    const corner = new Uint8Array(4);
     for (let r = 0; r + 1 < rows; r += 1) {
       for (let c = 0; c + 1 < columns; c += 1) {
         const n = r * columns + c;
-        corner[0] = up[n];
-        corner[1] = up[n + 1];
-        corner[2] = up[n + columns + 1];
-        corner[3] = up[n + columns];
-        const ups = corner[0] + corner[1] + corner[2] + corner[3];
-        if (ups === 0 || ups === 4) continue;
-        if (ups === 2 && corner[0] === corner[2]) {
-          // A saddle: cut each corner above the level off by itself.
-          for (let k = 0; k < 4; k += 1) if (corner[k]) segment(r, c, (k + 3) % 4, k);
-          continue;
-        }
-        let first = -1;
-        for (let e = 0; e < 4; e += 1) {
-          if (corner[e] === corner[(e + 1) % 4]) continue;
-          if (first < 0) first = e;
-          else segment(r, c, first, e);
-        }
+        const bits = up[n] | up[n + 1] << 1 | up[n + columns + 1] << 2 | up[n + columns] << 3;
+        if (bits === 0 || bits === 15) continue;
+        const joins = faceJoins[bits];
+        for (let e = 0; e < 4; e += 1) if (joins[e] >= 0) segment(r, c, e, joins[e]);
       }
     }
   }

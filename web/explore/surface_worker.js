@@ -4,7 +4,7 @@
 // Messages in:  {type: 'module', bytes}            the module's bytes
 //               {type: 'volume', grid, values}     a Float64Array, x fastest; with
 //                 grid.frame ({origin, axes} in bohr) the meshes come placed through it
-//               {type: 'cut', id, isomin, isomax, count, levels, caps}
+//               {type: 'cut', id, isomin, isomax, count, levels, caps, signed}
 //                 cuts the stack's levels numbered in `levels` (and the caps)
 // Messages out: {type: 'cut', id, levels: [{index, level, samplesAbove, mesh}], caps: mesh|null}
 //                 samplesAbove: whether the samples at the level count above it
@@ -68,7 +68,7 @@ function cut(request) {
   }
   let caps = null;
   if (request.caps) {
-    caps = meshAt(wasm.nerovix_cut_caps(request.isomin, request.isomax));
+    caps = meshAt(wasm.nerovix_cut_caps(request.isomin, request.isomax, request.count, request.signed ? 1 : 0));
     transfer.push(...transferables(caps));
   }
   return { message: { type: 'cut', id: request.id, levels, caps }, transfer };

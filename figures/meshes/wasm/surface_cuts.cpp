@@ -129,9 +129,12 @@ const MeshView* nerovix_cut_level(int n) {
   return cut_mesh([&] { return nerovix::isosurface_mesh(m.grid, level.value, level.samples_at_level, 1); });
 }
 
-// The caps of a stack from isomin to isomax; as nerovix_cut_level().
-const MeshView* nerovix_cut_caps(double isomin, double isomax) {
-  return cut_mesh([&] { return nerovix::stack_caps(module().grid, isomin, isomax); });
+// The caps of a stack of `count` levels from isomin to isomax, each level
+// only on its own side of zero when `signed_field` is not 0 (as the
+// program's signed scenes); as nerovix_cut_level().
+const MeshView* nerovix_cut_caps(double isomin, double isomax, int count, int signed_field) {
+  const nerovix::StackCaps caps = signed_field != 0 ? nerovix::StackCaps::own_side_of_zero : nerovix::StackCaps::band;
+  return cut_mesh([&] { return nerovix::stack_caps(module().grid, isomin, isomax, count, caps); });
 }
 
 const char* nerovix_failure() { return module().failure.c_str(); }

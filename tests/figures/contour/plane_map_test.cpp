@@ -57,6 +57,15 @@ TEST(GridPlane, APeriodicPlaneRepeatsItsFirstRowAndColumnAtTheEnd) {
   EXPECT_EQ(plane.values[3 * 5 + 1], plane.values[1]);
   // One cell (5 steps of 0.2 Å) along z away is the same plane.
   EXPECT_NEAR(plane.steps_off({0, 0, 3 + 1.0}), 0, 1e-12);
+  // A point on the face's first column shows again at its last (the cell
+  // is 4 × 0.5 Å along x); one inside the face only itself.
+  const auto on_edge = plane.shown_images({1, 2.5, 3});
+  ASSERT_EQ(on_edge.size(), 2u);
+  EXPECT_DOUBLE_EQ(on_edge[0].x, 1);
+  EXPECT_DOUBLE_EQ(on_edge[1].x, 3);
+  EXPECT_EQ(plane.shown_images({1.6, 2.5, 3}).size(), 1u);
+  const GridPlane box_plane(grid_of(values), 2, 0, "test");
+  EXPECT_EQ(box_plane.shown_images({1, 2, 3}).size(), 1u);
 }
 
 TEST(GridPlane, ALeaningAxisIsDrawnSquareToTheFirstAndDistancesCountInItsSteps) {

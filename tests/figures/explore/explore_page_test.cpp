@@ -173,6 +173,13 @@ TEST(ExplorePage, GivesThePageWhatTheProgramDecides) {
     EXPECT_EQ(trace, style) << "surface trace " << n;
   }
 
+  // The face rule for each set of corners above: on a saddle (corners 0 and
+  // 2 above) each corner above is cut off on its own.
+  ASSERT_EQ(data.at("face_joins").size(), 16u);
+  EXPECT_EQ(data.at("face_joins")[0], json({-1, -1, -1, -1}));
+  EXPECT_EQ(data.at("face_joins")[5], json({3, -1, 1, -1}));
+  EXPECT_EQ(data.at("face_joins")[3], json({-1, 3, -1, -1}));
+
   // Values 0 to 7: a level nearer the maximum counts the samples at it below.
   const std::vector<double> ramp = {0, 1, 2, 3, 4, 5, 6, 7};
   ExplorePage small = f.page;

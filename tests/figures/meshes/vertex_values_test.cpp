@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "base/failure.h"
 #include "figures/meshes/isosurface_mesh.h"
@@ -40,6 +41,17 @@ TEST(VertexValues, ALinearSecondFieldGivesEveryVertexItsPositionAndACurvedOneIsW
       EXPECT_NEAR(values[n], c.at(mesh.x[n], mesh.y[n], mesh.z[n]), c.tolerance);
     }
   }
+}
+
+TEST(VertexValues, AVertexNowhereGetsNoValue) {
+  const auto field = testing::sampled_volume(4, 4, 4, [](double x, double, double) { return x; });
+  TriangleMesh mesh;
+  mesh.x = {1.5f, std::numeric_limits<float>::quiet_NaN()};
+  mesh.y = {1, 1};
+  mesh.z = {1, 1};
+  const std::vector<float> values = values_at_vertices(mesh, field.grid);
+  EXPECT_FLOAT_EQ(values[0], 1.5f);
+  EXPECT_TRUE(std::isnan(values[1]));
 }
 
 TEST(VertexValues, AFieldWhoseCountsDoNotMatchItsValuesFails) {

@@ -270,8 +270,9 @@ TEST(ScenePicture, ASphereSeenAlongZIsADiscOfTheCamerasRadius) {
       return distance(chroma_of(p), chroma_of(element_colour(12))) < 0.12 && p.g > 60;
     });
     const PixelPoint expected_atom = layout.camera.pixel_of(scene_point(layout, {28, 24, 15}));
-    EXPECT_GT(expected_atom.x, middle.x + 50);
-    EXPECT_LT(expected_atom.y, middle.y - 30);
+    // Seen from above as the page sees it: x up, y to the left.
+    EXPECT_LT(expected_atom.y, middle.y - 50);
+    EXPECT_LT(expected_atom.x, middle.x - 30);
     EXPECT_NEAR(atom.x, expected_atom.x, 2) << width << " x " << height;
     EXPECT_NEAR(atom.y, expected_atom.y, 2) << width << " x " << height;
   }
