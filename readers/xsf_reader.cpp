@@ -272,15 +272,17 @@ class XsfReader {
       return;
     }
     if (!with_end_points) return;
+    // In place: a point's place in the cell is never after its place in the
+    // file, so moving them in order overwrites only points already moved,
+    // and no second copy of a large grid is made.
     const auto [n0, n1, n2] = volume_.counts;
-    std::vector<double> cell_values;
-    cell_values.reserve(static_cast<std::size_t>((n0 - 1) * (n1 - 1) * (n2 - 1)));
+    std::size_t kept = 0;
     for (long long k = 0; k + 1 < n2; ++k) {
       for (long long j = 0; j + 1 < n1; ++j) {
-        for (long long i = 0; i + 1 < n0; ++i) cell_values.push_back(volume_.at(i, j, k));
+        for (long long i = 0; i + 1 < n0; ++i) volume_.values[kept++] = volume_.at(i, j, k);
       }
     }
-    volume_.values = std::move(cell_values);
+    volume_.values.resize(kept);
     for (auto& count : volume_.counts) --count;
     volume_.periodic = true;
   }

@@ -9,6 +9,7 @@
 #include "base/failure.h"
 #include "base/number_text.h"
 #include "figures/formats/basin_csv.h"
+#include "figures/meshes/volume_grid.h"
 #include "readers/potcar_reader.h"
 #include "readers/volume_file.h"
 #include "run/command_line.h"
@@ -95,6 +96,48 @@ std::vector<std::optional<double>> atom_charges(const Volume& volume, const Basi
   return charges;
 }
 
+// The boundary of the basins counted for the atom `name`, in bohr; a
+// crystal's cell closed by its first planes, so the surface meets the far
+// faces. Towards the vacuum the surface follows the density's own level
+// rather than the grid's steps: there the field is the lower of the share
+// and half the density over the vacuum level, which passes a half where
+// the density passes the level.
+BasinSurface basin_surface(const Volume& volume, const Volume& density, double vacuum,
+                           const BasinPartition& partition, const BasinResults& results, const std::string& name) {
+  std::size_t atom = 0;
+  while (atom < volume.atoms.size() && atom_name(volume, atom) != name) ++atom;
+  if (atom == volume.atoms.size()) {
+    throw Failure("--basin-surfaces: " + volume.file + " has no atom " + name + " (its atoms are numbered from 1 in "
+                  "the file's order)");
+  }
+  std::vector<bool> chosen(results.owners.size());
+  for (std::size_t b = 0; b < chosen.size(); ++b) chosen[b] = results.owners[b].atom == static_cast<long long>(atom);
+  std::vector<double> share = partition.share_of(chosen);
+  if (vacuum > 0) {
+    for (std::size_t p = 0; p < share.size(); ++p) {
+      const double level = 0.5 * density.values[p] / vacuum;
+      const bool member = std::isfinite(density.values[p]) && density.values[p] >= vacuum;
+      share[p] = member ? std::min(share[p], level) : (std::isfinite(level) ? std::max(0.0, level) : 0.0);
+    }
+  }
+  const long long end = volume.periodic ? 1 : 0;
+  const std::array<long long, 3> n{volume.counts[0] + end, volume.counts[1] + end, volume.counts[2] + end};
+  if (volume.periodic) {
+    std::vector<double> closed(static_cast<std::size_t>(n[0] * n[1] * n[2]));
+    for (long long k = 0; k < n[2]; ++k) {
+      for (long long j = 0; j < n[1]; ++j) {
+        for (long long i = 0; i < n[0]; ++i) {
+          closed[static_cast<std::size_t>(i + n[0] * (j + n[1] * k))] =
+              share[volume.index(i % volume.counts[0], j % volume.counts[1], k % volume.counts[2])];
+        }
+      }
+    }
+    share = std::move(closed);
+  }
+  const VolumeGrid grid{n[0], n[1], n[2], share, GridFrame{volume.origin, volume.steps}};
+  return {name, volume.atoms[atom].atomic_number, basin_boundary(grid)};
+}
+
 }  // namespace
 
 std::vector<std::pair<long long, double>> valence_charges(std::string_view option, const std::string& text) {
@@ -127,15 +170,35 @@ std::vector<std::pair<long long, double>> valence_charges(std::string_view optio
   return charges;
 }
 
-std::optional<Table> volume_file_basins(const Volume& volume, const BasinRequest& request, std::ostream* advice) {
+std::optional<VolumeBasins> volume_file_basins(const Volume& volume, const BasinRequest& request,
+                                               std::ostream* advice) {
   if (!request.wanted()) return std::nullopt;
   return basins_of_volume(volume, request, basin_csv_beside(volume.file), advice);
 }
 
 std::string basin_csv_beside(const std::string& volume_file) { return volume_file + "_basins.csv"; }
 
-Table basins_of_volume(const Volume& volume, const BasinRequest& request, const std::string& csv_file,
-                       std::ostream* advice) {
+std::vector<std::string> basin_surface_atoms(std::string_view option, const std::string& text) {
+  std::vector<std::string> atoms;
+  std::size_t begin = 0;
+  while (begin <= text.size()) {
+    const std::size_t comma = std::min(text.find(',', begin), text.size());
+    const std::string name = text.substr(begin, comma - begin);
+    const std::size_t digits = name.find_first_of("0123456789");
+    const bool named = digits != std::string::npos && digits > 0 && atomic_number_of(name.substr(0, digits)) &&
+                       name.find_first_not_of("0123456789", digits) == std::string::npos && name[digits] != '0';
+    if (!named) {
+      throw UsageError(std::string(option) + " takes atoms as the basins table names them (O1,H2), not \"" + name +
+                       "\"");
+    }
+    atoms.push_back(name);
+    begin = comma + 1;
+  }
+  return atoms;
+}
+
+VolumeBasins basins_of_volume(const Volume& volume, const BasinRequest& request, const std::string& csv_file,
+                              std::ostream* advice) {
   std::optional<Volume> summed;
   if (!request.from.empty()) summed = summed_volume(volume, request.from);
   const Volume& density = summed ? *summed : volume;
@@ -145,7 +208,12 @@ Table basins_of_volume(const Volume& volume, const BasinRequest& request, const 
   results.owners = basin_owners(volume, results.maxima);
   results.sums = partition.integrate(volume.values);
   results.boundary = partition.boundary_distances();
-  results.atom_charges = atom_charges(volume, request);
+  results.atom_charges = request.net_charges ? atom_charges(volume, request)
+                                            : std::vector<std::optional<double>>(volume.atoms.size());
+  std::vector<BasinSurface> surfaces;
+  for (const std::string& name : request.surfaces) {
+    surfaces.push_back(basin_surface(volume, density, request.vacuum, partition, results, name));
+  }
   summed.reset();
   Table table = basin_table(volume, results);
   write_table_csv(csv_file, table);
@@ -161,7 +229,7 @@ Table basins_of_volume(const Volume& volume, const BasinRequest& request, const 
     *advice << basin_text(table, subject);
     const bool charges_known = std::all_of(results.atom_charges.begin(), results.atom_charges.end(),
                                            [](const std::optional<double>& c) { return c.has_value(); });
-    if (!charges_known) {
+    if (!charges_known && request.net_charges) {
       *advice << "nerovix-viewer: " << file_name_of(volume.file)
               << " gives no charges of its atoms, so no net charges: --valence gives them (O=8,H=1 for an "
                  "all-electron density, the ZVALs for a VASP one)\n";
@@ -171,7 +239,7 @@ Table basins_of_volume(const Volume& volume, const BasinRequest& request, const 
               << number_text(request.vacuum) << " a.u.: --vacuum sets a lower one\n";
     }
   }
-  return table;
+  return {std::move(table), std::move(surfaces)};
 }
 
 }  // namespace nerovix

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "figures/scene/basin_surfaces.h"
 #include "readers/table.h"
 #include "readers/volume.h"
 
@@ -26,6 +27,12 @@ struct BasinRequest {
   double vacuum = 1e-3;               // --vacuum X: a.u. of density
   // --valence Mo=14,S=6: atomic numbers and their valence charges.
   std::vector<std::pair<long long, double>> valence;
+  // --basin-surfaces O1,H2: the atoms whose basins' boundaries are drawn.
+  std::vector<std::string> surfaces;
+  // False when the viewed values are no electron density (a CHGCAR's
+  // magnetisation block: the basins then hold the atoms' moments), so the
+  // atoms get no net charges.
+  bool net_charges = true;
   bool wanted() const { return basins || !from.empty(); }
 };
 
@@ -33,13 +40,23 @@ struct BasinRequest {
 // option.
 std::vector<std::pair<long long, double>> valence_charges(std::string_view option, const std::string& text);
 
+// --basin-surfaces: atom names ("O1") joined by commas. Throws UsageError.
+std::vector<std::string> basin_surface_atoms(std::string_view option, const std::string& text);
+
+struct VolumeBasins {
+  Table table;                         // for the report's sheet
+  std::vector<BasinSurface> surfaces;  // in bohr, for the scene
+};
+
 // Partitions, writes the table on `advice` (when not null) and as CSV at
-// `csv_file`, and gives the table for the report.
-Table basins_of_volume(const Volume& volume, const BasinRequest& request, const std::string& csv_file,
-                       std::ostream* advice);
+// `csv_file`, and gives the table for the report and the surfaces asked
+// for. An atom of --basin-surfaces that the volume lacks fails, naming it.
+VolumeBasins basins_of_volume(const Volume& volume, const BasinRequest& request, const std::string& csv_file,
+                              std::ostream* advice);
 
 // For a volume file: its basins when asked, with the CSV beside it.
-std::optional<Table> volume_file_basins(const Volume& volume, const BasinRequest& request, std::ostream* advice);
+std::optional<VolumeBasins> volume_file_basins(const Volume& volume, const BasinRequest& request,
+                                               std::ostream* advice);
 
 // Where a volume file's CSV goes: "water.cube" gives "water.cube_basins.csv".
 std::string basin_csv_beside(const std::string& volume_file);

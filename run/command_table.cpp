@@ -227,8 +227,12 @@ void profile_options_need_profile(std::span<const std::string_view> given) {
 
 // The basins' settings mean nothing without basins.
 void basin_options_need_basins(CommandTarget& t, std::span<const std::string_view> given) {
+  if (t.line.explore && !t.line.basins.surfaces.empty()) {
+    throw UsageError("--basin-surfaces draws in the scene, the picture and the glTF scene; the explore page does not "
+                     "take them yet");
+  }
   if (t.line.basins.wanted()) return;
-  for (const std::string_view option : {"--vacuum", "--valence"}) {
+  for (const std::string_view option : {"--vacuum", "--valence", "--basin-surfaces"}) {
     if (std::find(given.begin(), given.end(), option) != given.end()) {
       throw UsageError(std::string(option) + " is a setting of the basins: it needs --basins or --basins-from");
     }
@@ -495,7 +499,7 @@ const std::vector<OptionRow>& option_table() {
                "grid's directions): each basin's electrons, volume and distance to its boundary, the atoms' "
                "sums and net charges, the vacuum; a table here, a CSV file beside the file (FILE_basins.csv, a "
                "project's basins.csv) and a basins sheet in the report"},
-      {.command = Command::view, .name = "--basins-from", .values = "FILE", .count = 1, .repeats = true,
+      {.command = Command::view, .name = "--basins-from", .values = "FILE", .count = 1, .repeats = true, .check = file_name,
        .store = [](const OptionValues& file, CommandTarget& t) { t.line.basins.from.push_back(file[0]); },
        .help = "takes the basins from this volume file on the same grid (given more than once, from their sum: "
                "a VASP run's AECCAR0 and AECCAR2) and integrates the viewed file over them"},
@@ -508,6 +512,13 @@ const std::vector<OptionRow>& option_table() {
            [](const OptionValues& list, CommandTarget& t) { t.line.basins.valence = valence_charges("--valence", list[0]); },
        .help = "with --basins: the valence charges of the elements (Mo=14,S=6), for the atoms' net charges "
                "(default: the ZVALs of a POTCAR beside the file, or a cube's charge column)"},
+      {.command = Command::view, .name = "--basin-surfaces", .values = "ATOM,...", .count = 1,
+       .store =
+           [](const OptionValues& list, CommandTarget& t) {
+             t.line.basins.surfaces = basin_surface_atoms("--basin-surfaces", list[0]);
+           },
+       .help = "with --basins: draws the boundaries of these atoms' basins (O1,H2, as the table names them) in the "
+               "scene of a volume file, translucent in each atom's colour"},
       {.command = Command::view, .name = "--camera", .values = "EYE_X,EYE_Y,EYE_Z", .count = 1,
        .store = [](const OptionValues& eye, CommandTarget& t) { t.settings.camera_eye = eye_position("--camera", eye[0]); },
        .help = "where the camera of the scene looks from (default 0,20,0: from the side, along y; a volume "

@@ -75,7 +75,7 @@ ColouredSurfaces::ColouredSurfaces(const FieldColouringRequest& request, const R
     meshes_ = surface_stack_meshes(grid.grid(), settings.min_iso.get(stage), settings.max_iso.get(stage),
                                    settings.qtd.get(stage), true);
     colour_meshes_by(meshes_, second_grid.grid());
-    for (const double level : meshes_.levels) names_.push_back("surface " + number_text(level));
+    for (const double level : meshes_.levels) names_.push_back(glb_surface_name(level));
     float lowest = std::numeric_limits<float>::infinity(), highest = -lowest;
     for (const TriangleMesh* mesh : {&meshes_.caps}) {
       for (const float v : mesh->value) lowest = std::min(lowest, v), highest = std::max(highest, v);

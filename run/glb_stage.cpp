@@ -12,6 +12,7 @@
 #include "figures/colours/surface_colours.h"
 #include "figures/meshes/volume_grid.h"
 #include "figures/scene/slice_volume_grid.h"
+#include "run/field_quantities.h"
 
 namespace nerovix {
 
@@ -152,8 +153,11 @@ void write_scene_glb(const RunSettings& settings, const PlotWindow& window, cons
   // The meshes of --meshes: every level, then the caps.
   const SurfaceStackMeshes meshes = surface_stack_meshes(grid, settings.min_iso.get(stage),
                                                          settings.max_iso.get(stage), settings.qtd.get(stage), glb_caps(settings, signed_colours));
-  write_glb_file(file, scene_glb(settings, meshes, grid_placement(window, settings.n_planos.get(stage)), tables,
-                                 window, signed_colours, structure));
+  GlbScene scene = scene_glb(settings, meshes, grid_placement(window, settings.n_planos.get(stage)), tables, window,
+                             signed_colours, structure);
+  const std::string& surf = settings.surf.get(stage);
+  scene.name = surf + ": " + field_quantity_label(surf) + "; lengths in angstrom";
+  write_glb_file(file, scene);
 }
 
 }  // namespace nerovix

@@ -1,6 +1,7 @@
 #include "run/picture_stage.h"
 
 #include "base/file_replacement.h"
+#include "figures/colours/element_style.h"
 #include "figures/picture/scene_picture.h"
 #include "run/picture_progress.h"
 #include "run/scene_stage.h"
@@ -47,14 +48,20 @@ void write_scene_picture_file(const RunSettings& settings, const Dimensoes& dime
 }
 
 void write_volume_file_picture(const SceneSettings& scene, const VolumeFileGrid& grid,
-                               const CriticalPointTables& tables, const PictureRequest& request) {
+                               const CriticalPointTables& tables, const PictureRequest& request,
+                               const std::vector<BasinSurface>& basin_surfaces) {
   check_picture_size(request.width, request.height);
+  std::vector<PictureMesh> more;
+  for (const BasinSurface& basin : basin_surfaces) {
+    const Rgb8 c = element_style(basin.atomic_number).colour;
+    more.push_back({&basin.mesh, rgb_of_bytes(c.r, c.g, c.b), basin_surface_opacity});
+  }
   PictureProgressLine line(request.terminal);
   // Opened first, so a target that cannot be written fails at once.
   FileReplacement file(request.file);
   const PictureOutcome outcome =
       write_framed_scene_picture(grid.grid(), grid.extents(), scene, tables, picture_settings_of(request, line),
-                                 [&](std::string_view bytes) { file.write(bytes); });
+                                 [&](std::string_view bytes) { file.write(bytes); }, more);
   file.commit();
   line.finish(request.file);
   tell_dropped_labels(request, outcome);

@@ -36,8 +36,10 @@ void write_scene_picture_file(const RunSettings& settings, const Dimensoes& dime
 
 // The same for a volume file, drawn as its page: `scene` as the page takes
 // it (its title names the file, its colours signed or not), `tables`
-// through place_tables_in_bohr(); of `request`, the file and the drawing.
+// through place_tables_in_bohr(); of `request`, the file and the drawing;
+// the basin surfaces (in bohr) as the page draws them.
 void write_volume_file_picture(const SceneSettings& scene, const VolumeFileGrid& grid,
-                               const CriticalPointTables& tables, const PictureRequest& request);
+                               const CriticalPointTables& tables, const PictureRequest& request,
+                               const std::vector<BasinSurface>& basin_surfaces = {});
 
 }  // namespace nerovix

@@ -1,7 +1,10 @@
 #pragma once
 // The basins of a project's stacked volume (`view PROJECT --basins`): its
 // slices as the grid (the plot window's x and y steps, the slice heights'
-// even spacing), the topology output's atoms, and basins.csv in the project.
+// even spacing), the topology output's atoms, and basins.csv in the project;
+// with the report asked for, its `basins` sheet.
+
+#include <string>
 
 #include "run/basins_stage.h"
 #include "run/critical_points.h"
@@ -13,5 +16,8 @@ namespace nerovix {
 
 void project_basins(const RunSettings& settings, const PlotWindow& window, const SliceVolume& volume,
                     const CriticalPoints& critical_points, const BasinRequest& request, std::ostream* advice);
+
+// `<project>/basins.csv`, the file project_basins() writes.
+std::string project_basins_file(const std::string& project);
 
 }  // namespace nerovix

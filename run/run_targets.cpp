@@ -62,6 +62,7 @@ std::vector<RunTarget> export_targets(const ViewingServices& services) {
 
 std::vector<std::string> files_also_read(const ViewingServices& services) {
   std::vector<std::string> files = services.volume_file.add;
+  files.insert(files.end(), services.basins.from.begin(), services.basins.from.end());
   if (!services.colouring.colour_by.empty()) files.push_back(services.colouring.colour_by);
   return files;
 }

@@ -30,7 +30,7 @@ struct RunInputs {
 std::vector<RunTarget> export_targets(const ViewingServices& services);
 
 // The files `services` reads beside the project or volume file shown
-// (--add, --colour-by).
+// (--add, --basins-from, --colour-by).
 std::vector<std::string> files_also_read(const ViewingServices& services);
 
 // Throws a Failure (exit status 1) for a target that cannot be written, and

@@ -37,6 +37,7 @@ void check_project_targets(const RunSettings& settings, const Dimensoes& dimenso
   std::vector<RunTarget> targets = export_targets(services);
   if (settings.html_sav.get(stage)) targets.push_back({"--html", saved_page_file(path, dimensoes.name, settings.surf.get(stage))});
   if (settings.report_prt.get(stage)) targets.push_back({"--report", report_workbook_file(path)});
+  if (services.basins.wanted()) targets.push_back({"--basins", project_basins_file(path)});
   RunInputs inputs{.files = files_also_read(services), .projects = services.subtract};
   inputs.projects.push_back(path);
   check_run_targets(targets, inputs);

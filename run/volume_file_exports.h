@@ -16,6 +16,7 @@
 #include "figures/formats/xsf_file.h"
 #include "readers/critical_point_tables.h"
 #include "readers/volume_file.h"
+#include "figures/scene/basin_surfaces.h"
 #include "figures/scene/structure_overlay.h"
 #include "run/run_settings.h"
 
@@ -51,10 +52,12 @@ XsfVolume volume_file_xsf(const Volume& volume, const VolumeFileGrid& grid, cons
 // The scene the page draws, as a binary glTF file: the meshes of the page
 // and the overlays the run asks for; `tables` went through
 // place_tables_in_bohr(); `signed_colours` as for scene_glb(). The glTF
-// scene is named for the volume and what its values are (Volume::value_label).
+// scene is named for the volume and what its values are (Volume::value_label);
+// the basin surfaces (in bohr) follow the page's.
 void write_volume_file_glb(const RunSettings& settings, const VolumeFileGrid& grid, const CriticalPointTables& tables,
                            const std::string& file, bool signed_colours, const std::string& volume_name,
-                           const std::string& value_label, const StructureOverlay& structure = {});
+                           const std::string& value_label, const StructureOverlay& structure = {},
+                           const std::vector<BasinSurface>& basin_surfaces = {});
 
 // True when every axis of the grid runs along x, y and z in turn.
 bool axes_along_xyz(const Volume& volume);

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "base/atom_symbol.h"
+#include "base/failure.h"
 #include "base/text_lines.h"
 #include "readers/volume_quantity.h"
 #include "run/command_table.h"
@@ -133,6 +134,12 @@ void check_volume_file_request(CommandTarget& t, std::span<const std::string_vie
     const auto map = map_keyword_of(keyword);
     if (!map || !map->is_isosurface_field()) throw UsageError("--field takes an isosurface keyword, not " + keyword);
   }
+}
+
+void check_density_for_nci(const Volume& volume) {
+  if (volume.quantity == VolumeQuantity::density) return;
+  throw Failure(volume.file + ": --nci needs an electron density, and the file holds the " +
+                quantity_words(volume.quantity) + " (--quantity density says it is a density)");
 }
 
 }  // namespace nerovix

@@ -43,4 +43,9 @@ void check_field_names(std::string_view option, const std::string& list);
 // what its name says; the run says that it is not there.
 void check_volume_file_request(CommandTarget& target, std::span<const std::string_view> given);
 
+// The NCI fields (--nci) are those of a density: a volume whose quantity is
+// another (an orbital, a potential, the ELF) is refused, naming the file,
+// what it holds and --quantity, before anything is written.
+void check_density_for_nci(const Volume& volume);
+
 }  // namespace nerovix

@@ -108,7 +108,7 @@ SceneSettings volume_scene_settings(const RunSettings& settings, const Volume& v
 
 void show_volume_scene(const RunSettings& settings, const SceneSettings& scene_settings, const Volume& volume,
                        const VolumeFileGrid& grid, const CriticalPointTables& tables, const ColouredSurfaces* coloured,
-                       FigureDisplay& display) {
+                       const std::vector<BasinSurface>& basin_surfaces, FigureDisplay& display) {
   std::vector<std::string> files;
   if (settings.html_sav.get(stage)) files.push_back(beside_volume_file(volume.file, ".html"));
   const std::string shown = display.page_file("scene");
@@ -116,6 +116,7 @@ void show_volume_scene(const RunSettings& settings, const SceneSettings& scene_s
   if (files.empty()) return;
   PlotlyFigure scene = volume_scene(grid.grid(), grid.extents(), scene_settings, tables);
   if (coloured != nullptr) coloured->colour_scene(scene, scene_settings.title_name);
+  add_basin_surfaces(scene, basin_surfaces);
   write_html_page(files, scene, volume_scene_title(scene_settings));
   if (!shown.empty()) display.open_page(shown);
 }
@@ -201,6 +202,7 @@ void check_volume_file_targets(const RunSettings& settings, const ViewingService
   std::vector<RunTarget> targets = export_targets(services);
   if (settings.html_sav.get(stage)) targets.push_back({"--html", beside_volume_file(file, ".html")});
   if (settings.report_prt.get(stage)) targets.push_back({"--report", beside_volume_file(file, "_report.xlsx")});
+  if (services.basins.wanted()) targets.push_back({"--basins", basin_csv_beside(file)});
   RunInputs inputs{.files = files_also_read(services)};
   inputs.files.push_back(file);
   inputs.files.insert(inputs.files.end(), services.subtract.begin(), services.subtract.end());
@@ -255,6 +257,7 @@ void run_volume_file_stages(RunSettings& settings, ViewingServices& services) {
   Volume volume = read_volume_file(settings.local.get(stage), services.volume_file.reading);
   const std::vector<std::string> added = add_volume_files(volume, services.volume_file.add, services.volume_file.reading);
   const std::string shown_name = added.empty() ? file_name_of(volume.file) : sum_title(volume, added);
+  if (services.colouring.nci) check_density_for_nci(volume);
   fill_default_volume_levels(settings, volume, services.advice);
   convert_volume_file_settings(settings);
   // Checked before anything is written.
@@ -262,7 +265,9 @@ void run_volume_file_stages(RunSettings& settings, ViewingServices& services) {
 
   // The basins and critical points, as the atoms, are those of the volume
   // shown; the surfaces, the files and the profile those of the difference.
-  const std::optional<Table> basins = volume_file_basins(volume, services.basins, services.advice);
+  BasinRequest basin_request = services.basins;
+  basin_request.net_charges = services.volume_file.reading.block == 1 && volume.quantity == VolumeQuantity::density;
+  const std::optional<VolumeBasins> basins = volume_file_basins(volume, basin_request, services.advice);
   GridTopology topology;
   if (search_needed(settings, services)) {
     topology = find_critical_points(volume);
@@ -289,7 +294,7 @@ void run_volume_file_stages(RunSettings& settings, ViewingServices& services) {
   place_tables_in_bohr(tables.tables);
   if (settings.report_prt.get(stage)) {
     write_volume_report(tables.tables, tables.eigenvalues, beside_volume_file(volume.file, "_report.xlsx"),
-                        basins ? &*basins : nullptr);
+                        basins ? &basins->table : nullptr);
   }
   const std::string title_name = settings.proj_name.get(stage).empty() ? shown_name : settings.proj_name.get(stage);
   const std::string subject = profile_subject(settings.surf.get(stage), title_name, subtracted);
@@ -309,13 +314,15 @@ void run_volume_file_stages(RunSettings& settings, ViewingServices& services) {
   if (!services.glb_file.empty()) {
     coloured ? coloured->write_glb(settings, grid, tables.tables, services.glb_file)
              : write_volume_file_glb(settings, grid, tables.tables, services.glb_file, services.signed_colours, name,
-                                     volume.value_label, scene_settings.structure);
+                                     volume.value_label, scene_settings.structure,
+                                     basins ? basins->surfaces : std::vector<BasinSurface>{});
   }
   if (coloured) coloured->write_nci_plot(file_name_of(volume.file), services.advice);
   if (!services.png_file.empty()) {
     write_volume_file_picture(scene_settings, grid, tables.tables,
                               {services.png_file, services.png_width, services.png_height, services.png_samples,
-                               false, {}, services.terminal, {}, services.advice});
+                               false, {}, services.terminal, {}, services.advice},
+                              basins ? basins->surfaces : std::vector<BasinSurface>{});
   }
 
   FigureDisplay display(services.browser, services.show);
@@ -323,7 +330,8 @@ void run_volume_file_stages(RunSettings& settings, ViewingServices& services) {
     show_volume_explore_page(settings, volume, shown_name, grid, explore_in_steps ? explore_tables : tables.tables,
                              subtracted, services, display);
   } else {
-    show_volume_scene(settings, scene_settings, volume, grid, tables.tables, coloured ? &*coloured : nullptr, display);
+    show_volume_scene(settings, scene_settings, volume, grid, tables.tables, coloured ? &*coloured : nullptr,
+                      basins ? basins->surfaces : std::vector<BasinSurface>{}, display);
   }
   if (profiled) show_profile_chart(profile, subject, display);
 }

@@ -2,9 +2,9 @@
 // Volume files added to the one shown, value by value: the all-electron
 // density of a VASP run is AECCAR0 + AECCAR2; or subtracted from it, for the
 // difference densities of slabs and adsorbates (AB - A - B from three
-// CHGCARs), whose parts hold atoms of their own: atoms may differ. The files must hold the same
-// grid (the same counts, origin, axes and periodicity); each is read and
-// checked before the sum is shown or written.
+// CHGCARs), whose parts hold atoms of their own: atoms may differ. The files
+// must hold the same grid (readers/same_grid.h); each is read and checked
+// before the sum is shown or written.
 
 #include <string>
 #include <vector>
@@ -12,10 +12,6 @@
 #include "readers/volume_file.h"
 
 namespace nerovix {
-
-// What makes `other`'s grid differ from `shown`'s, as a phrase; empty when
-// they hold the same grid. Positions agree within 1e-9 of the longest step.
-std::string volume_grid_mismatch(const Volume& shown, const Volume& other);
 
 // shown += each of `files`, read in turn with `reading` (their first grid,
 // the format told by their names unless `reading` gives one); a file of

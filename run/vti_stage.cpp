@@ -7,6 +7,7 @@
 #include "base/slice_numbers.h"
 #include "figures/formats/vti_file.h"
 #include "run/cube_stage.h"
+#include "run/field_quantities.h"
 #include "run/map_keywords.h"
 
 namespace nerovix {
@@ -92,17 +93,19 @@ VtiImage project_arrays(const RunSettings& settings, const SliceVolume& volume, 
   if (advice) {
     for (const std::string& warning : found.warnings) *advice << warning << '\n';
   }
+  std::vector<std::string> fields = {surf};
+  for (const std::string& field : found.complete) {
+    if (field != surf) fields.push_back(field);
+  }
   VtiImage image;
   image.counts = {volume.nptx, volume.npty, volume.layer_count};
   image.texts = {{"project", path},
                  {"field", surf},
                  {"units", "lengths in angstrom; field values in atomic units, as the map runs print them"},
+                 {"quantities", field_quantity_labels(fields)},
                  {"program", "nerovix-viewer " NEROVIX_VERSION}};
   image.integers = {{"slice count", n_planos}};
-  image.point_arrays = {surf};
-  for (const std::string& field : found.complete) {
-    if (field != surf) image.point_arrays.push_back(field);
-  }
+  image.point_arrays = fields;
   return image;
 }
 

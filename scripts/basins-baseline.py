@@ -4,9 +4,9 @@ baseline beside the program's basin step: the same method on the same cube
 file (an orthogonal box grid: the six face neighbours are its Voronoi
 neighbours), timed and with its peak memory.
 
-Points are settled in order of falling density, in chunks; inside a chunk
-the weights are iterated until they no longer change, which settles the few
-points whose uphill neighbours lie in the same chunk.
+Points are settled in order of falling density, in chunks; inside a chunk,
+in waves: each wave takes the points whose uphill neighbours are all
+settled, so the few whose neighbours lie in the same chunk wait for them.
 
 usage: basins-baseline.py FILE.cube [VACUUM]
 """
@@ -76,18 +76,22 @@ def main():
     weights[np.arange(len(maxima)), maxima] = 1.0
     order = np.argsort(-flat, kind="stable")
     order = order[member[order] & (total[order] > 0)]
-    # Small chunks keep the chains of points inside one short.
-    chunk = 1 << 14
+    settled = ~member
+    settled[maxima] = True
+    chunk = 1 << 16
     for begin in range(0, len(order), chunk):
-        points = order[begin:begin + chunk]
-        for _ in range(1000):
-            new = np.zeros((len(maxima), len(points)), dtype=np.float32)
+        waiting = order[begin:begin + chunk]
+        while waiting.size:
+            ready = np.ones(waiting.size, dtype=bool)
             for k in range(6):
-                s = share[k, points]
-                new += s * weights[:, safe[k][points]]
-            if np.array_equal(new, weights[:, points]):
-                break
+                ready &= (share[k, waiting] == 0) | settled[safe[k][waiting]]
+            points = waiting[ready]
+            new = np.zeros((len(maxima), points.size), dtype=np.float32)
+            for k in range(6):
+                new += share[k, points] * weights[:, safe[k][points]]
             weights[:, points] = new
+            settled[points] = True
+            waiting = waiting[~ready]
 
     voxel = abs(np.linalg.det(steps))
     populations = np.array([np.dot(w.astype(np.float64), flat) for w in weights]) * voxel

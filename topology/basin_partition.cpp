@@ -21,6 +21,12 @@ constexpr std::int32_t first_split = -3;
 // they would only widen the band of split points downhill.
 constexpr double smallest_weight = 1e-7;
 
+// Sums and minima over the basins are kept per group of grid layers, a
+// fixed number of groups whatever the thread count (so the sums come out
+// the same), few enough that a noisy density's many basins cost little.
+std::size_t layer_groups(std::size_t layers) { return std::min<std::size_t>(layers, 32); }
+std::size_t first_layer(std::size_t group, std::size_t groups, std::size_t layers) { return group * layers / groups; }
+
 bool is_split(std::int32_t label) { return label <= first_split; }
 std::uint32_t offset_of(std::int32_t label) { return static_cast<std::uint32_t>(first_split - label); }
 
@@ -53,7 +59,7 @@ class BasinPartition::Store {
       if (chunks_[chunk].load(std::memory_order_acquire) == nullptr) {
         const std::lock_guard lock(mutex_);
         if (chunks_[chunk].load(std::memory_order_relaxed) == nullptr) {
-          owned_.push_back(std::make_unique<Entry[]>(chunk_size));
+          owned_.push_back(std::make_unique_for_overwrite<Entry[]>(chunk_size));
           chunks_[chunk].store(owned_.back().get(), std::memory_order_release);
         }
       }
@@ -86,7 +92,9 @@ struct GridWalk {
 
   GridWalk(const Volume& v, const std::vector<GridNeighbour>& n)
       : counts(v.counts), periodic(v.periodic), neighbours(n) {
-    for (const GridNeighbour& g : n) linear.push_back(g.offset[0] + counts[0] * (g.offset[1] + counts[1] * g.offset[2]));
+    for (const GridNeighbour& g : n) {
+      linear.push_back(g.offset[0] + counts[0] * (g.offset[1] + counts[1] * g.offset[2]));
+    }
   }
   std::array<long long, 3> point_of(std::size_t index) const {
     const long long n = static_cast<long long>(index);
@@ -171,7 +179,8 @@ BasinPartition::BasinPartition(const Volume& density, const BasinSettings& setti
   facet_count_ = static_cast<std::size_t>(
       std::count_if(neighbours_.begin(), neighbours_.end(), [](const GridNeighbour& n) { return n.flux_factor > 0; }));
   const Point3 a = density.steps[0], b = density.steps[1], c = density.steps[2];
-  voxel_volume_ = std::abs(a.x * (b.y * c.z - b.z * c.y) - a.y * (b.x * c.z - b.z * c.x) + a.z * (b.x * c.y - b.y * c.x));
+  voxel_volume_ =
+      std::abs(a.x * (b.y * c.z - b.z * c.y) - a.y * (b.x * c.z - b.z * c.x) + a.z * (b.x * c.y - b.y * c.x));
 
   const std::size_t count = density.point_count();
   if (count > std::size_t(std::numeric_limits<std::uint32_t>::max())) {
@@ -319,6 +328,28 @@ double BasinPartition::weight(std::size_t index, std::size_t basin) const {
   return mine / total;
 }
 
+std::vector<double> BasinPartition::share_of(const std::vector<bool>& chosen) const {
+  const std::size_t plane = static_cast<std::size_t>(density_.counts[0] * density_.counts[1]);
+  const std::size_t planes = static_cast<std::size_t>(density_.counts[2]);
+  std::vector<double> share(density_.point_count(), 0.0);
+  parallel_for(planes, settings_.threads, [&](std::size_t k) {
+    for (std::size_t p = k * plane; p < (k + 1) * plane; ++p) {
+      const std::int32_t label = labels_[p].load(std::memory_order_relaxed);
+      if (label >= 0) {
+        share[p] = chosen[static_cast<std::size_t>(label)] ? 1.0 : 0.0;
+      } else if (is_split(label)) {
+        double total = 0, mine = 0;
+        for (const Entry& e : entries_of(label)) {
+          total += e.weight;
+          if (chosen[static_cast<std::size_t>(e.basin)]) mine += e.weight;
+        }
+        share[p] = mine / total;
+      }
+    }
+  });
+  return share;
+}
+
 BasinSums BasinPartition::integrate(std::span<const double> values) const {
   const std::size_t count = density_.point_count();
   if (values.size() != count) {
@@ -332,12 +363,13 @@ BasinSums BasinPartition::integrate(std::span<const double> values) const {
     std::vector<double> content, volume;
     double vacuum_content = 0, vacuum_volume = 0, total = 0;
   };
-  std::vector<PlaneSums> sums(planes);
-  parallel_for(planes, settings_.threads, [&](std::size_t k) {
-    PlaneSums& s = sums[k];
+  std::vector<PlaneSums> sums(layer_groups(planes));
+  parallel_for(sums.size(), settings_.threads, [&](std::size_t g) {
+    PlaneSums& s = sums[g];
     s.content.assign(basins, 0.0);
     s.volume.assign(basins, 0.0);
-    for (std::size_t p = k * plane; p < (k + 1) * plane; ++p) {
+    const std::size_t end = first_layer(g + 1, sums.size(), planes) * plane;
+    for (std::size_t p = first_layer(g, sums.size(), planes) * plane; p < end; ++p) {
       const std::int32_t label = labels_[p].load(std::memory_order_relaxed);
       const double value = values[p];
       s.total += value;
@@ -412,11 +444,12 @@ std::vector<double> BasinPartition::boundary_distances() const {
     return best;
   };
 
-  std::vector<std::vector<double>> nearest(planes);
-  parallel_for(planes, settings_.threads, [&](std::size_t k) {
-    std::vector<double>& mine = nearest[k];
+  std::vector<std::vector<double>> nearest(layer_groups(planes));
+  parallel_for(nearest.size(), settings_.threads, [&](std::size_t g) {
+    std::vector<double>& mine = nearest[g];
     mine.assign(basins, infinite);
-    for (std::size_t p = k * plane; p < (k + 1) * plane; ++p) {
+    const std::size_t end = first_layer(g + 1, nearest.size(), planes) * plane;
+    for (std::size_t p = first_layer(g, nearest.size(), planes) * plane; p < end; ++p) {
       const std::int32_t label = labels_[p].load(std::memory_order_relaxed);
       if (label < 0 && !is_split(label)) continue;
       const auto point = walk.point_of(p);

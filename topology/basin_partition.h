@@ -73,6 +73,10 @@ class BasinPartition {
   // of a box; infinite for a basin without one (one filling a crystal cell).
   std::vector<double> boundary_distances() const;
 
+  // Per grid point the share that the basins marked in `chosen` (one flag
+  // per basin) hold together, from 0 to 1.
+  std::vector<double> share_of(const std::vector<bool>& chosen) const;
+
   // The weight of basin `basin` at grid point `index`.
   double weight(std::size_t index, std::size_t basin) const;
 

@@ -69,9 +69,35 @@ std::vector<GridNeighbour> grid_neighbours(const std::array<Point3, 3>& steps) {
   double longest = 0;
   for (const Candidate& candidate : candidates) longest = std::max(longest, norm(candidate.vector));
 
+  // Voronoi's criterion: v shares a facet with the origin's cell exactly
+  // when ±v are the only shortest vectors of v + 2 × lattice (so the edge
+  // and corner neighbours of a cubic grid, which tie, share none).
+  auto same_class = [](const std::array<int, 3>& a, const std::array<int, 3>& b) {
+    return (a[0] - b[0]) % 2 == 0 && (a[1] - b[1]) % 2 == 0 && (a[2] - b[2]) % 2 == 0;
+  };
+  std::vector<Candidate> relevant;
+  for (const Candidate& v : candidates) {
+    const double length = dot(v.vector, v.vector);
+    bool shortest = true;
+    for (const Candidate& w : candidates) {
+      const bool opposite = w.offset[0] == -v.offset[0] && w.offset[1] == -v.offset[1] && w.offset[2] == -v.offset[2];
+      if (&w == &v || opposite || !same_class(v.offset, w.offset)) continue;
+      if (dot(w.vector, w.vector) <= length * (1 + 1e-9)) shortest = false;
+    }
+    if (shortest) relevant.push_back(v);
+  }
+
   std::vector<GridNeighbour> facets;
   std::vector<GridNeighbour> others;
   for (const Candidate& candidate : candidates) {
+    const bool adjacent = std::abs(candidate.offset[0]) <= 1 && std::abs(candidate.offset[1]) <= 1 &&
+                          std::abs(candidate.offset[2]) <= 1;
+    const bool is_relevant = std::any_of(relevant.begin(), relevant.end(),
+                                         [&](const Candidate& r) { return r.offset == candidate.offset; });
+    if (!is_relevant) {
+      if (adjacent) others.push_back({candidate.offset, norm(candidate.vector), 0.0});
+      continue;
+    }
     const Vec v = candidate.vector;
     const double length = norm(v);
     // A square far larger than any facet, in the bisecting plane of v.
@@ -84,13 +110,12 @@ std::vector<GridNeighbour> grid_neighbours(const std::array<Point3, 3>& steps) {
     const double r = 4 * longest;
     std::vector<Vec> polygon{centre + r * u1 + r * u2, centre - r * u1 + r * u2, centre - r * u1 - r * u2,
                              centre + r * u1 - r * u2};
-    for (const Candidate& other : candidates) {
-      if (&other == &candidate || polygon.empty()) continue;
+    // The cell is the intersection of the relevant half-spaces alone.
+    for (const Candidate& other : relevant) {
+      if (other.offset == candidate.offset || polygon.empty()) continue;
       polygon = clipped(polygon, other.vector);
     }
     const double area = polygon.size() < 3 ? 0.0 : area_of(polygon);
-    const bool adjacent = std::abs(candidate.offset[0]) <= 1 && std::abs(candidate.offset[1]) <= 1 &&
-                          std::abs(candidate.offset[2]) <= 1;
     // Facets of a vanishing share of the cell's surface are edges or corners.
     if (area > 1e-9 * std::cbrt(volume * volume)) {
       facets.push_back({candidate.offset, length, area / length});

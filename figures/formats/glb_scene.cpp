@@ -387,7 +387,10 @@ void write_glb_file(const std::string& file, const GlbScene& scene) {
     }
   }
   if (any_cylinder) {
-    const auto [attributes, indices] = add_shape(cylinder);
+    // Plain names, not a structured binding: the lambda below captures them.
+    const auto cylinder_shape = add_shape(cylinder);
+    const std::map<std::string, int>& attributes = cylinder_shape.first;
+    const int indices = cylinder_shape.second;
     // Nodes of one material's cylinders, each the unit cylinder turned from
     // y onto its axis and scaled.
     const auto cylinder_nodes = [&](const std::string& material_name, const Rgb& colour, double radius,

@@ -394,7 +394,7 @@ namespace {
 
 PictureOutcome draw_scene_picture(const VolumeGrid& volume, const PictureScene& scene, const SceneSettings& s,
                         const CriticalPointTables& tables, const PictureSettings& picture,
-                        const std::function<void(std::string_view)>& sink) {
+                        const std::function<void(std::string_view)>& sink, const std::vector<PictureMesh>& more = {}) {
   const PlotWindow& window = scene.window;
   const std::vector<DrawnMarker> markers = drawn_markers(s.overlays, tables, window);
   const std::vector<SceneBondPath> paths = s.overlays.bpath_plt ? scene_bond_paths(tables) : std::vector<SceneBondPath>{};
@@ -440,6 +440,9 @@ PictureOutcome draw_scene_picture(const VolumeGrid& volume, const PictureScene& 
     }
     const TriangleMesh& caps = meshes.caps;
     add_surface(compositor, caps, layout, opacity, [&](std::uint32_t v) { return colours.of(caps.value[v]); });
+    for (const PictureMesh& m : more) {
+      add_surface(compositor, *m.mesh, layout, m.opacity, [&](std::uint32_t) { return m.colour; });
+    }
     add_overlays(tracer, compositor, markers, paths, layout, s.bcg_color);
     add_structure(tracer, compositor, s.structure, layout, s.bcg_color);
     tell("ray tracing the markers", 0);
@@ -486,10 +489,11 @@ PictureOutcome write_scene_picture(const VolumeGrid& volume, const SceneSettings
 
 PictureOutcome write_framed_scene_picture(const VolumeGrid& volume, const std::array<double, 3>& extents,
                                 const SceneSettings& s, const CriticalPointTables& tables,
-                                const PictureSettings& picture, const std::function<void(std::string_view)>& sink) {
+                                const PictureSettings& picture, const std::function<void(std::string_view)>& sink,
+                                const std::vector<PictureMesh>& more) {
   check_picture_size(picture.width, picture.height);
   check_volume_grid(volume, stage);
-  return draw_scene_picture(volume, framed_scene(volume, extents, s), s, tables, picture, sink);
+  return draw_scene_picture(volume, framed_scene(volume, extents, s), s, tables, picture, sink, more);
 }
 
 std::vector<PixelBox> scene_picture_label_boxes(const VolumeGrid& volume, const SceneSettings& s,

@@ -16,6 +16,8 @@
 #include "figures/scene/isosurface_scene.h"
 #include "figures/scene/overlay_sizes.h"
 #include "figures/picture/picture_camera.h"
+#include "figures/colours/rgb_colour.h"
+#include "figures/meshes/triangle_mesh.h"
 #include "figures/meshes/volume_grid.h"
 #include "readers/critical_point_tables.h"
 #include "readers/plot_window.h"
@@ -83,6 +85,14 @@ std::vector<PixelBox> scene_picture_label_boxes(const VolumeGrid& volume, const 
 std::string scene_picture_png(const VolumeGrid& volume, const SceneSettings& settings, const PlotWindow& window,
                               const CriticalPointTables& tables, const PictureSettings& picture);
 
+// A surface drawn beside the levels' (a basin's boundary): placed as the
+// levels' are, in its own colour and opacity.
+struct PictureMesh {
+  const TriangleMesh* mesh = nullptr;
+  RgbColour colour;
+  double opacity = 1;
+};
+
 // The picture of a volume whose frame places its grid in bohr (a volume
 // file's), as figures/scene/volume_scene.h draws its page: the surfaces placed
 // through the frame, the scene box around the frame's cell of `extents`
@@ -91,7 +101,8 @@ std::string scene_picture_png(const VolumeGrid& volume, const SceneSettings& set
 // write_scene_picture() does, and when the volume has no frame.
 PictureOutcome write_framed_scene_picture(const VolumeGrid& volume, const std::array<double, 3>& extents,
                                 const SceneSettings& settings, const CriticalPointTables& tables,
-                                const PictureSettings& picture, const std::function<void(std::string_view)>& sink);
+                                const PictureSettings& picture, const std::function<void(std::string_view)>& sink,
+                                const std::vector<PictureMesh>& more = {});
 
 // Where things fall on the picture of write_framed_scene_picture(); the
 // layout's grid points are then positions in bohr.

@@ -34,7 +34,7 @@ void write_table_sheet(XlsxWriter& workbook, const Table& table) {
   }
 }
 
-void write_report_workbook(const CriticalPointTables& tables, const std::string& path) {
+void write_report_workbook(const CriticalPointTables& tables, const std::string& path, const Table* basins) {
   XlsxWriter workbook;
   const std::pair<const char*, const Table*> sheets[] = {
       {"primitive", &tables.primitive}, {"true_atoms", &tables.true_atoms}, {"bcp", &tables.bcp},
@@ -42,6 +42,10 @@ void write_report_workbook(const CriticalPointTables& tables, const std::string&
   for (const auto& [name, table] : sheets) {
     workbook.add_sheet(name);
     write_table_sheet(workbook, *table);
+  }
+  if (basins != nullptr) {
+    workbook.add_sheet("basins");
+    write_table_sheet(workbook, *basins);
   }
   workbook.save(report_workbook_file(path));
 }

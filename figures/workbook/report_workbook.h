@@ -18,7 +18,8 @@ void write_table_sheet(XlsxWriter& workbook, const Table& table);
 // Writes the sheets primitive, true_atoms, bcp, properties, rcp and ccp to
 // `<path>/final_report.xlsx`, replacing any earlier file only once the new
 // one is complete.
-void write_report_workbook(const CriticalPointTables& tables, const std::string& path);
+// With basins (topology/basin_table.h), a `basins` sheet follows the six.
+void write_report_workbook(const CriticalPointTables& tables, const std::string& path, const Table* basins = nullptr);
 
 // `<path>/final_report.xlsx`, the file write_report_workbook() writes.
 std::string report_workbook_file(const std::string& path);

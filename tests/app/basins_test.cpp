@@ -11,7 +11,10 @@
 #include <sstream>
 
 #include "../figures/workbook/workbook_read_back.h"
+#include "support/page_json.h"
+#include "support/png_pixels.h"
 #include "support/psi4_density.h"
+#include "support/sampled_volume.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 
@@ -90,6 +93,62 @@ TEST(Basins, WaterFromPsi4GivesItsChargesInTheTableTheCsvAndTheReport) {
   EXPECT_EQ(sheet.cells.at("I" + std::to_string(row)).number(), row_named(rows, "basin", "O1").number("population"));
 }
 
+// The page's basin surfaces, read back from its figure: closed meshes that
+// enclose the volumes the CSV gives the basins.
+TEST(Basins, TheSurfacesOfTheAtomsAskedForEncloseTheirBasins) {
+  TempDir dir;
+  const std::string cube = dir.path() + "/water.cube";
+  std::filesystem::copy_file(psi4_density_cube(psi4_water(), 0.1), cube);
+  const auto result = run_program(viewer_program(), view_of(cube, {"--basins", "--basin-surfaces", "O1,H3", "--html"}));
+  ASSERT_EQ(result.exit_status, 0) << result.err;
+  const std::vector<CsvRow> rows = read_back_csv(cube + "_basins.csv");
+  const nlohmann::json figure = figure_json_of_page(read_file(dir.path() + "/water.cube.html"));
+  std::map<std::string, double> enclosed;
+  for (const auto& trace : figure["data"]) {
+    const std::string name = trace.value("name", "");
+    if (!name.ends_with(" basin")) continue;
+    nerovix::TriangleMesh mesh;
+    for (const double v : typed_array_values(trace["x"])) mesh.x.push_back(float(v));
+    for (const double v : typed_array_values(trace["y"])) mesh.y.push_back(float(v));
+    for (const double v : typed_array_values(trace["z"])) mesh.z.push_back(float(v));
+    for (const double v : typed_array_values(trace["i"])) mesh.i.push_back(std::uint32_t(v));
+    for (const double v : typed_array_values(trace["j"])) mesh.j.push_back(std::uint32_t(v));
+    for (const double v : typed_array_values(trace["k"])) mesh.k.push_back(std::uint32_t(v));
+    mesh.value.assign(mesh.x.size(), 0.0f);
+    EXPECT_EQ(edge_use(welded({mesh})).not_twice, 0u) << name << ": not closed";
+    EXPECT_LT(trace["opacity"].get<double>(), 1.0);
+    enclosed[name] = std::abs(enclosed_volume(mesh));
+  }
+  ASSERT_EQ(enclosed.size(), 2u);
+  EXPECT_EQ(enclosed.count("O1 basin") + enclosed.count("H3 basin"), 2u);
+  for (const std::string atom : {"O1", "H3"}) {
+    const double csv = row_named(rows, "atom", atom).number("volume_BOHR3");
+    EXPECT_NEAR(enclosed[atom + " basin"], csv, 0.03 * csv) << atom;
+  }
+
+  // The picture draws the oxygen's basin too: red where the density's
+  // surfaces alone are blue, green and yellow.
+  auto red_pixels = [&](const std::vector<std::string>& more) {
+    std::vector<std::string> options = {"--png", dir.path() + "/w.png", "--size", "300,225", "--camera", "0,0,2"};
+    options.insert(options.end(), more.begin(), more.end());
+    const auto run = run_program(viewer_program(), view_of(cube, options));
+    EXPECT_EQ(run.exit_status, 0) << run.err;
+    const PngPixels png = read_png_file(dir.path() + "/w.png");
+    std::size_t red = 0;
+    for (unsigned y = 0; y < png.height; ++y) {
+      for (unsigned x = 0; x < png.width; ++x) {
+        const Rgb c = png.at(x, y);
+        if (c.r > c.g + 60 && c.r > c.b + 60) ++red;
+      }
+    }
+    return double(red) / (png.width * png.height);
+  };
+  const double plain = red_pixels({});
+  const double with_basin = red_pixels({"--basins", "--basin-surfaces", "O1"});
+  EXPECT_LT(plain, 0.01);
+  EXPECT_GT(with_basin, 0.1);
+}
+
 // A rock-salt cell (4 Na, 4 Cl) of Gaussian densities as VASP writes them:
 // the density times the cell volume in Å³ on a periodic grid.
 struct SaltCell {
@@ -109,7 +168,10 @@ struct SaltCell {
     return part.electrons * std::pow(part.exponent / std::numbers::pi, 1.5) * std::exp(-part.exponent * r2);
   }
 
-  static std::string chgcar(bool with_core, bool with_valence) {
+  // A spin-polarised run's magnetisation: a quarter of a moment on each Cl.
+  static constexpr Part moment{0.25, 1.0};
+
+  static std::string chgcar(bool with_core, bool with_valence, bool magnetisation = false) {
     std::ostringstream text;
     text.precision(12);
     text << "NaCl of Gaussians\n1.0\n" << a << " 0 0\n0 " << a << " 0\n0 0 " << a << "\nNa Cl\n4 4\nDirect\n";
@@ -143,6 +205,29 @@ struct SaltCell {
         }
       }
     }
+    if (!magnetisation) return text.str() + "\n";
+    text << "\n" << n << " " << n << " " << n << "\n";
+    on_line = 0;
+    for (long long k = 0; k < n; ++k) {
+      for (long long j = 0; j < n; ++j) {
+        for (long long i = 0; i < n; ++i) {
+          double m = 0;
+          for (int ion = 4; ion < 8; ++ion) {
+            const double c[3] = {(fcc[ion % 4][0] + 0.5) * a, fcc[ion % 4][1] * a, fcc[ion % 4][2] * a};
+            for (int x = -1; x <= 1; ++x) {
+              for (int y = -1; y <= 1; ++y) {
+                for (int z = -1; z <= 1; ++z) {
+                  const double d[3] = {a * double(i) / n - c[0] - x * a, a * double(j) / n - c[1] - y * a,
+                                       a * double(k) / n - c[2] - z * a};
+                  m += gaussian(moment, d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+                }
+              }
+            }
+          }
+          text << m * volume << (++on_line % 5 == 0 ? "\n" : " ");
+        }
+      }
+    }
     return text.str() + "\n";
   }
 };
@@ -152,7 +237,7 @@ TEST(Basins, AVaspCellGivesTheChargesOfItsValenceDensityInTheBasinsOfTheWholeDen
   // Named so that today's reader and the VASP family's names both take them.
   const std::string aeccar0 = dir.write("CHG_AECCAR0", SaltCell::chgcar(true, false));
   const std::string aeccar2 = dir.write("CHG_AECCAR2", SaltCell::chgcar(false, true));
-  const std::string chgcar = dir.write("CHGCAR", SaltCell::chgcar(false, true));
+  const std::string chgcar = dir.write("CHGCAR", SaltCell::chgcar(false, true, true));
   const auto given = run_program(viewer_program(), view_of(chgcar, {"--basins-from", aeccar0, "--basins-from", aeccar2,
                                                                     "--valence", "Na=7,Cl=7"}));
   ASSERT_EQ(given.exit_status, 0) << given.err;
@@ -181,6 +266,23 @@ TEST(Basins, AVaspCellGivesTheChargesOfItsValenceDensityInTheBasinsOfTheWholeDen
   ASSERT_EQ(from_potcar.exit_status, 0) << from_potcar.err;
   const std::vector<CsvRow> again = read_back_csv(chgcar + "_basins.csv");
   EXPECT_EQ(row_named(again, "atom", "Na1").number("charge"), row_named(rows, "atom", "Na1").number("charge"));
+
+  // The magnetisation block in the same basins: the atoms' moments, no charges.
+  const auto moments = run_program(viewer_program(), view_of(chgcar, {"--block", "2", "--basins-from", aeccar0,
+                                                                      "--basins-from", aeccar2}));
+  ASSERT_EQ(moments.exit_status, 0) << moments.err;
+  const std::vector<CsvRow> spins = read_back_csv(chgcar + "_basins.csv");
+  EXPECT_NEAR(row_named(spins, "atom", "Cl5").number("population"), 0.25, 0.03);
+  EXPECT_NEAR(row_named(spins, "atom", "Na1").number("population"), 0.0, 0.03);
+  EXPECT_NEAR(row_named(spins, "total", "total").number("population"), 1.0, 1e-6);
+  EXPECT_EQ(row_named(spins, "atom", "Cl5").text("charge"), "");
+
+  // The all-electron density itself, AECCAR0 plus AECCAR2: 4 × (11 + 17) electrons, in the atoms' basins.
+  const auto whole = run_program(viewer_program(), view_of(aeccar0, {"--add", aeccar2, "--basins", "--vacuum", "0"}));
+  ASSERT_EQ(whole.exit_status, 0) << whole.err;
+  const std::vector<CsvRow> all = read_back_csv(aeccar0 + "_basins.csv");
+  EXPECT_NEAR(row_named(all, "total", "total").number("population"), 4 * 4 + 4 * 10 + 56.0, 1e-3);
+  EXPECT_NEAR(row_named(all, "vacuum", "vacuum").number("population"), 0.0, 1e-12);
 }
 
 TEST(Basins, WrongInputIsRefusedNamingWhatIsWrong) {
@@ -198,6 +300,9 @@ TEST(Basins, WrongInputIsRefusedNamingWhatIsWrong) {
       {{"--basins", "--vacuum", "low"}, 2, "--vacuum takes a density level"},
       {{"--basins", "--valence", "Na=7"}, 1, "--valence gives no charge for Cl"},
       {{"--basins-from", dir.path() + "/missing"}, 1, "missing"},
+      {{"--basins", "--basin-surfaces", "O"}, 2, "--basin-surfaces takes atoms as the basins table names them"},
+      {{"--basins", "--basin-surfaces", "Na9"}, 1, "has no atom Na9"},
+      {{"--basins", "--basin-surfaces", "Na1", "--explore"}, 2, "the explore page does not take them yet"},
   };
   for (const Case& c : cases) {
     const auto result = run_program(viewer_program(), view_of(chgcar, c.options));

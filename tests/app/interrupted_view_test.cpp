@@ -2,6 +2,7 @@
 // its own making is left, and it ends by that signal.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/inotify.h>
@@ -72,20 +73,27 @@ TEST(InterruptedView, RemovesItsTemporaryFilesAndEndsByTheSignal) {
     ASSERT_EQ(::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ), 0);
     posix_spawn_file_actions_destroy(&actions);
 
-    // Stopped the moment its first temporary file appears.
+    // Stopped the moment its first temporary file appears; a run that ends
+    // before one appears fails the test rather than hanging it.
     alignas(inotify_event) char events[4096];
     bool seen = false;
-    while (!seen) {
-      const ssize_t length = ::read(watch, events, sizeof events);
-      ASSERT_GT(length, 0);
-      for (ssize_t at = 0; at < length;) {
-        const auto* event = reinterpret_cast<const inotify_event*>(events + at);
-        if (event->len > 0 && is_temporary(event->name)) seen = true;
-        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-      }
-    }
-    ::kill(pid, signal_number);
     int status = 0;
+    bool ended = false;
+    while (!seen && !ended) {
+      pollfd ready{watch, POLLIN, 0};
+      if (::poll(&ready, 1, 100) == 1) {
+        const ssize_t length = ::read(watch, events, sizeof events);
+        ASSERT_GT(length, 0);
+        for (ssize_t at = 0; at < length;) {
+          const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+          if (event->len > 0 && is_temporary(event->name)) seen = true;
+          at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+      }
+      ended = ::waitpid(pid, &status, WNOHANG) == pid;
+    }
+    ASSERT_FALSE(ended) << "the view ended before writing anything, with " << status;
+    ::kill(pid, signal_number);
     ::waitpid(pid, &status, 0);
     ::close(watch);
     ASSERT_TRUE(WIFSIGNALED(status)) << "ended by itself with " << WEXITSTATUS(status);

@@ -4,9 +4,13 @@
 // default levels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <sstream>
+#include <tuple>
+
+#include "../figures/workbook/workbook_read_back.h"
 
 #include "readers/cube_reader.h"
 #include "readers/plot_window.h"
@@ -177,6 +181,11 @@ TEST_F(VolumeFamily, ACubeOfTwoOrbitalsGivesEitherByNumber) {
   EXPECT_EQ(six.at(1, 0, 0), -9.0);
   EXPECT_EQ(cube_of_view({cube, "--block", "2"}).values, six.values);
   EXPECT_EQ(cube_of_view({cube}).at(1, 0, 0), 9.0);
+  // An orbital has no NCI fields: those are a density's.
+  const auto nci = view({cube, "--nci"});
+  EXPECT_EQ(nci.exit_status, 1);
+  EXPECT_EQ(nci.err, "nerovix-viewer: " + cube + ": --nci needs an electron density, and the file holds the orbital "
+                     "amplitude (--quantity density says it is a density)\n");
   const auto both = view({cube, "--block", "2", "--orbital", "6"});
   EXPECT_EQ(both.exit_status, 2);
   EXPECT_NE(both.err.find("--block and --orbital both choose the grid"), std::string::npos) << both.err;
@@ -199,8 +208,8 @@ TEST_F(VolumeFamily, AecCar0PlusAecCar2IsTheAllElectronDensityAndTheTitleSaysSo)
   const std::string out = dir_.path() + "/refused.cube";
   const auto mismatch = view({file("AECCAR0"), "--add", file("CHGCAR_cell"), "--cube", out});
   EXPECT_EQ(mismatch.exit_status, 1);
-  EXPECT_NE(mismatch.err.find("CHGCAR_cell: --add: its grid has 28 x 28 x 28 points, but that of " + file("AECCAR0") +
-                              " has 5 x 6 x 7"),
+  EXPECT_NE(mismatch.err.find(file("CHGCAR_cell") + " (--add): not the grid of " + file("AECCAR0") +
+                              ": its points are 28 × 28 × 28, not 5 × 6 × 7"),
             std::string::npos)
       << mismatch.err;
   EXPECT_FALSE(std::filesystem::exists(out));
@@ -212,6 +221,35 @@ TEST_F(VolumeFamily, APeriodicCubeGivesTheCriticalPointsOfTheSameCellAsACHGCAR) 
   EXPECT_EQ(crystal, "8 nuclei, 24 bond, 24 ring and 8 cage critical points on the grid");
   EXPECT_EQ(counts_told({file("cell.cube"), "--periodic"}), crystal);
   EXPECT_EQ(counts_told({file("cell.xsf")}), crystal);
+  // And the same points: every type and position of the report's
+  // eigenvalues sheet, in hundredths of an Å wrapped into the 4.2 Å cell.
+  const auto points_of = [&](const std::vector<std::string>& options, const std::string& report) {
+    std::vector<std::string> with_report = options;
+    with_report.push_back("--report");
+    const auto result = view(with_report);
+    EXPECT_EQ(result.exit_status, 0) << result.err;
+    const auto sheets = read_back_workbook(report);
+    const auto wrapped = [](double angstrom) {
+      const long long hundredths = std::llround(angstrom * 100);
+      return ((hundredths % 420) + 420) % 420;
+    };
+    std::vector<std::tuple<std::string, long long, long long, long long>> points;
+    for (const ReadSheet& sheet : sheets) {
+      if (sheet.name != "eigenvalues") continue;
+      for (int row = 2; sheet.cells.count("B" + std::to_string(row)) != 0; ++row) {
+        const std::string r = std::to_string(row);
+        points.emplace_back(sheet.cells.at("B" + r).value, wrapped(sheet.cells.at("D" + r).number()),
+                            wrapped(sheet.cells.at("E" + r).number()), wrapped(sheet.cells.at("F" + r).number()));
+      }
+    }
+    std::sort(points.begin(), points.end());
+    return points;
+  };
+  const auto from_chgcar = points_of({file("CHGCAR_cell")}, file("CHGCAR_cell_report.xlsx"));
+  const auto from_cube = points_of({file("cell.cube"), "--periodic"}, file("cell.cube_report.xlsx"));
+  ASSERT_EQ(from_chgcar.size(), 64u);
+  ASSERT_EQ(from_cube.size(), from_chgcar.size());
+  EXPECT_EQ(from_cube, from_chgcar);
   // Read as a box, the cell breaks the Morse sum, and the message says why.
   std::string told;
   EXPECT_NE(counts_told({file("cell.cube")}, &told), crystal);

@@ -114,14 +114,14 @@ TEST(VolumeFileOutputs, AMismatchedGridIsRefusedNamingWhatDiffersAndNothingIsWri
   const struct {
     std::string shown, other, message;
   } cases[] = {
-      {"ab.cube", "counts.cube", "/counts.cube: --subtract: its grid has 7 x 6 x 9 points, but that of " + d +
-                                     "ab.cube has 7 x 6 x 8"},
-      {"ab.cube", "axis.cube", "/axis.cube: --subtract: axis 3 of its grid steps ("},
-      {"ab.cube", "origin.cube", "/origin.cube: --subtract: its grid starts at ("},
-      {"CHGCAR_AB", "box.cube", "/box.cube: --subtract: its grid is a box, but that of " + d +
-                                    "CHGCAR_AB is one periodic cell"},
-      {"box.cube", "CHGCAR_A", "/CHGCAR_A: --subtract: its grid is one periodic cell, but that of " + d +
-                                   "box.cube is a box"},
+      {"ab.cube", "counts.cube", "/counts.cube (--subtract): not the grid of " + d +
+                                     "ab.cube: its points are 7 \u00d7 6 \u00d7 9, not 7 \u00d7 6 \u00d7 8"},
+      {"ab.cube", "axis.cube", "/axis.cube (--subtract): not the grid of " + d + "ab.cube: its third step is ("},
+      {"ab.cube", "origin.cube", "/origin.cube (--subtract): not the grid of " + d + "ab.cube: its origin is ("},
+      {"CHGCAR_AB", "box.cube", "/box.cube (--subtract): not the grid of " + d +
+                                    "CHGCAR_AB: it is a box, the other one periodic cell"},
+      {"box.cube", "CHGCAR_A", "/CHGCAR_A (--subtract): not the grid of " + d +
+                                   "box.cube: it is one periodic cell, the other a box"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.other);

@@ -340,6 +340,8 @@ TEST(Volume, OutputsBesideAFileKeepItsWholeNameAndAreCheckedFirst) {
   } refused[] = {
       {{"--cube", "/nonexistent/x.cube"}, 1, "/nonexistent/x.cube: cannot be written: its directory /nonexistent is missing"},
       {{"--cube", lone}, 2, "--cube " + lone + " is a file this run reads: an output never replaces an input"},
+      {{"--basins-from", xsf_file, "--vti", xsf_file}, 2, "--vti " + xsf_file + " is a file this run reads"},
+      {{"--add", xsf_file, "--glb", xsf_file}, 2, "--glb " + xsf_file + " is a file this run reads"},
       {{"--xsf", fresh.path() + "/water.cube.html"}, 2, "--html " + fresh.path() + "/water.cube.html is the file --xsf writes"},
   };
   for (const auto& c : refused) {

@@ -107,8 +107,10 @@ describe('explore page', () => {
         const label = `${name}, ${retry.count} levels from ${retry.isomin} to ${retry.isomax}`;
         assert.deepEqual(await traceDifferences(page, retry.data), [], label);
         const figure = await figureOf(page);
-        assert.equal(figure.cmin, retry.isomin, label);
-        assert.equal(figure.cmax, retry.isomax, label);
+        // One level is coloured over a range widened by a half either side, as the program's page does.
+        const widening = Number(retry.isomin) === Number(retry.isomax) ? 0.5 : 0;
+        assert.equal(figure.cmin, Number(retry.isomin) - widening, label);
+        assert.equal(figure.cmax, Number(retry.isomax) + widening, label);
         assert.match(figure.title, new RegExp(`, ${retry.count} isosurfaces, SURFRHOO, Min=`), label);
       }
       assert.deepEqual(errors, [], name);

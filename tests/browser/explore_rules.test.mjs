@@ -25,14 +25,8 @@ function differencesFrom(page, retry) {
     };
     same('title', figure._fullLayout.title.text, retry.title);
     const axis = figure._fullLayout.coloraxis;
-    // For one unsigned level the page asks for a range of that one value
-    // (explore.test.mjs holds it so), which the figure script replaces by
-    // the data's own range; the program widens it by a half either side.
-    const oneLevel = retry.isomin === retry.isomax && retry.coloraxis.colorbar.tickvals === undefined;
-    if (!oneLevel) {
-      same('cmin', axis.cmin, retry.coloraxis.cmin);
-      same('cmax', axis.cmax, retry.coloraxis.cmax);
-    }
+    same('cmin', axis.cmin, retry.coloraxis.cmin);
+    same('cmax', axis.cmax, retry.coloraxis.cmax);
     for (const key of Object.keys(retry.coloraxis.colorbar)) {
       same(`colour bar ${key}`, axis.colorbar[key], retry.coloraxis.colorbar[key]);
     }

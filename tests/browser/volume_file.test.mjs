@@ -3,7 +3,9 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 
-import { countColouredPixels, launchBrowser, openFigure, saveScreenshot, textsOf } from './browser.mjs';
+import {
+  countColouredPixels, countScreenshotPixels, launchBrowser, openFigure, saveScreenshot, textsOf,
+} from './browser.mjs';
 
 describe('scene of a volume file', () => {
   let browser;
@@ -50,6 +52,38 @@ describe('scene of a volume file', () => {
     saveScreenshot('water.png', shot);
     const { coloured, total } = await countColouredPixels(browser.context, shot, box);
     assert.ok(coloured > total * 0.3, `${coloured} of ${total} pixels coloured`);
+    await page.close();
+  });
+
+  test('water_basins.cube.html: the oxygen\'s basin, translucent red over the density', async () => {
+    const { page, errors } = await openFigure(browser.context, 'water_basins.cube.html');
+    assert.deepEqual(errors, []);
+    const basin = await page.evaluate(() => {
+      const trace = document.getElementById('figure')._fullData.find((t) => t.name === 'O1 basin');
+      return trace && { type: trace.type, color: trace.color, opacity: trace.opacity, faces: trace.i.length };
+    });
+    assert.ok(basin, 'no trace "O1 basin"');
+    assert.equal(basin.type, 'mesh3d');
+    assert.equal(basin.color, 'rgb(255,13,13)');
+    assert.ok(basin.opacity > 0 && basin.opacity < 1, `opacity ${basin.opacity}`);
+    assert.ok(basin.faces > 1000, `${basin.faces} triangles`);
+
+    // Seen from above, the basin's red covers the middle of the scene.
+    const size = await page.evaluate(() => document.getElementById('figure')._fullLayout._size);
+    const box = {
+      x: Math.round(size.l + size.w * 0.4), y: Math.round(size.t + size.h * 0.4),
+      width: Math.round(size.w * 0.2), height: Math.round(size.h * 0.2),
+    };
+    const shot = await page.screenshot();
+    saveScreenshot('water_basins.png', shot);
+    const { red, total } = await countScreenshotPixels(browser.context, shot, box, (pixels) => {
+      let red = 0;
+      for (let i = 0; i < pixels.length; i += 4) {
+        if (pixels[i] > pixels[i + 1] + 60 && pixels[i] > pixels[i + 2] + 60) red += 1;
+      }
+      return { red, total: pixels.length / 4 };
+    });
+    assert.ok(red > total * 0.3, `${red} of ${total} pixels red`);
     await page.close();
   });
 });

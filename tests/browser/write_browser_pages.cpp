@@ -295,6 +295,19 @@ void write_water_pages(const std::string& out) {
        {"--signed", "--isosurfaces", "4", "--opacity", "0.7", "--min", "-0.05", "--max", "0.05"});
 }
 
+// The oxygen's basin drawn over water's density: water_basins.cube.html beside
+// water_basins.cube.
+void write_water_basins_page(const std::string& out) {
+  const std::string cube = out + "/water_basins.cube";
+  std::filesystem::copy_file(testing::psi4_density_cube(testing::psi4_water(), 0.1), cube,
+                             std::filesystem::copy_options::overwrite_existing);
+  const testing::ProgramResult run = testing::run_program(
+      testing::viewer_program(), {"view", cube, "--isosurfaces", "3", "--opacity", "0.5", "--min", "0.01", "--max",
+                                  "0.3", "--basins", "--basin-surfaces", "O1", "--html", "--camera", "0,0,2",
+                                  "--no-show"});
+  if (run.exit_status != 0) throw std::runtime_error("view water_basins.cube failed: " + run.err);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -327,6 +340,7 @@ int main(int argc, char** argv) {
                       kind.title);
     }
     write_water_pages(out);
+    write_water_basins_page(out);
   } catch (const std::exception& failure) {
     std::fprintf(stderr, "write_browser_pages: %s\n", failure.what());
     return 1;

@@ -34,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     v.values.push_back(value);
   }
   try {
-    const nerovix::BasinPartition partition(v, {.vacuum = vacuum, .threads = 2});
+    // Two threads now and then, for the settling of points by whichever comes first.
+    const nerovix::BasinPartition partition(v, {.vacuum = vacuum, .threads = (data[3] & 8) != 0 ? 2u : 1u});
     const nerovix::BasinSums sums = partition.integrate(v.values);
     (void)partition.boundary_distances();
     double volume = sums.vacuum_volume;

@@ -74,6 +74,7 @@ TEST(GlbStage, TheValidatorFindsNothingAndTheMeshesAreThoseOfThePage) {
   EXPECT_EQ(back.warnings, 0);
   for (const std::string& message : back.messages) ADD_FAILURE() << message;
   EXPECT_EQ(back.document["asset"]["generator"], "nerovix-viewer " NEROVIX_VERSION);
+  EXPECT_EQ(back.document["scenes"][0]["name"], "SURFRHOO: electron density in electrons per bohr^3; lengths in angstrom");
 
   const auto page = nerovix::testing::figure_json_of_page(read_file(project.path() + "/ MgO_SURFRHOO.html"));
   // The inverse of the grid mapping over the fixture window: x and y from

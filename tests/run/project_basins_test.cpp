@@ -5,6 +5,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "../figures/workbook/workbook_read_back.h"
 #include "readers/cube_reader.h"
 #include "support/temp_dir.h"
 #include "volume_project.h"
@@ -38,6 +39,17 @@ TEST(ProjectBasins, TheStackedVolumeIsIntegratedOnTheGridOfItsSlices) {
     s.advice = &advice;
     s.cube_file = out.path() + "/stacked.cube";
   });
+  // The report, asked for, ends with the basins' sheet.
+  RunSettings with_report = volume_project::viewer_settings(project.path(), "20");
+  with_report.report_prt = true;
+  volume_project::NoBrowser browser;
+  ViewingServices services{browser, NEROVIX_SOURCE_DIR "/assets", false};
+  services.basins.basins = true;
+  run_viewing_stages(with_report, services);
+  const std::vector<ReadSheet> sheets = read_back_workbook(project.path() + "/final_report.xlsx");
+  ASSERT_EQ(sheets.size(), 7u);
+  EXPECT_EQ(sheets.back().name, "basins");
+  EXPECT_EQ(sheets.back().cells.at("I1").value, "population");
   // The same volume as the cube written for other tools holds it.
   const Volume cube = read_cube_file(out.path() + "/stacked.cube");
   double sum = 0;

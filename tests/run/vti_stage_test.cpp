@@ -85,6 +85,10 @@ TEST(VtiStage, VtkReadsEveryFieldTheSlicesHoldTheChosenOneFirst) {
   EXPECT_EQ(back.fields.at("field"), (std::vector<std::string>{"SURFLAPP"}));
   EXPECT_EQ(back.fields.at("slice count"), (std::vector<std::string>{"20"}));
   EXPECT_NE(back.fields.at("units").at(0).find("angstrom"), std::string::npos);
+  // Each array's quantity and unit, in the order of the arrays.
+  const std::string& quantities = back.fields.at("quantities").at(0);
+  EXPECT_EQ(quantities.find("SURFLAPP: Laplacian of the electron density in electrons per bohr^5"), 0u) << quantities;
+  for (const std::string& name : back.array_order) EXPECT_NE(quantities.find(name + ": "), std::string::npos) << name;
 }
 
 TEST(VtiStage, AFieldOfAnotherGridSizeFailsAndTheOldFileStays) {

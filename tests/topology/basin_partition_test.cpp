@@ -140,7 +140,8 @@ struct AxialReference {
       const auto k2 = down({p[0] + h / 2 * k1[0], p[1] + h / 2 * k1[1]});
       const auto k3 = down({p[0] + h / 2 * k2[0], p[1] + h / 2 * k2[1]});
       const auto k4 = down({p[0] + h * k3[0], p[1] + h * k3[1]});
-      p = {p[0] + h / 6 * (k1[0] + 2 * k2[0] + 2 * k3[0] + k4[0]), p[1] + h / 6 * (k1[1] + 2 * k2[1] + 2 * k3[1] + k4[1])};
+      p = {p[0] + h / 6 * (k1[0] + 2 * k2[0] + 2 * k3[0] + k4[0]),
+           p[1] + h / 6 * (k1[1] + 2 * k2[1] + 2 * k3[1] + k4[1])};
       path.push_back(p);
     }
     double sum = 0;

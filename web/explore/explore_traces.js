@@ -15,15 +15,19 @@ window.nerovix.sceneTitle = function sceneTitle(start, l, keyword) {
     `Min=${numberText(l.isomin)} a.u., Max=${numberText(l.isomax)} a.u.`;
 };
 
-// The surfaces' colour range and colour bar for levels `l`, as the program
-// writes them (figures/scene/mesh_surfaces.cpp), beside the `colorbar` it
-// wrote: the levels' range, widened by the figure script when empty; for a
-// field with both signs drawn with --signed, a range symmetric about zero
-// as far as the larger magnitude of the levels, with five ticks
-// (figures/colours/signed_colours.h).
+// The surfaces' colour range and colour bar for levels `l`, beside the
+// `colorbar` the program wrote, as figures/scene/mesh_surfaces.cpp writes
+// them: the levels' range (for one level, widened by a half either side as
+// the program widens it: the figure script would colour an empty range by
+// the data's own range instead); for a field with both signs drawn with
+// --signed, a range symmetric about zero as far as the larger magnitude of
+// the levels, with five ticks (figures/colours/signed_colours.h).
 window.nerovix.colourAxis = function colourAxis(signed, colorbar, l) {
   const { numberText } = window.nerovix;
-  if (!signed) return { cmin: l.isomin, cmax: l.isomax, colorbar: { ...colorbar, nticks: l.count + 2 } };
+  if (!signed) {
+    const widening = l.isomin === l.isomax ? 0.5 : 0;
+    return { cmin: l.isomin - widening, cmax: l.isomax + widening, colorbar: { ...colorbar, nticks: l.count + 2 } };
+  }
   const larger = Math.max(Math.abs(l.isomin), Math.abs(l.isomax));
   const limit = Number.isFinite(larger) && larger > 0 ? larger : 1;
   const ticks = [-limit, -limit / 2, 0, limit / 2, limit];
