@@ -27,7 +27,7 @@ using Triple = std::array<double, 3>;
 
 const std::string helper = NEROVIX_SOURCE_DIR "/tests/app/volume_outputs.py";
 
-// Debian's python3 is the one its python3-ase and python3-vtk9 serve.
+// Debian's python3 is the one its python3-ase and ParaView's VTK modules serve.
 nlohmann::json python(const std::vector<std::string>& arguments) {
   const auto result = run_program("/usr/bin/python3", arguments);
   if (result.exit_status != 0) {
