@@ -1,7 +1,9 @@
 #include "run/field_colouring_options.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <filesystem>
 
 #include "base/conversions.h"
 #include "base/failure.h"
@@ -16,7 +18,26 @@ bool given_option(std::span<const std::string_view> given, std::string_view name
   return std::find(given.begin(), given.end(), name) != given.end();
 }
 
+std::string exact_text(double value) {
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+  return {text, end};
+}
+
 }  // namespace
+
+std::vector<std::string> colouring_options(const FieldColouringRequest& request) {
+  std::vector<std::string> options;
+  if (!request.colour_by.empty()) {
+    options.insert(options.end(), {"--colour-by", std::filesystem::absolute(request.colour_by).lexically_normal().string()});
+  }
+  if (request.nci) {
+    options.insert(options.end(), {"--nci", "--nci-rho", exact_text(request.nci_rho)});
+  }
+  if (request.colour_min) options.insert(options.end(), {"--colour-min", exact_text(*request.colour_min)});
+  if (request.colour_max) options.insert(options.end(), {"--colour-max", exact_text(*request.colour_max)});
+  return options;
+}
 
 double colouring_number(std::string_view option, const std::string& text) {
   try {
@@ -46,12 +67,6 @@ void check_colouring_options(CommandTarget& t, std::span<const std::string_view>
   const char* option = c.nci ? "--nci" : "--colour-by";
   if (!t.settings.local.is_set() || !is_volume_file_path(t.settings.local.get("command line"))) {
     throw UsageError(std::string(option) + " colours the surfaces of a volume file; it does not take a project yet");
-  }
-  for (const std::string_view other : {"--explore", "--png"}) {
-    if (given_option(given, other)) {
-      throw UsageError(std::string(option) + " colours the page and the glTF scene; it does not go with " +
-                       std::string(other) + " yet");
-    }
   }
 }
 

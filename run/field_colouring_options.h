@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "run/command_table.h"
 
@@ -14,8 +15,13 @@ double colouring_number(std::string_view option, const std::string& text);
 
 // Once the options of `view` are read: --colour-by and --nci exclude each
 // other, their own options need them, a positive --nci-s and --nci-rho, and
-// both colour a volume file's page and glTF scene (not yet a project's, the
-// explore page or the picture).
+// both colour a volume file's pages, picture and glTF scene (not yet a
+// project's).
 void check_colouring_options(CommandTarget& target, std::span<const std::string_view> given);
+
+// The options that ask for `request` again, for the explore page's "Copy
+// command": numbers written to read back exactly, the file made absolute;
+// the page writes --nci-s from its level.
+std::vector<std::string> colouring_options(const FieldColouringRequest& request);
 
 }  // namespace nerovix

@@ -68,13 +68,14 @@ ColouredSurfaces::ColouredSurfaces(const FieldColouringRequest& request, const R
                                    const Volume& volume, const VolumeFileGrid& grid)
     : request_(request), opacity_(settings.opac_value.get(stage)) {
   const GridFrame& frame = *grid.grid().frame;
+  cut_volumes_.reserve(2);
   if (!request.nci) {
-    const Volume second = read_volume_file(request.colour_by);
+    const Volume& second = cut_volumes_.emplace_back(read_volume_file(request.colour_by));
     check_same_grid(volume, second, "--colour-by");
-    const VolumeFileGrid second_grid(second);
+    colour_grid_ = std::make_unique<VolumeFileGrid>(second);
     meshes_ = surface_stack_meshes(grid.grid(), settings.min_iso.get(stage), settings.max_iso.get(stage),
                                    settings.qtd.get(stage), true);
-    colour_meshes_by(meshes_, second_grid.grid());
+    colour_meshes_by(meshes_, colour_grid_->grid());
     for (const double level : meshes_.levels) names_.push_back(glb_surface_name(level));
     float lowest = std::numeric_limits<float>::infinity(), highest = -lowest;
     for (const TriangleMesh* mesh : {&meshes_.caps}) {
@@ -98,12 +99,11 @@ ColouredSurfaces::ColouredSurfaces(const FieldColouringRequest& request, const R
       if (std::isnan(s[n]) || !(std::fabs(colour[n]) < request.nci_rho)) s[n] = s_elsewhere;
       if (std::isnan(colour[n])) colour[n] = 0;
     }
-    const Volume s_volume = on_grid_of(volume, std::move(s));
-    const Volume colour_volume = on_grid_of(volume, std::move(colour));
-    const VolumeFileGrid s_grid(s_volume), colour_grid(colour_volume);
+    surface_grid_ = std::make_unique<VolumeFileGrid>(cut_volumes_.emplace_back(on_grid_of(volume, std::move(s))));
+    colour_grid_ = std::make_unique<VolumeFileGrid>(cut_volumes_.emplace_back(on_grid_of(volume, std::move(colour))));
     meshes_.levels = {request.nci_s};
-    meshes_.surfaces.push_back(isosurface_mesh(s_grid.grid(), request.nci_s, LevelSide::above));
-    colour_meshes_by(meshes_, colour_grid.grid());
+    meshes_.surfaces.push_back(isosurface_mesh(surface_grid_->grid(), request.nci_s, LevelSide::above));
+    colour_meshes_by(meshes_, colour_grid_->grid());
     names_.push_back("NCI surface s = " + number_text(request.nci_s));
     colouring_ = {"sign(λ₂)ρ (a.u.)", FieldScale::interaction, request.colour_min.value_or(-interaction_limit),
                   request.colour_max.value_or(interaction_limit)};
@@ -115,16 +115,36 @@ ColouredSurfaces::ColouredSurfaces(const FieldColouringRequest& request, const R
   place_meshes(meshes_, frame);
 }
 
+namespace {
+
+VolumeGrid in_grid_steps(const VolumeGrid& grid) {
+  VolumeGrid steps = grid;
+  steps.frame.reset();
+  return steps;
+}
+
+}  // namespace
+
+ExploreColouring ColouredSurfaces::explore_colouring() const { return {in_grid_steps(colour_grid_->grid()), colouring_}; }
+
+std::optional<VolumeGrid> ColouredSurfaces::explore_surface_field() const {
+  if (!surface_grid_) return std::nullopt;
+  return in_grid_steps(surface_grid_->grid());
+}
+
 std::vector<std::pair<std::string, const VolumeFileGrid*>> ColouredSurfaces::vti_arrays() const {
   if (nci_grids_.empty()) return {};
   return {{"s", nci_grids_[0].get()}, {"sign_lambda2_rho", nci_grids_[1].get()}};
 }
 
+std::string ColouredSurfaces::scene_title(const std::string& plain_title, const std::string& title_name) const {
+  return request_.nci ? title_name + ", NCI: s = " + number_text(request_.nci_s) + " where ρ < " +
+                            number_text(request_.nci_rho) + " a.u., coloured by sign(λ₂)ρ"
+                      : plain_title + ", coloured by " + file_name_of(request_.colour_by);
+}
+
 void ColouredSurfaces::colour_scene(PlotlyFigure& scene, const std::string& title_name) const {
-  scene.layout["title"]["text"] =
-      request_.nci ? title_name + ", NCI: s = " + number_text(request_.nci_s) + " where ρ < " +
-                         number_text(request_.nci_rho) + " a.u., coloured by sign(λ₂)ρ"
-                   : scene.layout["title"]["text"].get<std::string>() + ", coloured by " + file_name_of(request_.colour_by);
+  scene.layout["title"]["text"] = scene_title(scene.layout["title"]["text"].get<std::string>(), title_name);
   std::vector<ColouredSurface> surfaces;
   for (std::size_t n = 0; n < meshes_.surfaces.size(); ++n) surfaces.push_back({names_[n], &meshes_.surfaces[n], opacity_});
   surfaces.push_back({"caps", &meshes_.caps, opacity_});

@@ -2,6 +2,8 @@
 // Surfaces of a volume file coloured by a second field, for the page and the
 // glTF scene:
 //
+// The explore page and the picture take these surfaces too.
+//
 // - --colour-by FILE: the density's surfaces (the levels and caps the page
 //   draws), each vertex taking FILE's value there; FILE must sample the
 //   same grid. The scale is symmetric about zero over the values the
@@ -13,13 +15,17 @@
 //   against sign(λ₂)ρ.
 
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "figures/colours/field_colours.h"
+#include "figures/explore/explore_page.h"
 #include "figures/meshes/surface_stack.h"
+#include "figures/picture/scene_picture.h"
 #include "figures/plotly/plotly_figure.h"
+#include "figures/scene/volume_scene.h"
 #include "readers/critical_point_tables.h"
 #include "readers/volume.h"
 #include "run/field_colouring_request.h"
@@ -47,6 +53,21 @@ class ColouredSurfaces {
   // --nci-plot, when asked.
   void write_nci_plot(const std::string& name, std::ostream* advice) const;
 
+  // The explore page's colouring: the field, in grid steps as the page's
+  // volumes are. With --nci, also the field whose surfaces the page cuts
+  // (s, raised where the surface is not wanted) in place of the density.
+  ExploreColouring explore_colouring() const;
+  std::optional<VolumeGrid> explore_surface_field() const;
+
+  // The scene's title, from the plain scene's and `title_name` (its first
+  // part), as the page and the picture show it.
+  std::string scene_title(const std::string& plain_title, const std::string& title_name) const;
+  // The picture's surfaces, colour bar and title.
+  PictureFieldSurfaces picture_surfaces(const SceneSettings& scene) const {
+    return {&meshes_, &colouring_, scene_title(volume_scene_title(scene), scene.title_name)};
+  }
+
+  const FieldColouringRequest& request() const { return request_; }
   const FieldColouring& colouring() const { return colouring_; }
   const SurfaceStackMeshes& meshes() const { return meshes_; }  // placed in bohr
 
@@ -57,6 +78,10 @@ class ColouredSurfaces {
   // those grids closed as the density's is.
   std::vector<Volume> nci_volumes_;
   std::vector<std::unique_ptr<VolumeFileGrid>> nci_grids_;
+  // The field the surfaces take their values from and, with --nci, the one
+  // they are cut from, on the density's closed grid.
+  std::vector<Volume> cut_volumes_;
+  std::unique_ptr<VolumeFileGrid> colour_grid_, surface_grid_;
   SurfaceStackMeshes meshes_;
   std::vector<std::string> names_;
   FieldColouring colouring_;

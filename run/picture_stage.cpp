@@ -49,7 +49,7 @@ void write_scene_picture_file(const RunSettings& settings, const Dimensoes& dime
 
 void write_volume_file_picture(const SceneSettings& scene, const VolumeFileGrid& grid,
                                const CriticalPointTables& tables, const PictureRequest& request,
-                               const std::vector<BasinSurface>& basin_surfaces) {
+                               const std::vector<BasinSurface>& basin_surfaces, const PictureFieldSurfaces* coloured) {
   check_picture_size(request.width, request.height);
   std::vector<PictureMesh> more;
   for (const BasinSurface& basin : basin_surfaces) {
@@ -61,7 +61,7 @@ void write_volume_file_picture(const SceneSettings& scene, const VolumeFileGrid&
   FileReplacement file(request.file);
   const PictureOutcome outcome =
       write_framed_scene_picture(grid.grid(), grid.extents(), scene, tables, picture_settings_of(request, line),
-                                 [&](std::string_view bytes) { file.write(bytes); }, more);
+                                 [&](std::string_view bytes) { file.write(bytes); }, more, coloured);
   file.commit();
   line.finish(request.file);
   tell_dropped_labels(request, outcome);

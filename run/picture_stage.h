@@ -9,6 +9,7 @@
 
 #include "readers/critical_point_tables.h"
 #include "readers/plot_window.h"
+#include "figures/picture/scene_picture.h"
 #include "figures/scene/isosurface_scene.h"
 #include "figures/scene/structure_overlay.h"
 #include "readers/slice_volume.h"
@@ -37,9 +38,11 @@ void write_scene_picture_file(const RunSettings& settings, const Dimensoes& dime
 // The same for a volume file, drawn as its page: `scene` as the page takes
 // it (its title names the file, its colours signed or not), `tables`
 // through place_tables_in_bohr(); of `request`, the file and the drawing;
-// the basin surfaces (in bohr) as the page draws them.
+// the basin surfaces (in bohr) as the page draws them; `coloured`, surfaces
+// coloured by a second field in place of the volume's.
 void write_volume_file_picture(const SceneSettings& scene, const VolumeFileGrid& grid,
                                const CriticalPointTables& tables, const PictureRequest& request,
-                               const std::vector<BasinSurface>& basin_surfaces = {});
+                               const std::vector<BasinSurface>& basin_surfaces = {},
+                               const PictureFieldSurfaces* coloured = nullptr);
 
 }  // namespace nerovix

@@ -16,6 +16,7 @@
 #include "readers/volume_file.h"
 #include "run/command_line.h"
 #include "run/contour_map_stage.h"
+#include "run/field_colouring_options.h"
 #include "run/field_colouring_stage.h"
 #include "run/picture_stage.h"
 #include "run/run_targets.h"
@@ -146,7 +147,7 @@ PlotWindow grid_step_window(const Volume& volume, const std::array<double, 3>& e
 void show_volume_explore_page(const RunSettings& settings, const Volume& volume, const std::string& shown_name,
                               const VolumeFileGrid& grid, const CriticalPointTables& tables,
                               const std::vector<std::string>& subtracted, const ViewingServices& services,
-                              FigureDisplay& display) {
+                              const ColouredSurfaces* coloured, FigureDisplay& display) {
   const bool signed_colours = services.signed_colours;
   const bool in_steps = axes_along_xyz(volume);
   ExplorePage page;
@@ -159,12 +160,27 @@ void show_volume_explore_page(const RunSettings& settings, const Volume& volume,
   VolumeGrid steps = grid.grid();
   if (in_steps) steps.frame.reset();
   page.settings.n_planos = steps.layer_count - 1;
+  if (coloured != nullptr) {
+    page.colouring = coloured->explore_colouring();
+    // With --nci the page cuts s at its level, one surface.
+    if (const std::optional<VolumeGrid> s = coloured->explore_surface_field()) {
+      steps = *s;
+      if (!in_steps) steps.frame = grid.grid().frame;
+      page.settings.min_iso = page.settings.max_iso = coloured->meshes().levels.front();
+      page.settings.qtd = 1;
+      page.settings.surf = "s";
+      page.colouring->level_option = "--nci-s";
+    }
+  }
   page.fields.push_back({page.settings.surf, steps, page.settings.min_iso, page.settings.max_iso});
   page.section = services.explore_request.section;
   page.volume_file = true;
   page.command_start = {"nerovix-viewer", "view", settings.path.get(stage)};
   for (std::string& option : volume_file_request_options(services.volume_file)) {
     page.command_start.push_back(std::move(option));
+  }
+  if (coloured != nullptr) {
+    for (std::string& option : colouring_options(coloured->request())) page.command_start.push_back(std::move(option));
   }
   const std::string& title = settings.proj_name.get(stage);
   if (!title.empty()) page.command_start.insert(page.command_start.end(), {"--title", title});
@@ -319,16 +335,18 @@ void run_volume_file_stages(RunSettings& settings, ViewingServices& services) {
   }
   if (coloured) coloured->write_nci_plot(file_name_of(volume.file), services.advice);
   if (!services.png_file.empty()) {
+    const PictureFieldSurfaces picture_surfaces = coloured ? coloured->picture_surfaces(scene_settings) : PictureFieldSurfaces{};
     write_volume_file_picture(scene_settings, grid, tables.tables,
                               {services.png_file, services.png_width, services.png_height, services.png_samples,
                                false, {}, services.terminal, {}, services.advice},
-                              basins ? basins->surfaces : std::vector<BasinSurface>{});
+                              basins ? basins->surfaces : std::vector<BasinSurface>{},
+                              coloured ? &picture_surfaces : nullptr);
   }
 
   FigureDisplay display(services.browser, services.show);
   if (services.explore) {
     show_volume_explore_page(settings, volume, shown_name, grid, explore_in_steps ? explore_tables : tables.tables,
-                             subtracted, services, display);
+                             subtracted, services, coloured ? &*coloured : nullptr, display);
   } else {
     show_volume_scene(settings, scene_settings, volume, grid, tables.tables, coloured ? &*coloured : nullptr,
                       basins ? basins->surfaces : std::vector<BasinSurface>{}, display);

@@ -10,6 +10,7 @@
 #include "figures/plotly/figure_json.h"
 #include "figures/meshes/face_rule.h"
 #include "figures/meshes/surface_stack.h"
+#include "figures/meshes/vertex_values.h"
 #include "figures/plotly/plotly_script.h"
 #include "figures/encoding/text_output.h"
 #include "figures/encoding/typed_array.h"
@@ -47,6 +48,14 @@ void check_page(const ExplorePage& page) {
     const VolumeGrid& v = field.volume;
     if (v.nptx != first.nptx || v.npty != first.npty || v.layer_count != first.layer_count) {
       throw Failure(std::string(stage) + ": the volume of " + field.keyword + " has another grid than that of " +
+                    page.fields.front().keyword);
+    }
+  }
+  if (page.colouring) {
+    const VolumeGrid& v = page.colouring->field;
+    check_volume_grid(v, stage);
+    if (v.nptx != first.nptx || v.npty != first.npty || v.layer_count != first.layer_count) {
+      throw Failure(std::string(stage) + ": the field colouring the surfaces has another grid than that of " +
                     page.fields.front().keyword);
     }
   }
@@ -143,7 +152,35 @@ json explore_data(const ExplorePage& page, const CriticalPointTables& tables, co
           {"section", std::move(section)},
           {"title", {{"start", title_start(page, title)}}},
           {"command", {{"start", page.command_start}, {"end", page.command_end}}},
-          {"picture_name", s.title_name + "_" + s.surf}};
+          {"picture_name", s.title_name + "_" + s.surf},
+          {"colouring", page.colouring ? json{{"title", page.colouring->colouring.title},
+                                              {"cmin", page.colouring->colouring.cmin},
+                                              {"cmax", page.colouring->colouring.cmax},
+                                              {"level_option", page.colouring->level_option.empty()
+                                                                   ? json(nullptr)
+                                                                   : json(page.colouring->level_option)}}
+                                       : json(nullptr)}};
+}
+
+// The scene's surface traces (the levels, then the caps) coloured by the
+// second field: the same meshes cut again, so their vertices match, and the
+// colour axis on the field's scale.
+void colour_surface_traces(PlotlyFigure& scene, const ExplorePage& page) {
+  const ExploreColouring& c = *page.colouring;
+  const SceneSettings& s = page.settings;
+  const SurfaceStackMeshes meshes =
+      surface_stack_meshes(page.fields.front().volume, s.min_iso, s.max_iso, s.qtd, true);
+  std::vector<const TriangleMesh*> surfaces;
+  for (const TriangleMesh& mesh : meshes.surfaces) surfaces.push_back(&mesh);
+  surfaces.push_back(&meshes.caps);
+  for (std::size_t n = 0; n < surfaces.size() && n < scene.data.size(); ++n) {
+    scene.data[n]["intensity"] = copied_float32_array(values_at_vertices(*surfaces[n], c.field));
+  }
+  json& axis = scene.layout["coloraxis"];
+  axis["colorscale"] = field_colour_scale(c.colouring.scale);
+  axis["cmin"] = c.colouring.cmin;
+  axis["cmax"] = c.colouring.cmax;
+  axis["colorbar"] = field_colour_bar(c.colouring);
 }
 
 constexpr std::string_view page_style =
@@ -178,6 +215,7 @@ void write_page(const ExplorePage& page, const PlotWindow& window, const Critica
                                   : isosurface_scene(grid, page.settings, window, tables, SurfaceTraces::meshes);
   const std::string title = page.volume_file ? volume_scene_title(page.settings) : scene_title(page.settings);
   scene.layout["title"]["text"] = title;
+  if (page.colouring) colour_surface_traces(scene, page);
   out.write(
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
       "<title>" +
@@ -202,6 +240,11 @@ void write_page(const ExplorePage& page, const PlotWindow& window, const Critica
   for (std::size_t n = 0; n < page.fields.size(); ++n) {
     out.write("<script type=\"application/json\" id=\"volume-" + std::to_string(n) + "\">");
     write_figure_json(float64_array(page.fields[n].volume.values), out);
+    out.write("</script>\n");
+  }
+  if (page.colouring) {
+    out.write("<script type=\"application/json\" id=\"volume-colour\">");
+    write_figure_json(float64_array(page.colouring->field.values), out);
     out.write("</script>\n");
   }
   out.write("<script type=\"application/octet-stream\" id=\"surface-cuts-wasm\">" +

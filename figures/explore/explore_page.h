@@ -33,12 +33,17 @@
 //   command    {start, end}: the words of the `view` command before and
 //              after those the page writes from its state
 //   picture_name  the file name of the PNG download
+//   colouring  null, or {title, cmin, cmax, level_option}: the surfaces
+//              take the values of a second field at their vertices
+//              (volume-colour), on the scale the figure's coloraxis holds;
+//              level_option null or the option of the page's one level
 
 #include <array>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "figures/colours/field_colours.h"
 #include "figures/scene/isosurface_scene.h"
 #include "figures/scene/section_plane.h"
 
@@ -51,6 +56,15 @@ struct ExploreField {
   // with those of the settings.
   double isomin = 0;
   double isomax = 0;
+};
+
+// A second field colouring the surfaces, on the fields' grid.
+struct ExploreColouring {
+  VolumeGrid field;
+  FieldColouring colouring;
+  // Not empty: the option that sets the page's one level (--nci-s), which
+  // "Copy command" writes in place of the levels' options and --field.
+  std::string level_option;
 };
 
 struct ExplorePage {
@@ -68,6 +82,7 @@ struct ExplorePage {
   std::array<double, 3> extents{};
   std::vector<std::string> command_start;
   std::vector<std::string> command_end;
+  std::optional<ExploreColouring> colouring;
 };
 
 // The default levels of a field the run gave none for: its own extremes.
@@ -75,7 +90,8 @@ ExploreField field_over_its_range(const std::string& keyword, const VolumeGrid& 
 
 // Writes the page as each of `files`, as write_html_page() does, with
 // plotly.min.js beside each. Fails when there is no field, when the fields'
-// grids differ, or when the section lies outside the grid.
+// grids differ (the colouring field's too), or when the section lies
+// outside the grid.
 void write_explore_page(const std::vector<std::string>& files, const ExplorePage& page, const PlotWindow& window,
                         const CriticalPointTables& tables);
 

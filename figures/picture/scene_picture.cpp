@@ -22,6 +22,7 @@
 #include "figures/picture/picture_canvas.h"
 #include "figures/picture/ray_tracer.h"
 #include "figures/scene/scene_overlays.h"
+#include "figures/colours/field_colours.h"
 #include "figures/colours/surface_colours.h"
 #include "figures/scene/volume_scene.h"
 
@@ -52,9 +53,15 @@ long long most_ticks(long long qtd) { return qtd > std::numeric_limits<long long
 struct PictureColours {
   double cmin = 0, cmax = 1;
   bool signed_field = false;  // the diverging scale, not Viridis
+  Rgb (*field)(double) = nullptr;  // a second field's scale, when it colours the surfaces
+  std::string title;               // the colour bar's, a second field's
   std::vector<ColourBarTick> ticks;
 
   RgbColour of(double value) const {
+    if (field != nullptr) {
+      const Rgb c = field((value - cmin) / (cmax - cmin));
+      return {c.r, c.g, c.b};
+    }
     if (!signed_field) return surface_colour(value, cmin, cmax);
     const Rgb c = signed_colour((value - cmin) / (cmax - cmin));
     return {c.r, c.g, c.b};
@@ -73,6 +80,20 @@ PictureColours picture_colours(const SceneSettings& s) {
     return colours;
   }
   colours.ticks = colour_bar_ticks(colours.cmin, colours.cmax, most_ticks(s.qtd));
+  return colours;
+}
+
+// A second field's colours and colour bar, as its page has them.
+PictureColours field_picture_colours(const FieldColouring& c) {
+  PictureColours colours;
+  colours.cmin = c.cmin;
+  colours.cmax = c.cmax;
+  colours.field = field_colour_function(c.scale);
+  colours.title = c.title;
+  const nlohmann::json bar = field_colour_bar(c);
+  for (std::size_t n = 0; n < bar["tickvals"].size(); ++n) {
+    colours.ticks.push_back({bar["tickvals"][n].get<double>(), bar["ticktext"][n].get<std::string>()});
+  }
   return colours;
 }
 
@@ -267,10 +288,10 @@ void add_structure(RayTracer& tracer, LayerCompositor& compositor, const Structu
   }
 }
 
-void draw_colour_bar(PictureCanvas& canvas, const ScenePictureLayout& layout, const SceneSettings& s) {
+void draw_colour_bar(PictureCanvas& canvas, const ScenePictureLayout& layout, const SceneSettings& s,
+                     const PictureColours& colours) {
   const PixelBox& bar = layout.colour_bar;
   const double k = layout.page_scale;
-  const PictureColours colours = picture_colours(s);
   const double cmin = colours.cmin, cmax = colours.cmax;
   canvas.vertical_scale(bar.left, bar.top, bar.width(), bar.height(),
                         [&](double at) { return colours.of(cmin + at * (cmax - cmin)); });
@@ -284,6 +305,11 @@ void draw_colour_bar(PictureCanvas& canvas, const ScenePictureLayout& layout, co
     const double y = bar.bottom - (tick.value - cmin) / (cmax - cmin) * bar.height();
     canvas.line(bar.right, y, bar.right + tick_length * k, y, w, ink);
     canvas.text(tick.text, bar.right + (tick_length + tick_gap) * k, y, tick_font_size * k, TextAnchor::left, ink);
+  }
+  if (!colours.title.empty()) {
+    // Above the bar, kept inside the picture: a file's name can be long.
+    canvas.text(colours.title, layout.plot_area.right, bar.top - 1.5 * tick_font_size * k, tick_font_size * k,
+                TextAnchor::right, ink);
   }
 }
 
@@ -394,7 +420,9 @@ namespace {
 
 PictureOutcome draw_scene_picture(const VolumeGrid& volume, const PictureScene& scene, const SceneSettings& s,
                         const CriticalPointTables& tables, const PictureSettings& picture,
-                        const std::function<void(std::string_view)>& sink, const std::vector<PictureMesh>& more = {}) {
+                        const std::function<void(std::string_view)>& sink, const std::vector<PictureMesh>& more,
+                        const PictureFieldSurfaces* coloured) {
+  const PictureColours colours = coloured != nullptr ? field_picture_colours(*coloured->colouring) : picture_colours(s);
   const PlotWindow& window = scene.window;
   const std::vector<DrawnMarker> markers = drawn_markers(s.overlays, tables, window);
   const std::vector<SceneBondPath> paths = s.overlays.bpath_plt ? scene_bond_paths(tables) : std::vector<SceneBondPath>{};
@@ -426,15 +454,24 @@ PictureOutcome draw_scene_picture(const VolumeGrid& volume, const PictureScene& 
     const auto tell = [&](std::string_view step, double done) {
       if (picture.progress) picture.progress(step, done);
     };
-    const PictureColours colours = picture_colours(s);
     tell("cutting the surfaces", 0);
-    SurfaceStackMeshes meshes = surface_stack_meshes(volume, s.min_iso, s.max_iso, s.qtd, scene_caps(s), threads);
-    if (scene.frame != nullptr) {
-      for (TriangleMesh& surface : meshes.surfaces) place_in_frame(surface, *scene.frame);
-      place_in_frame(meshes.caps, *scene.frame);
+    SurfaceStackMeshes own;
+    if (coloured == nullptr) {
+      own = surface_stack_meshes(volume, s.min_iso, s.max_iso, s.qtd, scene_caps(s), threads);
+      if (scene.frame != nullptr) {
+        for (TriangleMesh& surface : own.surfaces) place_in_frame(surface, *scene.frame);
+        place_in_frame(own.caps, *scene.frame);
+      }
     }
-    // The page's order: the levels from the lowest, then the caps.
+    const SurfaceStackMeshes& meshes = coloured != nullptr ? *coloured->meshes : own;
+    // The page's order: the levels from the lowest, then the caps; a second
+    // field's colour at each vertex.
     for (std::size_t n = 0; n < meshes.levels.size(); ++n) {
+      if (coloured != nullptr) {
+        const TriangleMesh& mesh = meshes.surfaces[n];
+        add_surface(compositor, mesh, layout, opacity, [&](std::uint32_t v) { return colours.of(mesh.value[v]); });
+        continue;
+      }
       const RgbColour colour = colours.of(meshes.levels[n]);
       add_surface(compositor, meshes.surfaces[n], layout, opacity, [&](std::uint32_t) { return colour; });
     }
@@ -462,7 +499,7 @@ PictureOutcome draw_scene_picture(const VolumeGrid& volume, const PictureScene& 
   const double width = text_width(title, title_size * k);
   const double size = width > room && room > 0 ? title_size * k * room / width : title_size * k;
   canvas.text(title, title_x * picture.width, margin_top * k / 2, size, TextAnchor::right, ink);
-  draw_colour_bar(canvas, layout, s);
+  draw_colour_bar(canvas, layout, s, colours);
   const PictureLabels labels = picture_labels(markers, layout, s.style.labels);
   for (const PlacedLabel& label : labels.layout.placed) {
     if (label.leader) {
@@ -484,16 +521,18 @@ PictureOutcome write_scene_picture(const VolumeGrid& volume, const SceneSettings
                          const std::function<void(std::string_view)>& sink) {
   check_picture_size(picture.width, picture.height);
   check_volume_grid(volume, stage);
-  return draw_scene_picture(volume, project_scene(volume, s, window), s, tables, picture, sink);
+  return draw_scene_picture(volume, project_scene(volume, s, window), s, tables, picture, sink, {}, nullptr);
 }
 
 PictureOutcome write_framed_scene_picture(const VolumeGrid& volume, const std::array<double, 3>& extents,
                                 const SceneSettings& s, const CriticalPointTables& tables,
                                 const PictureSettings& picture, const std::function<void(std::string_view)>& sink,
-                                const std::vector<PictureMesh>& more) {
+                                const std::vector<PictureMesh>& more, const PictureFieldSurfaces* coloured) {
   check_picture_size(picture.width, picture.height);
   check_volume_grid(volume, stage);
-  return draw_scene_picture(volume, framed_scene(volume, extents, s), s, tables, picture, sink, more);
+  PictureScene scene = framed_scene(volume, extents, s);
+  if (coloured != nullptr) scene.title = coloured->title;
+  return draw_scene_picture(volume, scene, s, tables, picture, sink, more, coloured);
 }
 
 std::vector<PixelBox> scene_picture_label_boxes(const VolumeGrid& volume, const SceneSettings& s,

@@ -42,6 +42,19 @@ struct PictureSettings {
 // Fails unless both sides are from 1 to largest_picture_side pixels.
 void check_picture_size(int width, int height);
 
+// Surfaces coloured by a second field, drawn in place of the volume's own:
+// `meshes` placed as the picture places its own (through the volume's
+// frame), each vertex's value the field's; each vertex takes its colour on
+// `colouring`'s scale, and the colour bar is the field's, titled; `title`
+// is the picture's, as the coloured page's.
+struct FieldColouring;
+struct SurfaceStackMeshes;
+struct PictureFieldSurfaces {
+  const SurfaceStackMeshes* meshes = nullptr;
+  const FieldColouring* colouring = nullptr;
+  std::string title;
+};
+
 // Where things fall on the picture of a project's scene: the page's layout (margins, title, colour
 // bar) scaled from a 1200 x 900 page to the picture, and the camera fitted
 // to the scene box in the plotting area left of the colour bar, looking from
@@ -98,11 +111,13 @@ struct PictureMesh {
 // through the frame, the scene box around the frame's cell of `extents`
 // grid coordinates, the markers at their positions in bohr (`tables` went
 // through place_tables_in_bohr()) and the page's title. Fails as
-// write_scene_picture() does, and when the volume has no frame.
+// write_scene_picture() does, and when the volume has no frame. With
+// `coloured`, its surfaces are drawn instead of the volume's.
 PictureOutcome write_framed_scene_picture(const VolumeGrid& volume, const std::array<double, 3>& extents,
                                 const SceneSettings& settings, const CriticalPointTables& tables,
                                 const PictureSettings& picture, const std::function<void(std::string_view)>& sink,
-                                const std::vector<PictureMesh>& more = {});
+                                const std::vector<PictureMesh>& more = {},
+                                const PictureFieldSurfaces* coloured = nullptr);
 
 // Where things fall on the picture of write_framed_scene_picture(); the
 // layout's grid points are then positions in bohr.

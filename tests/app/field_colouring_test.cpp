@@ -8,6 +8,7 @@
 
 #include "support/glb_read_back.h"
 #include "support/page_json.h"
+#include "support/png_pixels.h"
 #include "support/psi4_density.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
@@ -75,6 +76,59 @@ TEST(FieldColouring, WatersPotentialOnItsDensitySurfaceIsNegativeByTheOxygenAndP
   }
   EXPECT_GT(by_oxygen, 50u);
   EXPECT_GT(by_hydrogen, 50u);
+}
+
+// The picture, seen from beyond the oxygen along y (the molecule's plane
+// facing the camera's side, as the glTF test's regions): the surface's
+// middle, in front of the oxygen, is red; its left and right ends, beyond
+// the hydrogens, blue; and the colour bar runs from red up to blue.
+TEST(FieldColouring, WatersPotentialInThePictureIsRedByTheOxygenAndBlueByTheHydrogens) {
+  const TempDir dir;
+  const Psi4DensityAndPotential cubes = psi4_density_and_potential(psi4_water(), 0.2);
+  const std::string png = dir.path() + "/esp.png";
+  const auto result = run_program(viewer_program(), view_of(cubes.density, 0.001,
+                                                            {"--colour-by", cubes.potential, "--png", png, "--size",
+                                                             "600,450", "--samples", "1", "--camera", "0,20,0"}));
+  ASSERT_EQ(result.exit_status, 0) << result.err;
+  const PngPixels picture = read_png_file(png);
+  ASSERT_EQ(picture.width, 600u);
+  const auto red = [](const Rgb& c) { return c.r - c.b > 40; };
+  const auto blue = [](const Rgb& c) { return c.b - c.r > 40; };
+  // The surface: the coloured pixels left of the colour bar.
+  unsigned left = picture.width, right = 0;
+  const unsigned plot_right = picture.width * 3 / 4;
+  for (unsigned y = 0; y < picture.height; ++y) {
+    for (unsigned x = 0; x < plot_right; ++x) {
+      const Rgb c = picture.at(x, y);
+      if (red(c) || blue(c)) left = std::min(left, x), right = std::max(right, x);
+    }
+  }
+  ASSERT_LT(left + 60, right);
+  const unsigned span = right - left;
+  std::size_t middle_red = 0, middle_blue = 0, ends_red = 0, ends_blue = 0;
+  for (unsigned y = 0; y < picture.height; ++y) {
+    for (unsigned x = left; x <= right; ++x) {
+      const Rgb c = picture.at(x, y);
+      const bool end = x < left + span / 10 || x > right - span / 10;
+      const bool middle = x > left + span * 2 / 5 && x < right - span * 2 / 5;
+      if (end) ends_red += red(c), ends_blue += blue(c);
+      if (middle) middle_red += red(c), middle_blue += blue(c);
+    }
+  }
+  EXPECT_GT(middle_red, 4 * middle_blue) << middle_red << " red, " << middle_blue << " blue in the middle";
+  EXPECT_GT(ends_blue, 4 * ends_red) << ends_blue << " blue, " << ends_red << " red at the ends";
+  // The bar: its column right of the surface, red at the foot, blue at the top.
+  std::vector<Rgb> bar;
+  for (unsigned x = plot_right; x < picture.width && bar.empty(); ++x) {
+    std::vector<Rgb> column;
+    for (unsigned y = 0; y < picture.height; ++y) {
+      const Rgb c = picture.at(x, y);
+      if (red(c) || blue(c)) column.push_back(c);
+    }
+    if (column.size() > picture.height / 2) bar = column;
+  }
+  ASSERT_FALSE(bar.empty()) << "no colour bar of the potential";
+  EXPECT_TRUE(blue(bar.front()) && red(bar.back()));
 }
 
 TEST(FieldColouring, ASecondVolumeOnAnotherGridIsRefusedNamingWhatDiffersAndNothingIsWritten) {
@@ -162,7 +216,6 @@ TEST(FieldColouring, ItsOptionsAreRefusedWhereTheyDoNotApply) {
       {{"--nci-s", "0.3"}, "needs --nci"},
       {{"--nci", "--nci-rho", "0"}, "above 0"},
       {{"--nci", "--nci-plot", dir.path() + "/p.txt"}, "p.txt"},
-      {{"--nci", "--png", dir.path() + "/p.png"}, "--png"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.named);

@@ -15,12 +15,17 @@ window.nerovix.exploreCommand = function exploreCommand(page) {
     const order = [state.field, ...explore.fields.map((_, n) => n).filter((n) => n !== state.field)];
     // A volume file's one field may have no keyword.
     const keywords = order.map((n) => explore.fields[n].keyword).filter((keyword) => keyword !== '');
-    const words = [...explore.command.start,
-      ...(keywords.length > 0 ? ['--field', keywords.join(',')] : []),
-      '--isosurfaces', String(levels().count),
+    const l = levels();
+    // A page of one level set by an option of its own (the NCI surface's
+    // s): that option with the level the page cuts, the middle of the range
+    // for one surface, as the program's levels have it.
+    const levelOption = explore.colouring && explore.colouring.level_option;
+    const levelWords = levelOption
+      ? [levelOption, commandNumber(l.count === 1 ? 0.5 * l.isomin + 0.5 * l.isomax : l.isomin)]
+      : [...(keywords.length > 0 ? ['--field', keywords.join(',')] : []), '--isosurfaces', String(l.count)];
+    const words = [...explore.command.start, ...levelWords,
       '--opacity', commandNumber(state.opacity),
-      '--min', commandNumber(levels().isomin),
-      '--max', commandNumber(levels().isomax)];
+      ...(levelOption ? [] : ['--min', commandNumber(l.isomin), '--max', commandNumber(l.isomax)])];
     explore.overlays.forEach((overlay, n) => { if (state.overlays[n]) words.push(overlay.option); });
     words.push(...explore.command.end, '--explore');
     const camera = figureElement._fullLayout && figureElement._fullLayout.scene.camera.eye;

@@ -8,6 +8,8 @@
 //                      level, the caps, then the overlays
 //   explore-json       what the controls need (see figures/explore/explore_page.h)
 //   volume-N           field N's samples, {"dtype": "f8", "bdata": base64}
+//   volume-colour      the samples of the field colouring the surfaces, when
+//                      the page's data has `colouring`
 //   surface-cuts-wasm  the module, base64
 //   surface-worker     the worker's source
 'use strict';

@@ -172,7 +172,8 @@ window.nerovix.exploreTraces = function exploreTraces(page) {
       return styledTrace(trace, { visible: n < 0 || state.overlays[n] });
     });
     layout.title.text = sceneTitle(explore.title.start, l, field().keyword);
-    Object.assign(layout.coloraxis, colourAxis(explore.signed, layout.coloraxis.colorbar, l));
+    // Surfaces coloured by a second field keep that field's scale.
+    if (!explore.colouring) Object.assign(layout.coloraxis, colourAxis(explore.signed, layout.coloraxis.colorbar, l));
     const kind = scene.sections.length > 0 ? scene.sectionKind : '';
     const data = [...surfaces, ...overlays, ...scene.sections];
     holdPicking();

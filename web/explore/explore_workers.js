@@ -31,6 +31,10 @@ window.nerovix.exploreWorkers = function exploreWorkers(page, traces, sections, 
       worker.postMessage({ type: 'module', bytes: moduleBytes.slice().buffer });
       workers.push(worker);
     }
+    if (page.explore.colouring) {
+      const values = volumeOf('colour');
+      for (const worker of workers) worker.postMessage({ type: 'colour', grid, values });
+    }
   }
 
   function loadField(fieldIndex) {

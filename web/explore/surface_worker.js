@@ -4,6 +4,8 @@
 // Messages in:  {type: 'module', bytes}            the module's bytes
 //               {type: 'volume', grid, values}     a Float64Array, x fastest; with
 //                 grid.frame ({origin, axes} in bohr) the meshes come placed through it
+//               {type: 'colour', grid, values}     the field colouring the
+//                 surfaces: each mesh's values are then its values at the vertices
 //               {type: 'cut', id, isomin, isomax, count, levels, caps, signed}
 //                 cuts the stack's levels numbered in `levels` (and the caps)
 // Messages out: {type: 'cut', id, levels: [{index, level, samplesAbove, mesh}], caps: mesh|null}
@@ -55,6 +57,11 @@ function load(grid, values) {
   if (grid.frame) wasm.nerovix_frame(...grid.frame.origin, ...grid.frame.axes.flat());
 }
 
+function loadColour(grid, values) {
+  const at = wasm.nerovix_colour_volume(grid.nptx, grid.npty, grid.layers);
+  new Float64Array(memory(), at, values.length).set(values);
+}
+
 function cut(request) {
   const count = wasm.nerovix_levels(request.isomin, request.isomax, request.count);
   if (count < 0) throw new Error(failureText());
@@ -79,6 +86,7 @@ self.onmessage = (event) => {
   try {
     if (message.type === 'module') start(message.bytes);
     else if (message.type === 'volume') load(message.grid, message.values);
+    else if (message.type === 'colour') loadColour(message.grid, message.values);
     else if (message.type === 'cut') {
       const { message: answer, transfer } = cut(message);
       self.postMessage(answer, transfer);

@@ -3,7 +3,10 @@
 // of a stack and cuts some of them (workers share the levels of one stack
 // out among themselves), copying each mesh out of the module's memory
 // before the next cut. Levels, surfaces and caps all come from
-// figures/surface_stack, as the program's own pages do.
+// figures/surface_stack, as the program's own pages do. A page whose
+// surfaces are coloured by a second field hands that over too, and each
+// mesh's values are then that field's at its vertices
+// (figures/meshes/vertex_values.h), as the program's pages have them.
 //
 // Pointers are 32-bit offsets into the module's memory; counts are ints or
 // doubles, which JavaScript takes without BigInt.
@@ -16,6 +19,7 @@
 
 #include "figures/meshes/grid_frame.h"
 #include "figures/meshes/surface_stack.h"
+#include "figures/meshes/vertex_values.h"
 
 namespace {
 
@@ -29,6 +33,8 @@ struct MeshView {
 struct Module {
   std::vector<double> values;
   nerovix::VolumeGrid grid;
+  std::vector<double> colour_values;  // empty: the meshes keep their levels
+  nerovix::VolumeGrid colour_grid;
   std::vector<nerovix::StackLevel> levels;
   nerovix::TriangleMesh mesh;
   MeshView view{};
@@ -46,6 +52,7 @@ const MeshView* cut_mesh(Cut cut) {
   m.mesh = {};
   try {
     m.mesh = cut();
+    if (!m.colour_values.empty()) m.mesh.value = nerovix::values_at_vertices(m.mesh, m.colour_grid, 1);
   } catch (const std::exception& failure) {
     m.failure = failure.what();
     return nullptr;
@@ -87,6 +94,16 @@ double* nerovix_volume(int nptx, int npty, int layers) {
 void nerovix_frame(double ox, double oy, double oz, double ax, double ay, double az, double bx, double by, double bz,
                    double cx, double cy, double cz) {
   module().grid.frame = nerovix::GridFrame{{ox, oy, oz}, {{{ax, ay, az}, {bx, by, bz}, {cx, cy, cz}}}};
+}
+
+// Makes room for the field that colours the surfaces, on the volume's grid,
+// and returns where the worker writes its doubles.
+double* nerovix_colour_volume(int nptx, int npty, int layers) {
+  Module& m = module();
+  const auto count = static_cast<std::size_t>(nptx) * static_cast<std::size_t>(npty) * static_cast<std::size_t>(layers);
+  m.colour_values.assign(count, 0.0);
+  m.colour_grid = {nptx, npty, layers, m.colour_values};
+  return m.colour_values.data();
 }
 
 // The levels of `count` surfaces from isomin to isomax: returns how many,
