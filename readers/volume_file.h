@@ -32,15 +32,15 @@ std::string_view volume_file_names_text();
 
 // How to read a volume file, beyond what it says itself.
 struct VolumeReading {
-  std::optional<VolumeFormat> format;  // the format, whatever the name says
+  std::optional<VolumeFormat> format{};  // the format, whatever the name says
   // Which grid, counted from 1: a VASP file's grids in order (a
   // spin-polarised CHGCAR's magnetisation is its second), an XSF file's
   // datagrids in order, a cube file's orbitals in the order of its list.
   long long block = 1;
-  std::optional<long long> orbital;  // a cube's orbital by its number in the list, instead of `block`
-  std::vector<long long> species;    // the atomic numbers of a VASP 4 file's species, in order
+  std::optional<long long> orbital{};  // a cube's orbital by its number in the list, instead of `block`
+  std::vector<long long> species{};  // the atomic numbers of a VASP 4 file's species, in order
   bool periodic = false;             // a box read as one periodic cell without end points
-  std::optional<VolumeQuantity> quantity;  // what the values are, whatever the file says
+  std::optional<VolumeQuantity> quantity{};  // what the values are, whatever the file says
 };
 
 // Reads the file at `path` with the reader of its format; a name of no known

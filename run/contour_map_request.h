@@ -8,10 +8,10 @@
 namespace nerovix {
 
 struct ContourMapRequest {
-  std::string file;  // empty: no map
+  std::string file{};  // empty: no map
   char axis = 'z';   // x, y or z (grid axes 0, 1, 2), or a cell's a, b, c
   long long index = 0;
-  std::vector<double> levels;  // empty: the field's usual levels
+  std::vector<double> levels{};  // empty: the field's usual levels
   bool laplacian = false;      // --contour-of laplacian: ∇²ρ of a density volume file
 };
 

@@ -21,8 +21,8 @@ struct RunTarget {
 // What the run reads: files, and project directories, whose slice and
 // topology directories hold what it reads.
 struct RunInputs {
-  std::vector<std::string> files;
-  std::vector<std::string> projects;
+  std::vector<std::string> files{};
+  std::vector<std::string> projects{};
 };
 
 // The files for other tools that `services` asks for (--cube, --png,

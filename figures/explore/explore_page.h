@@ -64,7 +64,7 @@ struct ExploreColouring {
   FieldColouring colouring;
   // Not empty: the option that sets the page's one level (--nci-s), which
   // "Copy command" writes in place of the levels' options and --field.
-  std::string level_option;
+  std::string level_option{};
 };
 
 struct ExplorePage {
