@@ -41,7 +41,7 @@ struct CommandLine {
   bool signed_colours = false;        // --signed
   std::string profile_file;           // --profile FILE.csv
   char profile_axis = 0;              // --profile-axis a|b|c|x|y|z; 0: the third
-  std::optional<double> profile_window;  // --profile-window L, in Å
+  std::optional<double> profile_window{};  // --profile-window L, in Å
   BasinRequest basins;                // --basins, --basins-from, --vacuum, --valence
   VolumeFileRequest volume_file;      // how to read a volume file, and what to add to it
   // --explore: the page of controls (implies --meshes), with the fields

@@ -48,7 +48,7 @@ struct ProfilePlanes {
   double area_bohr2 = 0;
   // A crystal cell's: the distance from the first plane to the first of
   // the next cell.
-  std::optional<double> period_bohr;
+  std::optional<double> period_bohr{};
 };
 DensityProfile plane_profile(std::span<const double> values, const std::array<long long, 3>& counts,
                              const ProfilePlanes& planes);
