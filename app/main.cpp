@@ -105,10 +105,13 @@ int run_program(int argc, char** argv) {
       services.png_samples = line.png_samples;
       services.xsf_file = line.xsf_file;
       services.vti_file = line.vti_file;
+      services.vts_file = line.vts_file;
       services.glb_file = line.glb_file;
       services.subtract = line.subtract;
       services.signed_colours = line.signed_colours;
       services.profile_file = line.profile_file;
+      services.profile_axis = line.profile_axis;
+      services.profile_window = line.profile_window;
       services.terminal = terminal_error_stream();
       services.basins = line.basins;
       services.contour_map = line.contour_map;

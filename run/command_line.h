@@ -35,10 +35,13 @@ struct CommandLine {
   int png_samples = 4;    // --samples N
   std::string xsf_file;   // --xsf FILE
   std::string vti_file;   // --vti FILE
+  std::string vts_file;   // --vts FILE
   std::string glb_file;   // --glb FILE
   std::vector<std::string> subtract;  // --subtract PROJECT ..., as absolute directories, in order
   bool signed_colours = false;        // --signed
   std::string profile_file;           // --profile FILE.csv
+  char profile_axis = 0;              // --profile-axis a|b|c|x|y|z; 0: the third
+  std::optional<double> profile_window{};  // --profile-window L, in Å
   BasinRequest basins;                // --basins, --basins-from, --vacuum, --valence
   VolumeFileRequest volume_file;      // how to read a volume file, and what to add to it
   // --explore: the page of controls (implies --meshes), with the fields

@@ -1,6 +1,7 @@
 #include "run/command_table.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <optional>
 #include <tuple>
@@ -214,6 +215,16 @@ void isosurface_range(CommandTarget& t) {
   }
 }
 
+// The profile's axis and window refine --profile and mean nothing alone.
+void profile_options_need_profile(std::span<const std::string_view> given) {
+  if (std::find(given.begin(), given.end(), "--profile") != given.end()) return;
+  for (const std::string_view option : {"--profile-axis", "--profile-window"}) {
+    if (std::find(given.begin(), given.end(), option) != given.end()) {
+      throw UsageError(std::string(option) + " shapes the profile: it needs --profile FILE.csv");
+    }
+  }
+}
+
 // The basins' settings mean nothing without basins.
 void basin_options_need_basins(CommandTarget& t, std::span<const std::string_view> given) {
   if (t.line.explore && !t.line.basins.surfaces.empty()) {
@@ -237,13 +248,35 @@ void contour_levels_need_map(std::span<const std::string_view> given) {
   }
 }
 
+char profile_axis(std::string_view option, const std::string& text) {
+  if (text.size() != 1 || std::string_view("abcxyz").find(text[0]) == std::string_view::npos) {
+    throw UsageError(std::string(option) + " takes a, b or c (or x, y or z), not " + text);
+  }
+  return text[0];
+}
+
+double profile_window(std::string_view option, const std::string& text) {
+  double length = 0;
+  try {
+    length = decimal_of(text, option);
+  } catch (const Failure&) {
+    throw UsageError(std::string(option) + " takes a length in angstrom, not " + text);
+  }
+  if (!(length > 0) || !std::isfinite(length)) {
+    throw UsageError(std::string(option) + " takes a positive length in angstrom, not " + text);
+  }
+  return length;
+}
+
 void view_option_rules(CommandTarget& t, std::span<const std::string_view> given) {
   isosurface_range(t);
   contour_levels_need_map(given);
   check_colouring_options(t, given);
+  profile_options_need_profile(given);
   explore_options_need_explore(t, given);
   size_needs_png(t, given);
   check_volume_file_options(t, given);
+  check_subtracted_sources(t);
   basin_options_need_basins(t, given);
   check_volume_file_request(t, given);
 }
@@ -316,9 +349,9 @@ const std::vector<CommandRow>& command_table() {
        .summary = "Shows the isosurfaces of one field of a finished project in the browser, or of the volume in a "
                   "Gaussian cube (.cube, .cub), XSF (.xsf) or VASP file (CHGCAR, CHG, AECCAR0/1/2, PARCHG, ELFCAR, "
                   "LOCPOT, *.vasp, or a name holding one), plain or gzip-compressed (.gz), with the critical points "
-                  "found on its grid (there --field is optional, --slices, --chart, --subtract and --profile "
-                  "do not apply, the surfaces are always cut into meshes, and --vti and --explore need axes "
-                  "along x, y and z).",
+                  "found on its grid (there --field is optional, --slices and --chart do not apply, --subtract "
+                  "takes volume files, the surfaces are always cut into meshes, and --vti needs axes along x, y "
+                  "and z: --vts and --explore take any).",
        .details = [] { return "      KEYWORD is one of\n" + keyword_lines(true, 6); }},
       {.command = Command::setup,
        .name = "setup",
@@ -404,6 +437,10 @@ const std::vector<OptionRow>& option_table() {
       {.command = Command::view, .name = "--vti", .values = "FILE", .count = 1, .check = file_name,
        .store = [](const OptionValues& file, CommandTarget& t) { t.line.vti_file = file[0]; },
        .help = "also writes every field of the slices as VTK image data (Å), for ParaView, PyVista and VisIt"},
+      {.command = Command::view, .name = "--vts", .values = "FILE", .count = 1, .check = file_name,
+       .store = [](const OptionValues& file, CommandTarget& t) { t.line.vts_file = file[0]; },
+       .help = "the same as a VTK structured grid (Å), every point placed: for grids whose axes lean or whose "
+               "slices are unevenly spaced"},
       {.command = Command::view, .name = "--glb", .values = "FILE", .count = 1, .check = file_name,
        .store = [](const OptionValues& file, CommandTarget& t) { t.line.glb_file = file[0]; },
        .help = "also writes the scene as binary glTF (Å): the surfaces and what is drawn with them, for Blender, "
@@ -415,7 +452,8 @@ const std::vector<OptionRow>& option_table() {
              for (const std::string& project : projects) t.line.subtract.push_back(chosen_directory(project));
            },
        .help = "shows the field of PROJECT_DIR minus the same field of these projects, value by value; they must "
-               "have the same plot window, grid and slice heights"},
+               "have the same plot window, grid and slice heights (for a volume file: volume files of the same grid "
+               "counts, axes and periodicity)"},
       {.command = Command::view, .name = "--add", .values = "FILE", .count = 1, .repeats = true, .check = file_name,
        .store = [](const OptionValues& file, CommandTarget& t) { t.line.volume_file.add.push_back(file[0]); },
        .help = "a volume file: shows its field plus that of FILE, value by value (AECCAR0 --add AECCAR2 is the "
@@ -446,8 +484,15 @@ const std::vector<OptionRow>& option_table() {
        .help = "two-coloured surfaces for fields with both signs: loss blue, gain red, zero mid-bar"},
       {.command = Command::view, .name = "--profile", .values = "FILE.csv", .count = 1, .check = file_name,
        .store = [](const OptionValues& file, CommandTarget& t) { t.line.profile_file = file[0]; },
-       .help = "writes the plane average along z, its integral over the window and the cumulative integral as "
-               "CSV; its chart follows the scene"},
+       .help = "writes the plane average along an axis, its integral over the plane and the cumulative integral "
+               "as CSV; its chart follows the scene"},
+      {.command = Command::view, .name = "--profile-axis", .values = "a|b|c", .count = 1, .within = "--profile",
+       .store = [](const OptionValues& axis, CommandTarget& t) { t.line.profile_axis = profile_axis("--profile-axis", axis[0]); },
+       .help = "the axis the profile runs along (default c, the third; x, y, z where the axes run along them)"},
+      {.command = Command::view, .name = "--profile-window", .values = "L", .count = 1, .within = "--profile",
+       .store = [](const OptionValues& length, CommandTarget& t) { t.line.profile_window = profile_window("--profile-window", length[0]); },
+       .help = "adds the macroscopic average: the plane average averaged over a window of L Å (periodically "
+               "across a crystal cell)"},
       {.command = Command::view, .name = "--basins",
        .store = [](const OptionValues&, CommandTarget& t) { t.line.basins.basins = true; },
        .help = "partitions the grid into the basins of the density's maxima (the weight method, free of the "

@@ -22,8 +22,6 @@ ContourField field_kind(const std::string& field, bool signed_field) {
   return signed_field ? ContourField::signed_field : ContourField::density;
 }
 
-Point3 in_angstrom(const Point3& bohr) { return {bohr.x * bohr_to_ang, bohr.y * bohr_to_ang, bohr.z * bohr_to_ang}; }
-
 // "water.cube, density: plane z:40 (z = 0.0265 Å)"; the coordinate only where
 // the plane stands square to a Cartesian axis.
 std::string map_title(const std::string& name, const std::string& field, const ContourMapRequest& request,

@@ -9,6 +9,7 @@
 #include "figures/meshes/surface_stack.h"
 #include "figures/scene/scene_overlays.h"
 #include "figures/colours/signed_colours.h"
+#include "figures/colours/surface_colours.h"
 #include "figures/meshes/volume_grid.h"
 #include "figures/scene/slice_volume_grid.h"
 #include "run/field_quantities.h"
@@ -21,11 +22,7 @@ constexpr std::string_view stage = "glTF scene";
 
 Rgb rgb_of(const Rgb8& c) { return {c.r / 255.0, c.g / 255.0, c.b / 255.0}; }
 
-// The scene's marker colours: red, orange and lightgreen.
-constexpr Rgb bcp_colour{1.0, 0.0, 0.0};
-constexpr Rgb rcp_colour{1.0, 165 / 255.0, 0.0};
-constexpr Rgb ccp_colour{144 / 255.0, 238 / 255.0, 144 / 255.0};
-constexpr Rgb nna_colour{128 / 255.0, 0, 128 / 255.0};
+Rgb marker_colour(MarkerKind kind) { return rgb_of(marker_style(kind).colour); }
 
 Point3 placed(const GridPlacement& placement, const Point3& grid) { return placement.place(grid.x, grid.y, grid.z); }
 
@@ -107,12 +104,9 @@ GlbScene scene_glb(const RunSettings& settings, const SurfaceStackMeshes& meshes
     scene.value_max = limit;
     scene.colour_scale = signed_colour;
   }
-  // An empty range is widened by a half on either side, as on the page, so
-  // its one level takes the middle colour.
-  const auto colour_position = [&](double level) {
-    const double low = scene.value_min, high = scene.value_max;
-    return high > low ? (level - low) / (high - low) : 0.5;
-  };
+  // The page's colour range, so that an empty one's level takes the middle colour.
+  const ColourRange range = surface_colour_range(isomin, isomax, signed_colours);
+  const auto colour_position = [&](double level) { return (level - range.cmin) / (range.cmax - range.cmin); };
   for (std::size_t n = 0; n < meshes.levels.size(); ++n) {
     const double level = meshes.levels[n];
     scene.surfaces.push_back({glb_surface_name(level), &meshes.surfaces[n],
@@ -124,20 +118,20 @@ GlbScene scene_glb(const RunSettings& settings, const SurfaceStackMeshes& meshes
     scene.sphere_groups.push_back(atom_spheres(scene_markers(tables, MarkerKind::atoms, window), placement));
   }
   if (settings.bcp_plt.get(stage)) {
-    scene.sphere_groups.push_back(point_spheres("bond critical points", "BCP", bcp_colour,
+    scene.sphere_groups.push_back(point_spheres("bond critical points", "BCP", marker_colour(MarkerKind::bcps),
                                                 scene_markers(tables, MarkerKind::bcps, window), placement));
   }
   if (settings.rcp_plt.get(stage)) {
-    scene.sphere_groups.push_back(point_spheres("ring critical points", "RCP", rcp_colour,
+    scene.sphere_groups.push_back(point_spheres("ring critical points", "RCP", marker_colour(MarkerKind::rcps),
                                                 scene_markers(tables, MarkerKind::rcps, window), placement));
   }
   if (settings.ccp_plt.get(stage)) {
-    scene.sphere_groups.push_back(point_spheres("cage critical points", "CCP", ccp_colour,
+    scene.sphere_groups.push_back(point_spheres("cage critical points", "CCP", marker_colour(MarkerKind::ccps),
                                                 scene_markers(tables, MarkerKind::ccps, window), placement));
   }
   // Non-nuclear maxima stand with the atoms, and where bond paths end.
   if ((settings.atom_plt.get(stage) || settings.bpath_plt.get(stage)) && tables.nna.row_count() > 0) {
-    scene.sphere_groups.push_back(point_spheres("non-nuclear maxima", "NNA", nna_colour,
+    scene.sphere_groups.push_back(point_spheres("non-nuclear maxima", "NNA", marker_colour(MarkerKind::maxima),
                                                 scene_markers(tables, MarkerKind::maxima, window), placement));
   }
   if (settings.bpath_plt.get(stage)) {

@@ -24,6 +24,10 @@
 
 namespace nerovix {
 
+ProfileRequest profile_request_of(const ViewingServices& services) {
+  return {services.profile_file, services.profile_axis, services.profile_window};
+}
+
 namespace {
 
 // Before the report, the first file a project's run may write.
@@ -62,9 +66,12 @@ void run_viewing_stages(RunSettings& settings, ViewingServices& services) {
   subtract_projects(volume, subtracted);
   if (services.basins.wanted()) project_basins(settings, dimensoes, volume, critical_points, services.basins, services.advice);
   const bool profiled = !services.profile_file.empty();
-  const DensityProfile profile = profiled ? volume_profile(settings, dimensoes, volume) : DensityProfile{};
+  const DensityProfile profile =
+      profiled ? project_profile(settings, dimensoes, volume, profile_request_of(services)) : DensityProfile{};
   const std::string subject = profiled ? profile_subject(settings, subtracted.run_names) : "";
-  if (profiled) write_profile_csv(services.profile_file, profile, dimensoes, subject);
+  if (profiled) {
+    write_profile_csv(services.profile_file, profile, project_profile_about(dimensoes, profile, subject));
+  }
   if (!services.cube_file.empty()) write_volume_cube(settings, dimensoes, volume, critical_points, services.cube_file);
   if (!services.png_file.empty()) {
     write_scene_picture_file(settings, dimensoes, volume, critical_points.tables,
@@ -79,6 +86,7 @@ void run_viewing_stages(RunSettings& settings, ViewingServices& services) {
   }
   if (!services.xsf_file.empty()) write_volume_xsf(settings, dimensoes, volume, critical_points, services.xsf_file);
   if (!services.vti_file.empty()) write_volume_vti(settings, dimensoes, volume, subtracted, services.advice, services.vti_file);
+  if (!services.vts_file.empty()) write_volume_vts(settings, dimensoes, volume, subtracted, services.advice, services.vts_file);
 
   if (!services.glb_file.empty()) {
     write_scene_glb(settings, dimensoes, volume, critical_points.tables, services.glb_file, services.signed_colours,

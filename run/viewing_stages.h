@@ -6,6 +6,7 @@
 // report, the charts and the scene. Every failure is an exception; the
 // caller reports it and ends the run with a non-zero status.
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "run/basins_stage.h"
 #include "run/contour_map_request.h"
 #include "run/explore_stage.h"
+#include "run/profile_stage.h"
 #include "run/field_colouring_request.h"
 #include "run/run_settings.h"
 #include "run/volume_file_request.h"
@@ -38,6 +40,8 @@ struct ViewingServices {
   std::string xsf_file{};
   // Not empty: every field of the slices as VTK image data.
   std::string vti_file{};
+  // Not empty: the same arrays as a VTK structured grid.
+  std::string vts_file{};
   // Not empty: the scene also as a binary glTF file.
   std::string glb_file{};
   // True: the scene's surfaces are cut here into mesh traces, rather than
@@ -52,14 +56,19 @@ struct ViewingServices {
   // When a run fails: asks Slurm about the project's recorded map runs, so
   // the failure can say that a run still goes. Null: no such note.
   CommandRunner* slurm = nullptr;
-  // The projects whose field is subtracted from the shown project's, in
-  // order; overlays, charts and the report still come from the shown one.
+  // The projects (or, for a volume file, the volume files) whose field is
+  // subtracted from the shown one's, in order; overlays, charts and the
+  // report still come from the shown one.
   std::vector<std::string> subtract{};
   // Diverging colours centred at zero for the surfaces.
   bool signed_colours = false;
   // Not empty: the profile of the volume along z is written there as CSV,
   // and its chart follows the scene when figures are shown.
   std::string profile_file{};
+  // The profile's axis ('a', 'b', 'c' or 'x', 'y', 'z'; 0: the third) and,
+  // given, the window (Å) of its macroscopic average.
+  char profile_axis = 0;
+  std::optional<double> profile_window{};
   // Where the progress line of a picture that takes a while goes: standard
   // error when it is a terminal; none when null.
   std::ostream* terminal = nullptr;
@@ -73,6 +82,8 @@ struct ViewingServices {
   // the files added to it.
   VolumeFileRequest volume_file{};
 };
+
+ProfileRequest profile_request_of(const ViewingServices& services);
 
 void run_viewing_stages(RunSettings& settings, ViewingServices& services);
 

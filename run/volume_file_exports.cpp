@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <filesystem>
+#include <optional>
 
+#include "base/length_units.h"
 #include "base/failure.h"
 #include "figures/colours/element_style.h"
 #include "figures/meshes/surface_stack.h"
@@ -14,8 +16,6 @@
 namespace nerovix {
 
 namespace {
-
-Point3 in_angstrom(const Point3& bohr) { return {bohr.x * bohr_to_ang, bohr.y * bohr_to_ang, bohr.z * bohr_to_ang}; }
 
 Point3 scaled(const Point3& p, double by) { return {p.x * by, p.y * by, p.z * by}; }
 
@@ -109,30 +109,48 @@ void write_volume_file_glb(const RunSettings& settings, const VolumeFileGrid& gr
   write_glb_file(file, scene);
 }
 
-void check_axes_along_xyz(const Volume& volume, std::string_view what) {
+namespace {
+
+// The first axis of the grid that does not run along its own of x, y and z
+// (within 1e-9 of its length), if any.
+std::optional<std::size_t> first_leaning_axis(const Volume& volume) {
   for (std::size_t a = 0; a < 3; ++a) {
     const Point3& s = volume.steps[a];
     const double along[3] = {s.x, s.y, s.z};
     const double length = std::sqrt(s.x * s.x + s.y * s.y + s.z * s.z);
     for (std::size_t b = 0; b < 3; ++b) {
       const bool off_axis = b != a && std::fabs(along[b]) > 1e-9 * length;
-      if (off_axis || (b == a && !(along[b] > 0))) {
-        throw Failure(volume.file + ": " + std::string(what) + " needs a grid whose axes run along x, y and z, and axis " +
-                      std::to_string(a + 1) + " of this grid does not (" +
-                      (volume.orthogonal() ? "the axes are turned" : "the axes are not orthogonal") + ")");
-      }
+      if (off_axis || (b == a && !(along[b] > 0))) return a;
     }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool axes_along_xyz(const Volume& volume) { return !first_leaning_axis(volume); }
+
+void check_axes_along_xyz(const Volume& volume, std::string_view what, std::string_view instead) {
+  if (const auto a = first_leaning_axis(volume)) {
+    throw Failure(volume.file + ": " + std::string(what) + " needs a grid whose axes run along x, y and z, and axis " +
+                  std::to_string(*a + 1) + " of this grid does not (" +
+                  (volume.orthogonal() ? "the axes are turned" : "the axes are not orthogonal") + ")" +
+                  std::string(instead));
   }
 }
 
-void write_volume_file_vti(const Volume& volume, const VolumeFileGrid& grid, const std::string& name,
-                           const std::string& file, const std::vector<std::pair<std::string, const VolumeFileGrid*>>& more) {
-  check_axes_along_xyz(volume, "VTK image data");
+namespace {
+
+// The field data and the arrays of the volume (and of `more`, on the same
+// grid), for either VTK form.
+struct VolumeVtk {
+  VtiImage image;
+  std::vector<std::span<const double>> arrays;
+};
+
+VolumeVtk volume_vtk(const Volume& volume, const VolumeFileGrid& grid, const std::string& name, const MoreArrays& more) {
   VtiImage image;
   image.counts = {grid.grid().nptx, grid.grid().npty, grid.grid().layer_count};
-  image.origin = in_angstrom(volume.origin);
-  image.spacing = {volume.steps[0].x * bohr_to_ang, volume.steps[1].y * bohr_to_ang,
-                   volume.steps[2].z * bohr_to_ang};
   image.texts = {{"file", volume.file},
                  {"field", name},
                  {"units", "lengths in angstrom; values: " + volume.value_label +
@@ -144,8 +162,30 @@ void write_volume_file_vti(const Volume& volume, const VolumeFileGrid& grid, con
     image.point_arrays.push_back(more_name);
     arrays.push_back(more_grid->grid().values);
   }
-  VolumeArrays values(std::move(arrays));
-  write_vti_file(file, image, values);
+  return {std::move(image), std::move(arrays)};
+}
+
+}  // namespace
+
+void write_volume_file_vti(const Volume& volume, const VolumeFileGrid& grid, const std::string& name,
+                           const std::string& file, const MoreArrays& more) {
+  check_axes_along_xyz(volume, "VTK image data", "; --vts FILE writes any grid");
+  VolumeVtk vtk = volume_vtk(volume, grid, name, more);
+  vtk.image.origin = in_angstrom(volume.origin);
+  vtk.image.spacing = {volume.steps[0].x * bohr_to_ang, volume.steps[1].y * bohr_to_ang,
+                       volume.steps[2].z * bohr_to_ang};
+  VolumeArrays values(std::move(vtk.arrays));
+  write_vti_file(file, vtk.image, values);
+}
+
+void write_volume_file_vts(const Volume& volume, const VolumeFileGrid& grid, const std::string& name,
+                           const std::string& file, const MoreArrays& more) {
+  const VtsPoints points = [&volume](long long i, long long j, long long k) {
+    return in_angstrom(volume.position(static_cast<double>(i), static_cast<double>(j), static_cast<double>(k)));
+  };
+  VolumeVtk vtk = volume_vtk(volume, grid, name, more);
+  VolumeArrays values(std::move(vtk.arrays));
+  write_vts_file(file, vtk.image, points, values);
 }
 
 }  // namespace nerovix

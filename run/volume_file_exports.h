@@ -59,15 +59,24 @@ void write_volume_file_glb(const RunSettings& settings, const VolumeFileGrid& gr
                            const std::string& value_label, const StructureOverlay& structure = {},
                            const std::vector<BasinSurface>& basin_surfaces = {});
 
-// Fails naming the file and `what` when its axes do not run along x, y and
-// z: VTK image data holds a spacing per axis and no axis vectors, and the
-// explore page draws in grid steps.
-void check_axes_along_xyz(const Volume& volume, std::string_view what);
+// True when every axis of the grid runs along x, y and z in turn.
+bool axes_along_xyz(const Volume& volume);
 
-// The volume as VTK image data: the point array `name`, then `more` arrays
-// on the same grid (the NCI fields).
+// Fails naming the file and `what` (then `instead`, what to use in its
+// place) when its axes do not run along x, y and z: VTK image data holds a
+// spacing per axis and no axis vectors.
+void check_axes_along_xyz(const Volume& volume, std::string_view what, std::string_view instead = "");
+
+// Further point arrays on the same grid (the NCI fields), by name.
+using MoreArrays = std::vector<std::pair<std::string, const VolumeFileGrid*>>;
+
+// The volume as VTK image data: the point array `name`, then `more` arrays.
 void write_volume_file_vti(const Volume& volume, const VolumeFileGrid& grid, const std::string& name,
-                           const std::string& file,
-                           const std::vector<std::pair<std::string, const VolumeFileGrid*>>& more = {});
+                           const std::string& file, const MoreArrays& more = {});
+
+// The same as a VTK structured grid, its points placed through the grid's
+// axes (leaning ones included), a crystal's cell closed as for the image.
+void write_volume_file_vts(const Volume& volume, const VolumeFileGrid& grid, const std::string& name,
+                           const std::string& file, const MoreArrays& more = {});
 
 }  // namespace nerovix

@@ -28,6 +28,9 @@
 #include "run/volume_file_levels.h"
 #include "run/volume_file_request.h"
 #include "run/volume_sum.h"
+#include "run/profile_stage.h"
+#include "run/viewing_stages.h"
+#include "base/number_text.h"
 #include "topology/close_atom_pairs.h"
 #include "topology/critical_point_search.h"
 #include "topology/topology_advice.h"
@@ -76,9 +79,10 @@ void tell_critical_points(const Volume& volume, const GridTopology& topology, st
   }
 }
 
-CubeVolume cube_of(const Volume& volume) {
+CubeVolume cube_of(const Volume& volume, const std::vector<std::string>& subtracted) {
   CubeVolume cube;
   cube.comment1 = "nerovix-viewer " NEROVIX_VERSION ": volume file " + volume.file;
+  for (const std::string& name : subtracted) cube.comment1 += " minus " + name;
   cube.comment2 = volume.title;
   cube.origin = volume.origin;
   cube.counts = volume.counts;
@@ -89,10 +93,13 @@ CubeVolume cube_of(const Volume& volume) {
 }
 
 // The scene's settings as the volume file's page takes them: with no
-// title given, the page is named after the file and what was added to it.
+// title given, the page is named after the file and what was added to it,
+// then what was subtracted.
 SceneSettings volume_scene_settings(const RunSettings& settings, const Volume& volume, const std::string& shown_name,
-                                    const VolumeFileGrid& grid, const CriticalPointTables& tables, bool signed_colours) {
+                                    const VolumeFileGrid& grid, const CriticalPointTables& tables, bool signed_colours,
+                                    const std::vector<std::string>& subtracted) {
   SceneSettings scene_settings = scene_settings_of(settings);
+  scene_settings.subtracted = subtracted;
   scene_settings.structure =
       volume_file_structure(settings, volume, tables, volume_scene_window(*grid.grid().frame, grid.extents()));
   scene_settings.signed_field = signed_colours;
@@ -101,12 +108,9 @@ SceneSettings volume_scene_settings(const RunSettings& settings, const Volume& v
   return scene_settings;
 }
 
-void show_volume_scene(const RunSettings& settings, const Volume& volume, const std::string& shown_name,
-                       const VolumeFileGrid& grid, const CriticalPointTables& tables, bool signed_colours,
-                       const ColouredSurfaces* coloured, const std::vector<BasinSurface>& basin_surfaces,
-                       FigureDisplay& display, std::ostream* notes) {
-  const SceneSettings scene_settings =
-      volume_scene_settings(settings, volume, shown_name, grid, tables, signed_colours);
+void show_volume_scene(const RunSettings& settings, const SceneSettings& scene_settings, const Volume& volume,
+                       const VolumeFileGrid& grid, const CriticalPointTables& tables, const ColouredSurfaces* coloured,
+                       const std::vector<BasinSurface>& basin_surfaces, FigureDisplay& display, std::ostream* notes) {
   std::vector<std::string> files;
   if (settings.html_sav.get(stage)) files.push_back(beside_volume_file(volume.file, ".html"));
   const std::string shown = display.page_file("scene");
@@ -121,47 +125,10 @@ void show_volume_scene(const RunSettings& settings, const Volume& volume, const 
   if (!shown.empty()) display.open_page(shown);
 }
 
-// The explore page of a grid whose axes run along x, y and z, in grid steps
-// as a project's; its "Copy command" names the volume file.
-void show_volume_explore_page(const RunSettings& settings, const Volume& volume, const std::string& shown_name,
-                              const VolumeFileRequest& request, const VolumeFileGrid& grid,
-                              const CriticalPointTables& tables, const std::optional<SectionPlane>& section,
-                              bool signed_colours, const ColouredSurfaces* coloured, FigureDisplay& display) {
-  ExplorePage page;
-  page.settings = scene_settings_of(settings);
-  page.settings.signed_field = signed_colours;
-  if (settings.proj_name.get(stage).empty()) page.settings.title_name = shown_name;
-  if (!page.settings.camera_eye) page.settings.camera_eye = volume_file_camera_eye;
-  VolumeGrid steps = grid.grid();
-  steps.frame.reset();
-  page.settings.n_planos = steps.layer_count - 1;
-  if (coloured != nullptr) {
-    page.colouring = coloured->explore_colouring();
-    // With --nci the page cuts s at its level, one surface.
-    if (const std::optional<VolumeGrid> s = coloured->explore_surface_field()) {
-      steps = *s;
-      page.settings.min_iso = page.settings.max_iso = coloured->meshes().levels.front();
-      page.settings.qtd = 1;
-      page.settings.surf = "s";
-      page.colouring->level_option = "--nci-s";
-    }
-  }
-  page.fields.push_back({page.settings.surf, steps, page.settings.min_iso, page.settings.max_iso});
-  page.section = section;
-  page.volume_file = true;
-  page.command_start = {"nerovix-viewer", "view", settings.path.get(stage)};
-  for (std::string& option : volume_file_request_options(request)) page.command_start.push_back(std::move(option));
-  if (coloured != nullptr) {
-    for (std::string& option : colouring_options(coloured->request())) page.command_start.push_back(std::move(option));
-  }
-  const std::string& title = settings.proj_name.get(stage);
-  if (!title.empty()) page.command_start.insert(page.command_start.end(), {"--title", title});
-  if (settings.bcg_color.get(stage)) page.command_end.push_back("--dark");
-  if (signed_colours) page.command_end.push_back("--signed");
-
-  // The window in Å of the grid's box; the scene's proportions in bohr.
+// The window in Å of the box of a grid whose axes run along x, y and z;
+// the scene's proportions in bohr.
+PlotWindow grid_step_window(const Volume& volume, const std::array<double, 3>& extents) {
   const std::array<double, 3> step{volume.steps[0].x, volume.steps[1].y, volume.steps[2].z};
-  const std::array<double, 3>& extents = grid.extents();
   PlotWindow window;
   window.xmi = volume.origin.x * bohr_to_ang;
   window.x_inc = step[0] * bohr_to_ang;
@@ -174,6 +141,60 @@ void show_volume_explore_page(const RunSettings& settings, const Volume& volume,
   window.dim_x_bohr = extents[0] * step[0];
   window.dim_y_bohr = extents[1] * step[1];
   window.delta_z = extents[2] * step[2];
+  return window;
+}
+
+// The explore page: of a grid whose axes run along x, y and z in grid steps
+// as a project's, of any other in bohr through the grid's frame (the tables
+// then in bohr too); its "Copy command" names the volume file.
+void show_volume_explore_page(const RunSettings& settings, const Volume& volume, const std::string& shown_name,
+                              const VolumeFileGrid& grid, const CriticalPointTables& tables,
+                              const std::vector<std::string>& subtracted, const ViewingServices& services,
+                              const ColouredSurfaces* coloured, FigureDisplay& display) {
+  const bool signed_colours = services.signed_colours;
+  const bool in_steps = axes_along_xyz(volume);
+  ExplorePage page;
+  page.settings = scene_settings_of(settings);
+  page.settings.signed_field = signed_colours;
+  page.settings.subtracted = subtracted;
+  if (settings.proj_name.get(stage).empty()) page.settings.title_name = shown_name;
+  if (!page.settings.camera_eye) page.settings.camera_eye = volume_file_camera_eye;
+  page.extents = grid.extents();
+  VolumeGrid steps = grid.grid();
+  if (in_steps) steps.frame.reset();
+  page.settings.n_planos = steps.layer_count - 1;
+  if (coloured != nullptr) {
+    page.colouring = coloured->explore_colouring();
+    // With --nci the page cuts s at its level, one surface.
+    if (const std::optional<VolumeGrid> s = coloured->explore_surface_field()) {
+      steps = *s;
+      if (!in_steps) steps.frame = grid.grid().frame;
+      page.settings.min_iso = page.settings.max_iso = coloured->meshes().levels.front();
+      page.settings.qtd = 1;
+      page.settings.surf = "s";
+      page.colouring->level_option = "--nci-s";
+    }
+  }
+  page.fields.push_back({page.settings.surf, steps, page.settings.min_iso, page.settings.max_iso});
+  page.section = services.explore_request.section;
+  page.volume_file = true;
+  page.command_start = {"nerovix-viewer", "view", settings.path.get(stage)};
+  for (std::string& option : volume_file_request_options(services.volume_file)) {
+    page.command_start.push_back(std::move(option));
+  }
+  if (coloured != nullptr) {
+    for (std::string& option : colouring_options(coloured->request())) page.command_start.push_back(std::move(option));
+  }
+  const std::string& title = settings.proj_name.get(stage);
+  if (!title.empty()) page.command_start.insert(page.command_start.end(), {"--title", title});
+  if (settings.bcg_color.get(stage)) page.command_end.push_back("--dark");
+  if (signed_colours) page.command_end.push_back("--signed");
+  if (!services.subtract.empty()) {
+    page.command_end.push_back("--subtract");
+    page.command_end.insert(page.command_end.end(), services.subtract.begin(), services.subtract.end());
+  }
+  const PlotWindow window =
+      in_steps ? grid_step_window(volume, grid.extents()) : volume_scene_window(*grid.grid().frame, grid.extents());
 
   std::vector<std::string> files;
   if (settings.html_sav.get(stage)) files.push_back(beside_volume_file(volume.file, ".html"));
@@ -182,6 +203,15 @@ void show_volume_explore_page(const RunSettings& settings, const Volume& volume,
   if (files.empty()) return;
   write_explore_page(files, page, window, tables);
   if (!shown.empty()) display.open_page(shown);
+}
+
+// What the profile's values are of and over: the planes of the other two
+// axes, their area and how the distance is measured.
+std::string volume_profile_about(const Volume& volume, const DensityProfile& profile, std::string_view subject) {
+  const std::string others = profile.axis == "a" ? "b and c" : profile.axis == "b" ? "a and c" : "a and b";
+  return std::string(subject) + " over the planes of the grid's axes " + others + " (area " +
+         number_text(profile.area_bohr2) + " bohr^2" + (volume.periodic ? ", one cell" : "") + "), along " +
+         profile.axis + ": the distance from the first plane along their normal";
 }
 
 // Before the file is read: a target that cannot be written ends the run
@@ -194,6 +224,7 @@ void check_volume_file_targets(const RunSettings& settings, const ViewingService
   if (services.basins.wanted()) targets.push_back({"--basins", basin_csv_beside(file)});
   RunInputs inputs{.files = files_also_read(services)};
   inputs.files.push_back(file);
+  inputs.files.insert(inputs.files.end(), services.subtract.begin(), services.subtract.end());
   check_run_targets(targets, inputs);
 }
 
@@ -214,14 +245,20 @@ void check_volume_file_options(CommandTarget& t, std::span<const std::string_vie
         "--chart needs the kinetic energy densities of a project's topology run; a volume file holds only its "
         "density");
   }
-  // Options whose stages read a project's slices: refused rather than
-  // silently ignored.
+  // A volume file holds one field: refused rather than silently ignored.
   if (!t.line.more_fields.empty()) {
     throw UsageError("--field takes one keyword with a volume file, which holds one field");
   }
-  for (const std::string_view option : {"--subtract", "--profile"}) {
-    if (given_option(given, option)) {
-      throw UsageError(std::string(option) + " works on a project's slices; it does not take a volume file yet");
+}
+
+void check_subtracted_sources(const CommandTarget& t) {
+  if (!t.settings.local.is_set() || t.line.subtract.empty()) return;
+  const bool file_shown = is_volume_file_path(t.settings.local.get("command line"));
+  for (const std::string& other : t.line.subtract) {
+    if (is_volume_file_path(other) != file_shown) {
+      throw UsageError("--subtract takes " + std::string(file_shown ? "volume files" : "project directories") +
+                       " with a " + (file_shown ? "volume file" : "project") + ", and " + other + " is " +
+                       (file_shown ? "none" : "a file"));
     }
   }
 }
@@ -243,9 +280,10 @@ void run_volume_file_stages(RunSettings& settings, ViewingServices& services) {
   fill_default_volume_levels(settings, volume, services.advice);
   convert_volume_file_settings(settings);
   // Checked before anything is written.
-  if (!services.vti_file.empty()) check_axes_along_xyz(volume, "VTK image data");
-  if (services.explore) check_axes_along_xyz(volume, "the explore page");
+  if (!services.vti_file.empty()) check_axes_along_xyz(volume, "VTK image data", "; --vts FILE writes any grid");
 
+  // The basins and critical points, as the atoms, are those of the volume
+  // shown; the surfaces, the files and the profile those of the difference.
   BasinRequest basin_request = services.basins;
   basin_request.net_charges = services.volume_file.reading.block == 1 && volume.quantity == VolumeQuantity::density;
   const std::optional<VolumeBasins> basins = volume_file_basins(volume, basin_request, services.advice);
@@ -254,13 +292,20 @@ void run_volume_file_stages(RunSettings& settings, ViewingServices& services) {
     topology = find_critical_points(volume);
     tell_critical_points(volume, topology, services.advice);
   }
+  VolumeTables tables = volume_tables(volume, topology);
+  const std::vector<std::string> subtracted =
+      subtract_volume_files(volume, services.subtract, services.volume_file.reading);
+  const ProfileRequest profile_request = profile_request_of(services);
+  const bool profiled = !profile_request.file.empty();
+  const DensityProfile profile = profiled ? volume_file_profile(volume, profile_request) : DensityProfile{};
   const VolumeFileGrid grid(volume);
   std::optional<ColouredSurfaces> coloured;
   if (services.colouring.colours_surfaces()) coloured.emplace(services.colouring, settings, volume, grid);
-  VolumeTables tables = volume_tables(volume, topology);
-  // The explore page draws in grid steps, the scene in bohr.
+  // The explore page of axes along x, y and z draws in grid steps, any
+  // other scene in bohr.
+  const bool explore_in_steps = services.explore && axes_along_xyz(volume);
   CriticalPointTables explore_tables;
-  if (services.explore) {
+  if (explore_in_steps) {
     explore_tables = tables.tables;
     place_tables_in_grid_steps(explore_tables, volume.origin,
                                {volume.steps[0].x, volume.steps[1].y, volume.steps[2].z});
@@ -270,19 +315,21 @@ void run_volume_file_stages(RunSettings& settings, ViewingServices& services) {
     write_volume_report(tables.tables, tables.eigenvalues, beside_volume_file(volume.file, "_report.xlsx"),
                         basins ? &basins->table : nullptr);
   }
-  if (!services.cube_file.empty()) write_cube_file(services.cube_file, cube_of(volume));
+  const std::string title_name = settings.proj_name.get(stage).empty() ? shown_name : settings.proj_name.get(stage);
+  const std::string subject = profile_subject(settings.surf.get(stage), title_name, subtracted);
+  if (profiled) write_profile_csv(profile_request.file, profile, volume_profile_about(volume, profile, subject));
+  if (!services.cube_file.empty()) write_cube_file(services.cube_file, cube_of(volume, subtracted));
   const std::string name = volume_field_name(settings.surf.get(stage), volume);
   if (!services.contour_map.file.empty()) {
     write_volume_file_contour_map(services.contour_map, volume, topology, file_name_of(volume.file), settings.surf.get(stage),
                                   services.signed_colours || volume.orbital.has_value());
   }
   if (!services.xsf_file.empty()) write_xsf_file(services.xsf_file, volume_file_xsf(volume, grid, name));
-  if (!services.vti_file.empty()) {
-    write_volume_file_vti(volume, grid, name, services.vti_file,
-                          coloured ? coloured->vti_arrays() : std::vector<std::pair<std::string, const VolumeFileGrid*>>{});
-  }
+  const MoreArrays more_arrays = coloured ? coloured->vti_arrays() : MoreArrays{};
+  if (!services.vti_file.empty()) write_volume_file_vti(volume, grid, name, services.vti_file, more_arrays);
+  if (!services.vts_file.empty()) write_volume_file_vts(volume, grid, name, services.vts_file, more_arrays);
   const SceneSettings scene_settings =
-      volume_scene_settings(settings, volume, shown_name, grid, tables.tables, services.signed_colours);
+      volume_scene_settings(settings, volume, shown_name, grid, tables.tables, services.signed_colours, subtracted);
   if (!services.glb_file.empty()) {
     coloured ? coloured->write_glb(settings, grid, tables.tables, services.glb_file)
              : write_volume_file_glb(settings, grid, tables.tables, services.glb_file, services.signed_colours, name,
@@ -301,12 +348,13 @@ void run_volume_file_stages(RunSettings& settings, ViewingServices& services) {
 
   FigureDisplay display(services.browser, services.show);
   if (services.explore) {
-    return show_volume_explore_page(settings, volume, shown_name, services.volume_file, grid, explore_tables, services.explore_request.section,
-                                    services.signed_colours, coloured ? &*coloured : nullptr, display);
+    show_volume_explore_page(settings, volume, shown_name, grid, explore_in_steps ? explore_tables : tables.tables,
+                             subtracted, services, coloured ? &*coloured : nullptr, display);
+  } else {
+    show_volume_scene(settings, scene_settings, volume, grid, tables.tables, coloured ? &*coloured : nullptr,
+                      basins ? basins->surfaces : std::vector<BasinSurface>{}, display, services.advice);
   }
-  show_volume_scene(settings, volume, shown_name, grid, tables.tables, services.signed_colours,
-                    coloured ? &*coloured : nullptr, basins ? basins->surfaces : std::vector<BasinSurface>{}, display,
-                    services.advice);
+  if (profiled) show_profile_chart(profile, subject, display);
 }
 
 }  // namespace nerovix

@@ -2,8 +2,9 @@
 // The viewing stages of a volume file from another code (a Gaussian cube,
 // an XSF or a file of VASP's volume family) given to `view` in place of a project
 // directory: the file read, its critical points found on the grid, the
-// report, the cube, XSF, VTK image and glTF files when asked
-// (run/volume_file_exports.h), then the scene or the explore page.
+// files subtracted, the profile, the report, the cube, XSF, VTK and glTF
+// files when asked (run/volume_file_exports.h), then the scene or the
+// explore page.
 //
 // The file holds one field on its own grid, so `--field` only names it in
 // the title and `--slices` does not apply; the charts need the kinetic energy
@@ -28,8 +29,12 @@ bool is_volume_file_path(const std::string& path);
 
 // For the command line, once the options of `view` are read: with a volume
 // file, --slices and --chart are usage errors, and so are the options whose
-// stages need a project's slices (--subtract, --profile) and several fields.
+// stages need several fields.
 void check_volume_file_options(CommandTarget& target, std::span<const std::string_view> given);
+
+// --subtract takes volume files with a volume file and projects with a
+// project: a UsageError otherwise.
+void check_subtracted_sources(const CommandTarget& target);
 
 // The file's whole name and `suffix`, beside it: water.cube and
 // "_report.xlsx" give water.cube_report.xlsx, so water.cube and water.xsf in

@@ -81,12 +81,14 @@ ProjectFields project_fields(const std::string& path, long long n_planos) {
   return fields;
 }
 
-void write_volume_vti(const RunSettings& settings, const PlotWindow& window, const SliceVolume& volume,
-                      const SubtractedProjects& subtracted, std::ostream* advice, const std::string& file) {
-  const std::string& path = settings.path.get(stage);
-  const std::string& surf = settings.surf.get(stage);
-  const long long n_planos = settings.n_planos.get(stage);
-  const CubeZAxis z_axis = even_z_axis(read_slice_heights(path, n_planos), stage);
+namespace {
+
+// The field data and the arrays of the project's volume, for either VTK form.
+VtiImage project_arrays(const RunSettings& settings, const SliceVolume& volume, std::ostream* advice,
+                        std::string_view what) {
+  const std::string& path = settings.path.get(what);
+  const std::string& surf = settings.surf.get(what);
+  const long long n_planos = settings.n_planos.get(what);
   const ProjectFields found = project_fields(path, n_planos);
   if (advice) {
     for (const std::string& warning : found.warnings) *advice << warning << '\n';
@@ -95,11 +97,8 @@ void write_volume_vti(const RunSettings& settings, const PlotWindow& window, con
   for (const std::string& field : found.complete) {
     if (field != surf) fields.push_back(field);
   }
-
   VtiImage image;
   image.counts = {volume.nptx, volume.npty, volume.layer_count};
-  image.origin = {window.xmi, window.ymi, z_axis.origin * bohr_to_ang};
-  image.spacing = {window.x_inc, window.y_inc, z_axis.step * bohr_to_ang};
   image.texts = {{"project", path},
                  {"field", surf},
                  {"units", "lengths in angstrom; field values in atomic units, as the map runs print them"},
@@ -107,8 +106,42 @@ void write_volume_vti(const RunSettings& settings, const PlotWindow& window, con
                  {"program", "nerovix-viewer " NEROVIX_VERSION}};
   image.integers = {{"slice count", n_planos}};
   image.point_arrays = fields;
-  ProjectVolumes volumes(path, n_planos, volume, fields, subtracted);
+  return image;
+}
+
+}  // namespace
+
+void write_volume_vti(const RunSettings& settings, const PlotWindow& window, const SliceVolume& volume,
+                      const SubtractedProjects& subtracted, std::ostream* advice, const std::string& file) {
+  const std::string& path = settings.path.get(stage);
+  const long long n_planos = settings.n_planos.get(stage);
+  const CubeZAxis z_axis = even_z_axis(read_slice_heights(path, n_planos), stage);
+  VtiImage image = project_arrays(settings, volume, advice, stage);
+  image.origin = {window.xmi, window.ymi, z_axis.origin * bohr_to_ang};
+  image.spacing = {window.x_inc, window.y_inc, z_axis.step * bohr_to_ang};
+  ProjectVolumes volumes(path, n_planos, volume, image.point_arrays, subtracted);
   write_vti_file(file, image, volumes);
+}
+
+void write_volume_vts(const RunSettings& settings, const PlotWindow& window, const SliceVolume& volume,
+                      const SubtractedProjects& subtracted, std::ostream* advice, const std::string& file) {
+  constexpr std::string_view what = "VTK structured grid";
+  const std::string& path = settings.path.get(what);
+  const long long n_planos = settings.n_planos.get(what);
+  std::vector<double> z_angstrom;
+  for (const SliceHeight& slice : read_slice_heights(path, n_planos)) z_angstrom.push_back(slice.height.bohr * bohr_to_ang);
+  const VtiImage grid = project_arrays(settings, volume, advice, what);
+  if (z_angstrom.size() != static_cast<std::size_t>(volume.layer_count)) {
+    throw Failure(std::string(what) + ": " + std::to_string(z_angstrom.size()) + " slice heights for " +
+                  std::to_string(volume.layer_count) + " layers");
+  }
+  // The points at the positions the map runs print, the slices at their heights.
+  const VtsPoints points = [&](long long i, long long j, long long k) {
+    return Point3{window.xmi + static_cast<double>(i) * window.x_inc, window.ymi + static_cast<double>(j) * window.y_inc,
+                  z_angstrom[static_cast<std::size_t>(k)]};
+  };
+  ProjectVolumes volumes(path, n_planos, volume, grid.point_arrays, subtracted);
+  write_vts_file(file, grid, points, volumes);
 }
 
 }  // namespace nerovix

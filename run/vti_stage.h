@@ -35,4 +35,9 @@ ProjectFields project_fields(const std::string& path, long long n_planos);
 void write_volume_vti(const RunSettings& settings, const PlotWindow& window, const SliceVolume& volume,
                       const SubtractedProjects& subtracted, std::ostream* advice, const std::string& file);
 
+// The same arrays as a VTK structured grid: every point placed, the slices
+// at their printed heights, so unevenly spaced slices are taken as they are.
+void write_volume_vts(const RunSettings& settings, const PlotWindow& window, const SliceVolume& volume,
+                      const SubtractedProjects& subtracted, std::ostream* advice, const std::string& file);
+
 }  // namespace nerovix

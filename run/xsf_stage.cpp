@@ -1,5 +1,6 @@
 #include "run/xsf_stage.h"
 
+#include "base/length_units.h"
 #include "base/text_lines.h"
 #include "readers/direct_lattice.h"
 
@@ -8,8 +9,6 @@ namespace nerovix {
 namespace {
 
 constexpr std::string_view stage = "XSF file";
-
-Point3 in_angstrom(const Point3& bohr) { return {bohr.x * bohr_to_ang, bohr.y * bohr_to_ang, bohr.z * bohr_to_ang}; }
 
 }  // namespace
 

@@ -4,6 +4,8 @@
 #include <numeric>
 #include <string>
 
+#include "base/length_units.h"
+#include "readers/bond_properties.h"
 #include "readers/plot_window.h"
 #include "topology/point_names.h"
 
@@ -16,8 +18,6 @@ std::vector<long long> labels_to(std::size_t count) {
   std::iota(labels.begin(), labels.end(), 1LL);
   return labels;
 }
-
-Point3 in_angstrom(const Point3& p) { return {p.x * bohr_to_ang, p.y * bohr_to_ang, p.z * bohr_to_ang}; }
 
 // x_ANGSTROM, y_ANGSTROM, z_ANGSTROM of the points of one kind (of the
 // maxima, those off the atoms); an empty table without columns when there

@@ -16,6 +16,15 @@ inline constexpr const char* surface_colour_scale = "Viridis";
 // ends taking the end colours. An axis of no length gives its middle colour.
 RgbColour surface_colour(double value, double cmin, double cmax);
 
+// The range the surfaces' colours run over, for the page, the picture and
+// the glTF scene alike: a signed field's symmetric about zero
+// (signed_colour_limit()), any other's from isomin to isomax, an empty one
+// widened by a half on either side as the figure script widens it.
+struct ColourRange {
+  double cmin = 0, cmax = 1;
+};
+ColourRange surface_colour_range(double isomin, double isomax, bool signed_field);
+
 // Tick count `qtd` + 2 (the most ticks allowed), anchored by its right edge
 // at x = 1.
 inline nlohmann::json surface_colour_bar(long long qtd) {

@@ -135,7 +135,13 @@ json explore_data(const ExplorePage& page, const CriticalPointTables& tables, co
   }
   json section = nullptr;
   if (page.section) section = {{"axis", std::string(1, page.section->axis)}, {"index", page.section->index}};
-  return {{"grid", {{"nptx", grid.nptx}, {"npty", grid.npty}, {"layers", grid.layer_count}}},
+  json grid_data = {{"nptx", grid.nptx}, {"npty", grid.npty}, {"layers", grid.layer_count}};
+  if (grid.frame) {
+    const auto triple = [](const Point3& p) { return json::array({p.x, p.y, p.z}); };
+    grid_data["frame"] = {{"origin", triple(grid.frame->origin)},
+                          {"axes", {triple(grid.frame->axes[0]), triple(grid.frame->axes[1]), triple(grid.frame->axes[2])}}};
+  }
+  return {{"grid", std::move(grid_data)},
           {"fields", std::move(fields)},
           {"opacity", s.opac},
           {"signed", s.signed_field},
@@ -207,7 +213,8 @@ void write_page(const ExplorePage& page, const PlotWindow& window, const Critica
   const VolumeGrid& grid = page.fields.front().volume;
   SceneSettings settings = page.settings;
   settings.names_on_traces = true;
-  PlotlyFigure scene = isosurface_scene(grid, settings, window, tables, SurfaceTraces::meshes);
+  PlotlyFigure scene = grid.frame ? volume_scene(grid, page.extents, settings, tables)
+                                  : isosurface_scene(grid, settings, window, tables, SurfaceTraces::meshes);
   const std::string title = page.volume_file ? volume_scene_title(page.settings) : scene_title(page.settings);
   scene.layout["title"]["text"] = title;
   if (page.colouring) colour_surface_traces(scene, page);

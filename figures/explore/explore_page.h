@@ -8,7 +8,11 @@
 // plotly.min.js from beside itself, as every page of the program does.
 //
 // The page's data (the "explore-json" element), read by web/explore/explore_data.js:
-//   grid       {nptx, npty, layers}
+//   grid       {nptx, npty, layers}, the scene in grid steps; or {nptx,
+//              npty, layers, frame}, frame {origin, axes} in bohr: grid
+//              point (i, j, k) lies at origin + i axes[0] + j axes[1] +
+//              k axes[2], and the page places its re-cut surfaces and its
+//              section planes there
 //   fields     [{keyword, min, max, isomin, isomax, count}], the first
 //              drawn, with its levels and samples_above (whether each level
 //              counts the samples at it above it); min and max are the
@@ -34,6 +38,7 @@
 //              (volume-colour), on the scale the figure's coloraxis holds;
 //              level_option null or the option of the page's one level
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -71,6 +76,10 @@ struct ExplorePage {
   // A volume file's page: its title has no slice count and names the field
   // only when the run gives one (figures/volume_scene.h).
   bool volume_file = false;
+  // A volume whose grid has a frame (axes that lean) is drawn in bohr as a
+  // volume file's scene (figures/scene/volume_scene.h), the scene's box
+  // around `extents` grid steps along each axis; the tables are then in bohr.
+  std::array<double, 3> extents{};
   std::vector<std::string> command_start;
   std::vector<std::string> command_end;
   std::optional<ExploreColouring> colouring;

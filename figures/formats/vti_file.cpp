@@ -4,6 +4,8 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
+#include <functional>
 
 #include "base/failure.h"
 #include "base/file_replacement.h"
@@ -29,6 +31,8 @@ std::string le64(std::uint64_t value) {
   for (std::size_t i = 0; i < 8; ++i) bytes[i] = static_cast<char>((value >> (8 * i)) & 0xff);
   return bytes;
 }
+
+using BlockFill = std::function<void(std::size_t first, std::span<std::byte> block)>;
 
 class VtiWriter {
  public:
@@ -60,17 +64,39 @@ class VtiWriter {
   // The array's block table, then its blocks. Bytes of little-endian
   // doubles and of texts are what this machine holds in memory.
   void compressed_array(std::span<const std::byte> bytes) {
-    const std::size_t blocks = (bytes.size() + block_size - 1) / block_size;
+    compressed_blocks(bytes.size(), [bytes](std::size_t begin, std::size_t size, std::vector<std::byte>&) {
+      return bytes.subspan(begin, size);
+    });
+  }
+
+  // The same for an array made block by block: fill(first, block) writes
+  // the array's bytes from byte `first` on into `block`, from several
+  // threads at once, so an array such as the points of a grid is never held
+  // whole.
+  void compressed_array(std::size_t size, const BlockFill& fill) {
+    compressed_blocks(size, [&fill](std::size_t begin, std::size_t block, std::vector<std::byte>& raw) {
+      raw.resize(block);
+      fill(begin, raw);
+      return std::span<const std::byte>(raw);
+    });
+  }
+
+  // bytes(begin, size, room) gives the array's bytes from `begin` on, made
+  // in `room` if they are made at all.
+  template <typename Bytes>
+  void compressed_blocks(std::size_t size, const Bytes& bytes) {
+    const std::size_t blocks = (size + block_size - 1) / block_size;
     const std::uint64_t table_at = out_.size();
-    std::string table = le64(blocks) + le64(block_size) + le64(bytes.size() % block_size);
+    std::string table = le64(blocks) + le64(block_size) + le64(size % block_size);
     out_.write(table + std::string(8 * blocks, '\0'));
     const std::size_t batch = std::min<std::size_t>(blocks, 2 * std::size_t{worker_count(blocks, threads_)});
     std::vector<std::string> compressed(batch);
+    std::vector<std::vector<std::byte>> room(batch);
     for (std::size_t first = 0; first < blocks; first += batch) {
       const std::size_t count = std::min<std::size_t>(batch, blocks - first);
       parallel_for(count, threads_, [&](std::size_t n) {
         const std::size_t begin = (first + n) * block_size;
-        compressed[n] = compress_block(bytes.subspan(begin, std::min(block_size, bytes.size() - begin)));
+        compressed[n] = compress_block(bytes(begin, std::min(block_size, size - begin), room[n]));
       });
       for (std::size_t n = 0; n < count; ++n) {
         out_.write(compressed[n]);
@@ -112,10 +138,17 @@ std::string numbers(std::initializer_list<double> values) {
 
 }  // namespace
 
-void write_vti_file(const std::string& file, const VtiImage& image, VtiValues& values, unsigned threads) {
+namespace {
+
+// The two XML forms share everything but the grid's placement: image data
+// holds an origin and a spacing, a structured grid every point.
+void write_vtk_xml(const std::string& file, const VtiImage& image, VtiValues& values, unsigned threads,
+                   const VtsPoints* points) {
+  const std::string what = points ? "VTK structured grid" : "VTK image data";
+  const std::string type = points ? "StructuredGrid" : "ImageData";
   const auto [nx, ny, nz] = image.counts;
   if (nx < 1 || ny < 1 || nz < 1) {
-    throw Failure("VTK image data of " + std::to_string(nx) + " x " + std::to_string(ny) + " x " + std::to_string(nz) +
+    throw Failure(what + " of " + std::to_string(nx) + " x " + std::to_string(ny) + " x " + std::to_string(nz) +
                   " points holds no point");
   }
   const auto value_count = static_cast<std::size_t>(nx * ny * nz);
@@ -123,12 +156,16 @@ void write_vti_file(const std::string& file, const VtiImage& image, VtiValues& v
   const std::string extent =
       "0 " + std::to_string(nx - 1) + " 0 " + std::to_string(ny - 1) + " 0 " + std::to_string(nz - 1);
   out.text("<?xml version=\"1.0\"?>\n"
-           "<VTKFile type=\"ImageData\" version=\"1.0\" byte_order=\"LittleEndian\" header_type=\"UInt64\" "
+           "<VTKFile type=\"" + type + "\" version=\"1.0\" byte_order=\"LittleEndian\" header_type=\"UInt64\" "
            "compressor=\"vtkZLibDataCompressor\">\n");
-  out.text("  <ImageData WholeExtent=\"" + extent + "\" Origin=\"" +
-           numbers({image.origin.x, image.origin.y, image.origin.z}) + "\" Spacing=\"" +
-           numbers({image.spacing[0], image.spacing[1], image.spacing[2]}) +
-           "\" Direction=\"1 0 0 0 1 0 0 0 1\">\n    <FieldData>\n");
+  if (points) {
+    out.text("  <StructuredGrid WholeExtent=\"" + extent + "\">\n    <FieldData>\n");
+  } else {
+    out.text("  <ImageData WholeExtent=\"" + extent + "\" Origin=\"" +
+             numbers({image.origin.x, image.origin.y, image.origin.z}) + "\" Spacing=\"" +
+             numbers({image.spacing[0], image.spacing[1], image.spacing[2]}) +
+             "\" Direction=\"1 0 0 0 1 0 0 0 1\">\n    <FieldData>\n");
+  }
   std::vector<std::uint64_t> offsets;
   for (const auto& [name, text] : image.texts) {
     out.text("      <Array type=\"String\" Name=" + attribute(name) + " NumberOfTuples=\"1\" format=\"appended\"");
@@ -148,8 +185,14 @@ void write_vti_file(const std::string& file, const VtiImage& image, VtiValues& v
     offsets.push_back(out.offset_placeholder());
     out.text("/>\n");
   }
-  out.text("      </PointData>\n      <CellData>\n      </CellData>\n    </Piece>\n  </ImageData>\n"
-           "  <AppendedData encoding=\"raw\">\n   _");
+  out.text("      </PointData>\n      <CellData>\n      </CellData>\n");
+  if (points) {
+    out.text("      <Points>\n        <DataArray type=\"Float64\" Name=\"Points\" NumberOfComponents=\"3\" "
+             "format=\"appended\"");
+    offsets.push_back(out.offset_placeholder());
+    out.text("/>\n      </Points>\n");
+  }
+  out.text("    </Piece>\n  </" + type + ">\n  <AppendedData encoding=\"raw\">\n   _");
   out.flush();
   const std::uint64_t data_start = out.size();
   std::size_t next = 0;
@@ -168,7 +211,7 @@ void write_vti_file(const std::string& file, const VtiImage& image, VtiValues& v
   for (std::size_t array = 0; array < image.point_arrays.size(); ++array) {
     const std::span<const double> array_values = values.values(array);
     if (array_values.size() != value_count) {
-      throw Failure("VTK image data: the array " + image.point_arrays[array] + " holds " +
+      throw Failure(what + ": the array " + image.point_arrays[array] + " holds " +
                     std::to_string(array_values.size()) + " values, not the " + std::to_string(value_count) +
                     " points of the grid");
     }
@@ -177,8 +220,38 @@ void write_vti_file(const std::string& file, const VtiImage& image, VtiValues& v
     static_assert(std::endian::native == std::endian::little);
     out.compressed_array(std::as_bytes(array_values));
   }
+  if (points) {
+    begin_array();
+    // Point n's x, y and z are doubles 3 n to 3 n + 2, the first axis fastest.
+    const auto fill = [&](std::size_t first, std::span<std::byte> block) {
+      const std::size_t first_double = first / sizeof(double);
+      std::vector<double> held(block.size() / sizeof(double));
+      for (std::size_t d = 0; d < held.size(); ++d) {
+        const std::size_t point = (first_double + d) / 3;
+        const auto i = static_cast<long long>(point % static_cast<std::size_t>(nx));
+        const auto j = static_cast<long long>(point / static_cast<std::size_t>(nx) % static_cast<std::size_t>(ny));
+        const auto k = static_cast<long long>(point / static_cast<std::size_t>(nx * ny));
+        const Point3 p = (*points)(i, j, k);
+        const std::size_t component = (first_double + d) % 3;
+        held[d] = component == 0 ? p.x : component == 1 ? p.y : p.z;
+      }
+      std::memcpy(block.data(), held.data(), block.size());
+    };
+    out.compressed_array(value_count * 3 * sizeof(double), fill);
+  }
   out.text("\n  </AppendedData>\n</VTKFile>\n");
   out.commit();
+}
+
+}  // namespace
+
+void write_vti_file(const std::string& file, const VtiImage& image, VtiValues& values, unsigned threads) {
+  write_vtk_xml(file, image, values, threads, nullptr);
+}
+
+void write_vts_file(const std::string& file, const VtiImage& grid, const VtsPoints& points, VtiValues& values,
+                    unsigned threads) {
+  write_vtk_xml(file, grid, values, threads, &points);
 }
 
 }  // namespace nerovix

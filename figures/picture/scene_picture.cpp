@@ -14,6 +14,7 @@
 #include "base/worker_count.h"
 #include "figures/colours/colour_bar_ticks.h"
 #include "figures/colours/element_style.h"
+#include "figures/colours/marker_style.h"
 #include "figures/colours/signed_colours.h"
 #include "figures/meshes/surface_stack.h"
 #include "figures/labels/label_layout.h"
@@ -69,17 +70,15 @@ struct PictureColours {
 
 PictureColours picture_colours(const SceneSettings& s) {
   PictureColours colours;
+  const ColourRange range = surface_colour_range(s.min_iso, s.max_iso, s.signed_field);
+  colours.cmin = range.cmin;
+  colours.cmax = range.cmax;
   if (s.signed_field) {
-    const double limit = signed_colour_limit(s.min_iso, s.max_iso);
-    colours.cmin = -limit;
-    colours.cmax = limit;
+    const double limit = range.cmax;
     colours.signed_field = true;
     for (const double v : {-limit, -limit / 2, 0.0, limit / 2, limit}) colours.ticks.push_back({v, number_text(v)});
     return colours;
   }
-  const double widening = s.min_iso == s.max_iso ? 0.5 : 0.0;
-  colours.cmin = s.min_iso - widening;
-  colours.cmax = s.max_iso + widening;
   colours.ticks = colour_bar_ticks(colours.cmin, colours.cmax, most_ticks(s.qtd));
   return colours;
 }
@@ -187,16 +186,10 @@ struct DrawnMarker {
   bool atom = false;
 };
 
-// The page's marker colours: red, orange, light green and purple.
+// The page's marker colours.
 RgbColour point_colour(MarkerKind kind) {
-  switch (kind) {
-    case MarkerKind::bcps: return rgb_of_hex(0xff0000);
-    case MarkerKind::rcps: return rgb_of_hex(0xffa500);
-    case MarkerKind::ccps: return rgb_of_hex(0x90ee90);
-    case MarkerKind::maxima: return rgb_of_hex(0x800080);
-    case MarkerKind::atoms: break;
-  }
-  return rgb_of_hex(0x0000ff);
+  const Rgb8 c = marker_style(kind).colour;
+  return rgb_of_bytes(c.r, c.g, c.b);
 }
 
 // The markers the switches ask for, as the page chooses them.

@@ -42,20 +42,17 @@ void add_mesh_surfaces(PlotlyFigure& scene, const VolumeGrid& volume, const Surf
     scene.add_trace(mesh_trace(meshes.surfaces[n], number_text(meshes.levels[n]), stack.opacity));
   }
   if (stack.caps != StackCaps::none) scene.add_trace(mesh_trace(meshes.caps, "caps", stack.opacity));
+  const ColourRange range = surface_colour_range(stack.isomin, stack.isomax, stack.signed_field);
   if (stack.signed_field) {
-    const double limit = signed_colour_limit(stack.isomin, stack.isomax);
     scene.layout["coloraxis"] = {{"colorscale", signed_colour_scale()},
-                                 {"cmin", -limit},
-                                 {"cmax", limit},
-                                 {"colorbar", signed_colour_bar(limit)}};
+                                 {"cmin", range.cmin},
+                                 {"cmax", range.cmax},
+                                 {"colorbar", signed_colour_bar(range.cmax)}};
     return;
   }
-  // The isosurface trace's colours run from isomin to isomax; the figure
-  // script widens an empty range by a half on either side.
-  const double widening = stack.isomin == stack.isomax ? 0.5 : 0.0;
   scene.layout["coloraxis"] = {{"colorscale", surface_colour_scale},
-                               {"cmin", stack.isomin - widening},
-                               {"cmax", stack.isomax + widening},
+                               {"cmin", range.cmin},
+                               {"cmax", range.cmax},
                                {"colorbar", surface_colour_bar(stack.count)}};
 }
 

@@ -20,19 +20,18 @@ constexpr double no_margin = 0.0;
 struct MarkerRule {
   const char* pt_prefix;  // grid-unit columns: <prefix>x, <prefix>y, <prefix>z
   double margin;
-  const char* colour;
   const char* name_prefix;  // before the label; none for atoms, which take their symbol
 };
 
 MarkerRule rule_of(MarkerKind kind) {
   switch (kind) {
-    case MarkerKind::atoms: return {"pt_atom_", atom_margin, "blue", ""};
-    case MarkerKind::bcps: return {"pt_bcp_", bcp_margin, "red", "BCP"};
-    case MarkerKind::rcps: return {"pt_ring_", no_margin, "orange", "RCP"};
-    case MarkerKind::maxima: return {"pt_nna_", no_margin, "purple", "NNA"};
+    case MarkerKind::atoms: return {"pt_atom_", atom_margin, ""};
+    case MarkerKind::bcps: return {"pt_bcp_", bcp_margin, "BCP"};
+    case MarkerKind::rcps: return {"pt_ring_", no_margin, "RCP"};
+    case MarkerKind::maxima: return {"pt_nna_", no_margin, "NNA"};
     case MarkerKind::ccps: break;
   }
-  return {"pt_cage_", no_margin, "lightgreen", "CCP"};
+  return {"pt_cage_", no_margin, "CCP"};
 }
 
 const Table& table_of(const CriticalPointTables& tables, MarkerKind kind) {
@@ -147,7 +146,7 @@ void add_scene_overlays(PlotlyFigure& scene, const OverlaySwitches& switches, co
                         const PlotWindow& window, bool names_on_traces) {
   const auto add_markers = [&](MarkerKind kind) {
     for (const SceneMarker& m : scene_markers(tables, kind, window)) {
-      scene.add_trace(marker_trace(m.name, m.grid.x, m.grid.y, m.grid.z, rule_of(kind).colour, names_on_traces));
+      scene.add_trace(marker_trace(m.name, m.grid.x, m.grid.y, m.grid.z, marker_style(kind).css_name, names_on_traces));
     }
   };
   if (switches.atom_plt) add_markers(MarkerKind::atoms);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "figures/colours/marker_style.h"
 #include "figures/plotly/plotly_figure.h"
 #include "figures/scene/page_labels.h"
 #include "readers/plot_window.h"
@@ -29,10 +30,6 @@ bool inside_window(const PlotWindow& window, double margin, double x, double y, 
 
 // Whether a bond path from `a` to `b` (grid units) is short enough to draw.
 bool bond_path_kept(const CriticalPointTables& tables, const Point3& a, const Point3& b);
-
-// `maxima`: non-nuclear maxima, drawn with the atoms and with the bond
-// paths, which may end at them.
-enum class MarkerKind { atoms, bcps, rcps, ccps, maxima };
 
 // A marker the scene draws: named as the scene names it ("O1", "BCP3"), at
 // its grid-unit position (and in Å); atoms carry their ELEMENT.

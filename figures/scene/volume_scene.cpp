@@ -48,7 +48,9 @@ void place_tables_in_grid_steps(CriticalPointTables& tables, const Point3& origi
 }
 
 std::string volume_scene_title(const SceneSettings& s) {
-  return s.title_name + ", " + std::to_string(s.qtd) + " isosurfaces, " + (s.surf.empty() ? "" : s.surf + ", ") +
+  std::string minus;
+  for (const std::string& name : s.subtracted) minus += " \u2212 " + name;
+  return s.title_name + minus + ", " + std::to_string(s.qtd) + " isosurfaces, " + (s.surf.empty() ? "" : s.surf + ", ") +
          "Min=" + number_text(s.min_iso) + " a.u., Max=" + number_text(s.max_iso) + " a.u.";
 }
 

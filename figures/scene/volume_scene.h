@@ -33,7 +33,8 @@ void place_tables_in_bohr(CriticalPointTables& tables);
 void place_tables_in_grid_steps(CriticalPointTables& tables, const Point3& origin, const std::array<double, 3>& steps);
 
 // "<title_name>, 5 isosurfaces, RHOO, Min=0.01 a.u., Max=0.3 a.u." (the
-// field only when `surf` is not empty).
+// field only when `surf` is not empty), " − <name>" after the title name
+// for every volume subtracted.
 std::string volume_scene_title(const SceneSettings& settings);
 
 // The window in Å of the box around the grid's cell (frame in bohr): the

@@ -217,14 +217,11 @@ TEST(Volume, OptionsThatNeedAProjectAreRefused) {
        "--slices is the slice count of a project; a volume file holds its own grid"},
       {"blob.cube", {"--explore", "--field", "SURFRHOO,SURFLAPP"}, 2,
        "--field takes one keyword with a volume file, which holds one field"},
-      {"skewed.cube", {"--explore"}, 1,
-       "/skewed.cube: the explore page needs a grid whose axes run along x, y and z, and axis 2 of this grid does "
-       "not (the axes are not orthogonal)"},
       {"blob.cube", {"--section", "z:3"}, 2, "--section is an option of the explore page: it needs --explore"},
       {"blob.cube", {"--subtract", dir.path()}, 2,
-       "--subtract works on a project's slices; it does not take a volume file yet"},
-      {"blob.cube", {"--profile", dir.path() + "/profile.csv"}, 2,
-       "--profile works on a project's slices; it does not take a volume file yet"},
+       "--subtract takes volume files with a volume file, and " + dir.path() + " is none"},
+      {"skewed.cube", {"--profile", dir.path() + "/profile.csv", "--profile-axis", "z"}, 1,
+       "/skewed.cube: profile: axis c of the grid does not run along z; name it c instead"},
       {"notes.txt", {}, 1, "/notes.txt"},
       {"short.cube", {}, 1, "/short.cube, line 227: the values end after 1326 values, the grid asks for 1331"},
   };

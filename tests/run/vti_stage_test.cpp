@@ -4,10 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
+#include "readers/slice_heights.h"
 #include "support/failure_of.h"
+#include "support/run_program.h"
 #include "support/temp_dir.h"
 #include "support/vti_read_back.h"
 #include "volume_project.h"
@@ -24,13 +29,15 @@ namespace {
 using Triple = std::array<double, 3>;
 
 // Views `field` of the project with 20 slices; returns the advice written.
-std::string view_with_vti(const std::string& project, const std::string& field, const std::string& file) {
+std::string view_with_vti(const std::string& project, const std::string& field, const std::string& file,
+                          const std::string& vts_file = "") {
   RunSettings settings = viewer_settings(project, "20");
   settings.typiso = field;
   NoBrowser browser;
   std::ostringstream advice;
   ViewingServices services{browser, NEROVIX_SOURCE_DIR "/assets", false};
   services.vti_file = file;
+  services.vts_file = vts_file;
   services.advice = &advice;
   run_viewing_stages(settings, services);
   return advice.str();
@@ -106,4 +113,40 @@ TEST(VtiStage, AFieldMissingFromOneSliceIsNamedWithIt) {
   EXPECT_EQ(fields.complete, (std::vector<std::string>{"SURFRHOO"}));
   EXPECT_EQ(fields.warnings,
             (std::vector<std::string>{"VTK image data: SURFSPDE is left out: slice100 holds no SURFSPDE.DAT"}));
+}
+
+// The structured grid holds the image's arrays in its order, and places
+// every point where the image does: x and y as the window steps them, z at
+// the slices' heights.
+TEST(VtsStage, VtkReadsTheImagesArraysAtTheSlicesPositions) {
+  TempDir project, out;
+  write_project(project, 5, read_file(fixtures + "trho.out"), {"SURFRHOO", "SURFLAPP"});
+  const std::string vti = out.path() + "/all.vti", vts = out.path() + "/all.vts";
+  view_with_vti(project.path(), "SURFLAPP", vti, vts);
+  const auto image = read_back_vti(vti);
+  ASSERT_TRUE(image.read);
+  const auto result = nerovix::testing::run_program("/usr/bin/python3", {NEROVIX_SOURCE_DIR "/tests/support/read_vts.py", vts});
+  ASSERT_EQ(result.exit_status, 0) << result.err;
+  const auto grid = nlohmann::json::parse(result.out);
+  EXPECT_EQ(grid["dimensions"], (std::vector<long long>{3, 2, 21}));
+  EXPECT_EQ(grid["array_order"], image.array_order);
+  const auto number = [](const nlohmann::json& hex) { return std::strtod(hex.get<std::string>().c_str(), nullptr); };
+  for (const std::string& name : image.array_order) {
+    std::vector<double> values;
+    for (const auto& v : grid["arrays"][name]) values.push_back(number(v));
+    EXPECT_EQ(values, image.point_arrays.at(name).values) << name;
+  }
+  const std::vector<SliceHeight> heights = read_slice_heights(project.path(), 20);
+  ASSERT_EQ(heights.size(), 21u);
+  for (long long k = 0; k < 21; ++k) {
+    for (long long j = 0; j < 2; ++j) {
+      for (long long i = 0; i < 3; ++i) {
+        const auto& p = grid["points"][static_cast<std::size_t>(i + 3 * (j + 2 * k))];
+        EXPECT_EQ((Triple{number(p[0]), number(p[1]), number(p[2])}),
+                  (Triple{-5.0 + static_cast<double>(i) * 0.1, -5.0 + static_cast<double>(j) * 0.1,
+                          heights[static_cast<std::size_t>(k)].height.bohr * bohr_to_ang}))
+            << i << " " << j << " " << k;
+      }
+    }
+  }
 }

@@ -41,7 +41,9 @@
       if (!point) return;
       // The section's own sample, exact; in front of it, a surface's level.
       if (point.data.uid === 'section-map') {
-        const [j, i, k] = [point.x, point.y, point.z].map(Math.round);
+        const placed = [point.x, point.y, point.z];
+        const { frame } = page.grid;
+        const [j, i, k] = (frame ? nerovix.sectionPlanes.gridStepsOf(frame, placed) : placed).map(Math.round);
         const value = page.valueAt(page.volumeOf(state.field), k, i, j);
         panel.pointerValue(`x ${j}, y ${i}, z ${k}: ${String(value)}`);
       }

@@ -32,8 +32,10 @@ window.nerovix.exploreSections = function exploreSections(page, traces, panel) {
     const plane = sectionPlanes.plane(grid, axis, index, volumeOf(state.field));
     const mesh = sectionPlanes.mesh(plane.rows, plane.columns);
     const fixed = new Float64Array(plane.values.length).fill(index);
-    const [x, y, z] = axis === 'z' ? [mesh.columnOf, mesh.rowOf, fixed]
+    const inSteps = axis === 'z' ? [mesh.columnOf, mesh.rowOf, fixed]
       : axis === 'x' ? [fixed, mesh.columnOf, mesh.rowOf] : [mesh.columnOf, fixed, mesh.rowOf];
+    const [x, y, z] = grid.frame ? sectionPlanes.placeThrough(grid.frame, ...inSteps).map((a) => new Float64Array(a))
+      : inSteps;
     const [cmin, cmax] = sectionRange();
     // Values beyond the range take its end colours (the figure script would
     // wrap them round its colour scale); the exact values go along as the
@@ -52,6 +54,7 @@ window.nerovix.exploreSections = function exploreSections(page, traces, panel) {
     scene.levels.forEach((level, n) => {
       sectionPlanes.contourSegments(plane, level, aboveTest(level, scene.samplesAbove[n]), explore.face_joins, lines);
     });
+    if (grid.frame) [lines.x, lines.y, lines.z] = sectionPlanes.placeThrough(grid.frame, lines.x, lines.y, lines.z);
     const contours = {
       type: 'scatter3d', mode: 'lines', name: `contours ${axis}=${index}`, uid: 'section-lines', x: lines.x, y: lines.y, z: lines.z,
       line: { color: lines.level, coloraxis: 'coloraxis', width: 4 }, connectgaps: false, showlegend: false,

@@ -93,5 +93,28 @@ window.nerovix.sectionPlanes = (() => {
     return planeMeshes.get(key);
   }
 
-  return { plane, mesh, contourSegments };
+  // Positions in grid steps placed through a grid's frame ({origin, axes},
+  // figures/meshes/grid_frame.h), as the program places its surfaces'
+  // vertices; a null (a break between contour segments) stays null.
+  function placeThrough(frame, xs, ys, zs) {
+    const [o, a, b, c] = [frame.origin, ...frame.axes];
+    const out = [[], [], []];
+    for (let n = 0; n < xs.length; n += 1) {
+      const [i, j, k] = [xs[n], ys[n], zs[n]];
+      for (let d = 0; d < 3; d += 1) out[d].push(i === null ? null : o[d] + i * a[d] + j * b[d] + k * c[d]);
+    }
+    return out;
+  }
+
+  // The grid steps (i, j, k) of a position placed through the frame.
+  function gridStepsOf(frame, p) {
+    const [a, b, c] = frame.axes;
+    const q = [0, 1, 2].map((d) => p[d] - frame.origin[d]);
+    const cross = (u, v) => [u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]];
+    const dot = (u, v) => u[0] * v[0] + u[1] * v[1] + u[2] * v[2];
+    const volume = dot(a, cross(b, c));
+    return [dot(q, cross(b, c)) / volume, dot(a, cross(q, c)) / volume, dot(a, cross(b, q)) / volume];
+  }
+
+  return { plane, mesh, contourSegments, placeThrough, gridStepsOf };
 })();

@@ -2,7 +2,8 @@
 // compiled to WebAssembly (figures/meshes/wasm/surface_cuts.cpp), on one volume.
 //
 // Messages in:  {type: 'module', bytes}            the module's bytes
-//               {type: 'volume', grid, values}     a Float64Array, x fastest
+//               {type: 'volume', grid, values}     a Float64Array, x fastest; with
+//                 grid.frame ({origin, axes} in bohr) the meshes come placed through it
 //               {type: 'colour', grid, values}     the field colouring the
 //                 surfaces: each mesh's values are then its values at the vertices
 //               {type: 'cut', id, isomin, isomax, count, levels, caps, signed}
@@ -53,6 +54,7 @@ function start(bytes) {
 function load(grid, values) {
   const at = wasm.nerovix_volume(grid.nptx, grid.npty, grid.layers);
   new Float64Array(memory(), at, values.length).set(values);
+  if (grid.frame) wasm.nerovix_frame(...grid.frame.origin, ...grid.frame.axes.flat());
 }
 
 function loadColour(grid, values) {

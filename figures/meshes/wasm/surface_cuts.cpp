@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "figures/meshes/grid_frame.h"
 #include "figures/meshes/surface_stack.h"
 #include "figures/meshes/vertex_values.h"
 
@@ -56,6 +57,9 @@ const MeshView* cut_mesh(Cut cut) {
     m.failure = failure.what();
     return nullptr;
   }
+  // A grid whose axes lean is drawn in bohr: its vertices go through the
+  // frame exactly as the program's own pages place them.
+  if (m.grid.frame) nerovix::place_in_frame(m.mesh, *m.grid.frame);
   const nerovix::TriangleMesh& mesh = m.mesh;
   m.view = {static_cast<std::uint32_t>(mesh.vertex_count()),
             static_cast<std::uint32_t>(mesh.triangle_count()),
@@ -83,6 +87,13 @@ double* nerovix_volume(int nptx, int npty, int layers) {
   m.values.assign(count, 0.0);
   m.grid = {nptx, npty, layers, m.values};
   return m.values.data();
+}
+
+// Places the volume's grid point (i, j, k) at origin + i a + j b + k c (in
+// bohr) from now on, until the next volume.
+void nerovix_frame(double ox, double oy, double oz, double ax, double ay, double az, double bx, double by, double bz,
+                   double cx, double cy, double cz) {
+  module().grid.frame = nerovix::GridFrame{{ox, oy, oz}, {{{ax, ay, az}, {bx, by, bz}, {cx, cy, cz}}}};
 }
 
 // Makes room for the field that colours the surfaces, on the volume's grid,

@@ -50,8 +50,8 @@ TEST(DensityProfile, FieldsWithKnownIntegralsGiveThemToTheLastDigits) {
     ASSERT_EQ(p.mean.size(), c.z.size());
     for (std::size_t k = 0; k < c.z.size(); ++k) {
       SCOPED_TRACE(k);
-      EXPECT_EQ(p.z_bohr[k], c.z[k]);
-      EXPECT_EQ(p.z_angstrom[k], c.z[k] * bohr_to_ang);
+      EXPECT_EQ(p.distance_bohr[k], c.z[k]);
+      EXPECT_EQ(p.distance_angstrom[k], c.z[k] * bohr_to_ang);
       EXPECT_EQ(p.mean[k], c.a + c.b * c.z[k]) << "a plane of one value averages to it";
       EXPECT_EQ(p.plane_integral[k], p.mean[k] * area);
       // The trapezoid rule is exact for a linear field.
@@ -82,7 +82,7 @@ TEST(ProfileCsv, HeaderColumnsAndRowsReadBackExactly) {
   const auto volume = sampled_volume(3, 2, 3, [](double x, double y, double z) { return 1.0 / 7 + x - y * z; });
   const std::vector<double> z{-3.779, -1.1, 0.3779};
   const DensityProfile p = density_profile(volume.grid, z, window);
-  const std::string text = profile_csv(p, window, "SURFRHOO of AB minus A");
+  const std::string text = profile_csv(p, window_profile_about(window, p.area_bohr2, "SURFRHOO of AB minus A"));
   const auto lines = split_lines(text);
   ASSERT_EQ(lines.size(), 5u) << text;
   EXPECT_TRUE(lines[0].starts_with("# SURFRHOO of AB minus A over the plot window x -5.0 to 5.0 angstrom, y -4.0 to "
@@ -99,7 +99,7 @@ TEST(ProfileCsv, HeaderColumnsAndRowsReadBackExactly) {
       row.push_back(*parse_number(rest.substr(0, comma)));
     }
     row.push_back(*parse_number(rest));
-    EXPECT_EQ(row, (std::vector<double>{p.z_angstrom[k], p.z_bohr[k], p.mean[k], p.plane_integral[k],
+    EXPECT_EQ(row, (std::vector<double>{p.distance_angstrom[k], p.distance_bohr[k], p.mean[k], p.plane_integral[k],
                                         p.cumulative[k]}));
   }
   EXPECT_EQ(lines[2].substr(0, lines[2].find(',')), "-1.9997606701657")
@@ -117,8 +117,44 @@ TEST(ProfileChart, MeanOnTheLeftCumulativeOnTheRightAgainstZInAngstrom) {
   EXPECT_EQ(chart.data[1]["name"], "cumulative");
   EXPECT_EQ(chart.data[1]["y"].get<std::vector<double>>(), p.cumulative);
   EXPECT_EQ(chart.data[1]["yaxis"], "y2");
-  for (const auto& trace : chart.data) EXPECT_EQ(trace["x"].get<std::vector<double>>(), p.z_angstrom);
+  for (const auto& trace : chart.data) EXPECT_EQ(trace["x"].get<std::vector<double>>(), p.distance_angstrom);
   EXPECT_EQ(chart.layout["yaxis2"]["overlaying"], "y");
   EXPECT_EQ(chart.layout["yaxis2"]["side"], "right");
   EXPECT_EQ(chart.layout["title"]["text"], "SURFRHOO of AB");
+}
+
+// A mean linear in the distance averages to itself over any window inside
+// the planes; at the ends the window is cut to the planes it covers, so the
+// first plane's average is that of the half window above it.
+TEST(MacroscopicAverage, AWindowInsideKeepsALinearMeanAndIsCutAtTheEnds) {
+  const std::vector<double> d{0.0, 0.5, 1.5, 2.0, 3.0, 4.5, 5.0};
+  std::vector<double> values;
+  for (const double z : d) values.insert(values.end(), 4, 2.0 + 3.0 * z);
+  DensityProfile p = plane_profile(values, {2, 2, 7}, {"c", 2, d, 1.0});
+  add_macroscopic_average(p, 2.0);
+  ASSERT_EQ(p.macroscopic.size(), d.size());
+  EXPECT_NEAR(p.macroscopic[3], p.mean[3], 1e-14);
+  EXPECT_NEAR(p.macroscopic[0], 2.0 + 3.0 * 0.5, 1e-14) << "the window [0, 1] of [-1, 1]";
+  EXPECT_NEAR(p.macroscopic[6], 2.0 + 3.0 * 4.5, 1e-14) << "the window [4, 5] of [4, 6]";
+  EXPECT_EQ(failure_of([&] { add_macroscopic_average(p, 0.0); }),
+            "profile: the window of the macroscopic average is 0.0 angstrom; it must be a positive length");
+}
+
+// The planes of a grid along its first and second axes, not only its layers.
+TEST(PlaneProfile, PlanesAlongEveryAxisAverageTheirOwnValues) {
+  std::vector<double> values;
+  for (int k = 0; k < 4; ++k) {
+    for (int j = 0; j < 3; ++j) {
+      for (int i = 0; i < 2; ++i) values.push_back(100.0 * i + 10.0 * j + k);
+    }
+  }
+  const struct {
+    std::size_t axis;
+    std::vector<double> mean;
+  } cases[] = {{0, {11.5, 111.5}}, {1, {51.5, 61.5, 71.5}}, {2, {60.0, 61.0, 62.0, 63.0}}};
+  for (const auto& c : cases) {
+    std::vector<double> d(c.mean.size());
+    for (std::size_t n = 0; n < d.size(); ++n) d[n] = static_cast<double>(n);
+    EXPECT_EQ(plane_profile(values, {2, 3, 4}, {"a", c.axis, d, 2.0}).mean, c.mean) << c.axis;
+  }
 }

@@ -165,7 +165,7 @@ TEST(ExplorePage, GivesThePageWhatTheProgramDecides) {
   f.page.settings.title_name = "blob.cube";
   f.page.settings.surf = "";
   data = json::parse(element_text(explore_page(f.page, f.w.window, f.tables), "explore-json"));
-  EXPECT_EQ(data.at("title").at("start"), "blob.cube");
+  EXPECT_EQ(data.at("title").at("start"), "blob.cube \u2212 A \u2212 B") << "a volume file's has no slice count";
 
   const json figure = nerovix::testing::figure_json_of_page(explore_page(f.page, f.w.window, f.tables));
   const json& style = data.at("surface_style");
