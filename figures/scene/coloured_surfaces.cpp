@@ -1,6 +1,6 @@
 #include "figures/scene/coloured_surfaces.h"
 
-#include "figures/encoding/typed_array.h"
+#include "figures/scene/mesh_surfaces.h"
 
 namespace nerovix {
 
@@ -17,18 +17,7 @@ void colour_scene_surfaces(PlotlyFigure& scene, const std::vector<ColouredSurfac
   for (const ColouredSurface& surface : surfaces) {
     const TriangleMesh& mesh = *surface.mesh;
     if (mesh.triangle_count() == 0) continue;
-    scene.add_trace({{"type", "mesh3d"},
-                     {"name", surface.name},
-                     {"x", copied_float32_array(mesh.x)},
-                     {"y", copied_float32_array(mesh.y)},
-                     {"z", copied_float32_array(mesh.z)},
-                     {"i", copied_uint32_array(mesh.i)},
-                     {"j", copied_uint32_array(mesh.j)},
-                     {"k", copied_uint32_array(mesh.k)},
-                     {"intensity", copied_float32_array(mesh.value)},
-                     {"coloraxis", "coloraxis2"},
-                     {"opacity", surface.opacity},
-                     {"showlegend", false}});
+    scene.add_trace(surface_mesh_trace(mesh, surface.name, surface.opacity, "coloraxis2"));
   }
   scene.layout["coloraxis2"] = {{"colorscale", field_colour_scale(colouring.scale)},
                                 {"cmin", colouring.cmin},

@@ -14,6 +14,16 @@ namespace {
 
 // The isosurface trace's shading: flat, with every face's own normal.
 json mesh_trace(const TriangleMesh& mesh, const std::string& name, double opacity) {
+  json trace = surface_mesh_trace(mesh, name, opacity, "coloraxis");
+  trace["flatshading"] = true;
+  trace["lighting"] = {{"facenormalsepsilon", 0}};
+  return trace;
+}
+
+}  // namespace
+
+json surface_mesh_trace(const TriangleMesh& mesh, const std::string& name, double opacity,
+                        const std::string& coloraxis) {
   return {{"type", "mesh3d"},
           {"name", name},
           {"x", copied_float32_array(mesh.x)},
@@ -23,14 +33,10 @@ json mesh_trace(const TriangleMesh& mesh, const std::string& name, double opacit
           {"j", copied_uint32_array(mesh.j)},
           {"k", copied_uint32_array(mesh.k)},
           {"intensity", copied_float32_array(mesh.value)},
-          {"coloraxis", "coloraxis"},
+          {"coloraxis", coloraxis},
           {"opacity", opacity},
-          {"flatshading", true},
-          {"lighting", {{"facenormalsepsilon", 0}}},
           {"showlegend", false}};
 }
-
-}  // namespace
 
 void add_mesh_surfaces(PlotlyFigure& scene, const VolumeGrid& volume, const SurfaceStack& stack, unsigned threads) {
   SurfaceStackMeshes meshes = surface_stack_meshes(volume, stack.isomin, stack.isomax, stack.count, stack.caps, threads);

@@ -3,8 +3,11 @@
 // the levels, colours, opacity and caps the isosurface trace would draw, so
 // the picture is the same, but the browser only has to show triangles.
 
+#include <string>
+
 #include "figures/plotly/plotly_figure.h"
 #include "figures/meshes/surface_stack.h"
+#include "figures/meshes/triangle_mesh.h"
 #include "figures/meshes/volume_grid.h"
 
 namespace nerovix {
@@ -17,6 +20,11 @@ struct SurfaceStack {
   bool signed_field = false;  // the diverging colours centred at zero
   StackCaps caps = StackCaps::band;  // StackCaps::none: no trace of caps
 };
+
+// A mesh trace of `mesh`'s triangles as typed arrays, its vertices coloured
+// by their values on the colour axis named `coloraxis`, with no legend entry.
+nlohmann::json surface_mesh_trace(const TriangleMesh& mesh, const std::string& name, double opacity,
+                                  const std::string& coloraxis);
 
 // Adds one mesh trace per level, lowest first, named by its value, then one
 // of the caps on the first and last layer (none on the other faces). They

@@ -34,19 +34,22 @@ void write_table_sheet(XlsxWriter& workbook, const Table& table) {
   }
 }
 
-void write_report_workbook(const CriticalPointTables& tables, const std::string& path, const Table* basins) {
-  XlsxWriter workbook;
+void add_report_sheets(XlsxWriter& workbook, const CriticalPointTables& tables, const Table* eigenvalues,
+                       const Table* basins) {
   const std::pair<const char*, const Table*> sheets[] = {
       {"primitive", &tables.primitive}, {"true_atoms", &tables.true_atoms}, {"bcp", &tables.bcp},
-      {"properties", &tables.properties}, {"rcp", &tables.rcp},             {"ccp", &tables.ccp}};
+      {"properties", &tables.properties}, {"rcp", &tables.rcp},             {"ccp", &tables.ccp},
+      {"eigenvalues", eigenvalues},       {"basins", basins}};
   for (const auto& [name, table] : sheets) {
+    if (table == nullptr) continue;
     workbook.add_sheet(name);
     write_table_sheet(workbook, *table);
   }
-  if (basins != nullptr) {
-    workbook.add_sheet("basins");
-    write_table_sheet(workbook, *basins);
-  }
+}
+
+void write_report_workbook(const CriticalPointTables& tables, const std::string& path, const Table* basins) {
+  XlsxWriter workbook;
+  add_report_sheets(workbook, tables, nullptr, basins);
   workbook.save(report_workbook_file(path));
 }
 

@@ -15,6 +15,12 @@ namespace nerovix {
 // Infinities become the texts inf and -inf, not-a-number an empty cell.
 void write_table_sheet(XlsxWriter& workbook, const Table& table);
 
+// Adds the report's sheets to `workbook`: primitive, true_atoms, bcp,
+// properties, rcp and ccp, then an `eigenvalues` sheet and a `basins` sheet
+// for the tables given.
+void add_report_sheets(XlsxWriter& workbook, const CriticalPointTables& tables, const Table* eigenvalues,
+                       const Table* basins);
+
 // Writes the sheets primitive, true_atoms, bcp, properties, rcp and ccp to
 // `<path>/final_report.xlsx`, replacing any earlier file only once the new
 // one is complete.
