@@ -146,7 +146,8 @@ void write_vtk_xml(const std::string& file, const VtiImage& image, VtiValues& va
                    const VtsPoints* points) {
   const std::string what = points ? "VTK structured grid" : "VTK image data";
   const std::string type = points ? "StructuredGrid" : "ImageData";
-  const auto [nx, ny, nz] = image.counts;
+  // Plain names, not a structured binding: the lambdas below capture them.
+  const long long nx = image.counts[0], ny = image.counts[1], nz = image.counts[2];
   if (nx < 1 || ny < 1 || nz < 1) {
     throw Failure(what + " of " + std::to_string(nx) + " x " + std::to_string(ny) + " x " + std::to_string(nz) +
                   " points holds no point");
