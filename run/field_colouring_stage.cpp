@@ -65,7 +65,7 @@ void place_meshes(SurfaceStackMeshes& meshes, const GridFrame& frame) {
 }  // namespace
 
 ColouredSurfaces::ColouredSurfaces(const FieldColouringRequest& request, const RunSettings& settings,
-                                   const Volume& volume, const VolumeFileGrid& grid)
+                                   const Volume& volume, const VolumeFileGrid& grid, ColouredPlacement placement)
     : request_(request), opacity_(settings.opac_value.get(stage)) {
   const GridFrame& frame = *grid.grid().frame;
   cut_volumes_.reserve(2);
@@ -112,7 +112,7 @@ ColouredSurfaces::ColouredSurfaces(const FieldColouringRequest& request, const R
     throw Failure("--colour-min " + number_text(colouring_.cmin) + " is not below --colour-max " +
                   number_text(colouring_.cmax));
   }
-  place_meshes(meshes_, frame);
+  if (placement == ColouredPlacement::bohr) place_meshes(meshes_, frame);
 }
 
 namespace {

@@ -34,11 +34,15 @@
 
 namespace nerovix {
 
+// Where the meshes go: in bohr, as a volume file's scene draws them, or in
+// grid steps, as a project's scene does.
+enum class ColouredPlacement { bohr, grid_steps };
+
 class ColouredSurfaces {
  public:
   // Everything checked and computed before any file is written.
   ColouredSurfaces(const FieldColouringRequest& request, const RunSettings& settings, const Volume& volume,
-                   const VolumeFileGrid& grid);
+                   const VolumeFileGrid& grid, ColouredPlacement placement = ColouredPlacement::bohr);
 
   // The arrays --vti writes beside the volume: with --nci, `s` and
   // `sign_lambda2_rho` (NaN where left out).
@@ -69,7 +73,7 @@ class ColouredSurfaces {
 
   const FieldColouringRequest& request() const { return request_; }
   const FieldColouring& colouring() const { return colouring_; }
-  const SurfaceStackMeshes& meshes() const { return meshes_; }  // placed in bohr
+  const SurfaceStackMeshes& meshes() const { return meshes_; }  // placed as asked
 
  private:
   FieldColouringRequest request_;
