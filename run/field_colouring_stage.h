@@ -1,6 +1,7 @@
 #pragma once
-// Surfaces of a volume file coloured by a second field, for the page and the
-// glTF scene:
+// Surfaces of a volume coloured by a second field, for the page and the glTF
+// scene: a volume file's, or a project's stacked slices placed in bohr
+// (run/project_colouring.h).
 //
 // The explore page and the picture take these surfaces too.
 //
