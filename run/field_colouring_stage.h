@@ -23,9 +23,11 @@
 
 #include "figures/colours/field_colours.h"
 #include "figures/explore/explore_page.h"
+#include "figures/formats/glb_scene.h"
 #include "figures/meshes/surface_stack.h"
 #include "figures/picture/scene_picture.h"
 #include "figures/plotly/plotly_figure.h"
+#include "figures/scene/structure_overlay.h"
 #include "figures/scene/volume_scene.h"
 #include "readers/critical_point_tables.h"
 #include "readers/volume.h"
@@ -55,6 +57,10 @@ class ColouredSurfaces {
   // The glTF scene of the volume file with these surfaces.
   void write_glb(const RunSettings& settings, const VolumeFileGrid& grid, const CriticalPointTables& tables,
                  const std::string& file) const;
+  // The glTF scene of these surfaces, placed by `placement` from where they
+  // are; it refers to them.
+  GlbScene glb_scene(const RunSettings& settings, const GridPlacement& placement, const CriticalPointTables& tables,
+                     const PlotWindow& window, const StructureOverlay& structure = {}) const;
   // --nci-plot, when asked.
   void write_nci_plot(const std::string& name, std::ostream* advice) const;
 

@@ -4,6 +4,8 @@
 #include "base/failure.h"
 #include "readers/slice_heights.h"
 #include "run/cube_stage.h"
+#include "run/field_quantities.h"
+#include "run/glb_stage.h"
 #include "run/volume_file_exports.h"
 
 namespace nerovix {
@@ -41,6 +43,16 @@ std::optional<ColouredSurfaces> project_coloured_surfaces(const FieldColouringRe
   const VolumeFileGrid grid(stacked);
   return std::optional<ColouredSurfaces>(std::in_place, request, settings, stacked, grid,
                                          ColouredPlacement::grid_steps);
+}
+
+void write_coloured_project_glb(const ColouredSurfaces& coloured, const RunSettings& settings,
+                                const PlotWindow& window, const CriticalPointTables& tables,
+                                const StructureOverlay& structure, const std::string& file) {
+  GlbScene scene =
+      coloured.glb_scene(settings, grid_placement(window, settings.n_planos.get(stage)), tables, window, structure);
+  const std::string& surf = settings.surf.get(stage);
+  scene.name = surf + ": " + field_quantity_label(surf) + ", " + coloured.colouring().title + "; lengths in angstrom";
+  write_glb_file(file, scene);
 }
 
 }  // namespace nerovix

@@ -91,7 +91,9 @@ void run_viewing_stages(RunSettings& settings, ViewingServices& services) {
   if (!services.vti_file.empty()) write_volume_vti(settings, dimensoes, volume, subtracted, services.advice, services.vti_file);
   if (!services.vts_file.empty()) write_volume_vts(settings, dimensoes, volume, subtracted, services.advice, services.vts_file);
 
-  if (!services.glb_file.empty()) {
+  if (!services.glb_file.empty() && coloured) {
+    write_coloured_project_glb(*coloured, settings, dimensoes, critical_points.tables, structure, services.glb_file);
+  } else if (!services.glb_file.empty()) {
     write_scene_glb(settings, dimensoes, volume, critical_points.tables, services.glb_file, services.signed_colours,
                     structure);
   }

@@ -1,5 +1,6 @@
-// --colour-by and --nci on the scene page of stand-in projects, as a user
-// runs them: the page's figure read back as the browser reads it.
+// --colour-by and --nci on the scene page and glTF scene of stand-in
+// projects, as a user runs them: the page's figure read back as the browser
+// reads it, the glTF scene as its validator and loader do.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/glb_read_back.h"
 #include "support/page_json.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
@@ -76,7 +78,8 @@ TEST(ProjectColouringEndToEnd, ASecondVolumeOnTheProjectsGridColoursItsSurfacesA
   ASSERT_FALSE(page.empty());
   std::filesystem::remove(page);
 
-  const auto coloured = run_program(viewer_program(), view_of(project, "0.05", {"--colour-by", cube}));
+  const std::string glb = out.path() + "/coloured.glb";
+  const auto coloured = run_program(viewer_program(), view_of(project, "0.05", {"--colour-by", cube, "--glb", glb}));
   ASSERT_EQ(coloured.exit_status, 0) << coloured.err;
   const nlohmann::json figure = figure_json_of_page(read_file(page));
   EXPECT_FALSE(figure["layout"].contains("coloraxis")) << "the levels' colour bar gives way";
@@ -90,6 +93,21 @@ TEST(ProjectColouringEndToEnd, ASecondVolumeOnTheProjectsGridColoursItsSurfacesA
   ASSERT_GT(values.size(), 100u);
   for (const double v : values) ASSERT_NEAR(v, 0.05, 1e-6);
   EXPECT_NEAR(axis["cmax"].get<double>(), -axis["cmin"].get<double>(), 1e-12);
+
+  // The glTF scene, in Å, carries the same colouring as vertex colours: the
+  // top of the scale, blue, where every vertex takes the level.
+  const GlbReadBack back = read_back_glb(glb);
+  ASSERT_TRUE(back.read);
+  EXPECT_EQ(back.errors, 0);
+  const auto& positions = back.mesh_values("surface 0.05", "POSITION");
+  const auto& colours = back.mesh_values("surface 0.05", "COLOR_0");
+  ASSERT_EQ(positions.size(), colours.size());
+  ASSERT_EQ(positions.size(), 3 * values.size());
+  for (std::size_t n = 0; n < positions.size(); n += 3) {
+    ASSERT_LE(std::fabs(positions[n]), 2.5 + 1e-6);
+    ASSERT_LE(std::fabs(positions[n + 1]), 1.5 + 1e-6);
+    ASSERT_LT(colours[n], colours[n + 2]);
+  }
 
   // The same cube moved by half a bohr is another frame: refused, nothing written.
   std::ifstream in(cube);
@@ -112,9 +130,9 @@ TEST(ProjectColouringEndToEnd, ASecondVolumeOnTheProjectsGridColoursItsSurfacesA
   EXPECT_FALSE(std::filesystem::exists(page));
 
   // Not yet with the project's other figures.
-  const auto glb = run_program(viewer_program(), view_of(project, "0.05", {"--colour-by", cube, "--glb", out.path() + "/s.glb"}));
-  EXPECT_EQ(glb.exit_status, 2);
-  EXPECT_NE(glb.err.find("does not take --glb yet"), std::string::npos) << glb.err;
+  const auto png = run_program(viewer_program(), view_of(project, "0.05", {"--colour-by", cube, "--png", out.path() + "/s.png"}));
+  EXPECT_EQ(png.exit_status, 2);
+  EXPECT_NE(png.err.find("does not take --png yet"), std::string::npos) << png.err;
 }
 
 // The water dimer: the donor's H at (-0.600, 0.041, 0) Å, the acceptor's O
