@@ -1,6 +1,6 @@
 #pragma once
-// --colour-by and --nci for a project's scene page and glTF scene: its
-// stacked slices as a volume in bohr (x and y from the plot window, z from
+// --colour-by and --nci for a project's scene page, picture and glTF scene:
+// its stacked slices as a volume in bohr (x and y from the plot window, z from
 // the slice heights, as the cube stage writes them), so a second volume file
 // is checked against the same counts and frame and the NCI fields take the
 // real step lengths; the surfaces stay in grid steps, where the project's

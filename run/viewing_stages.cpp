@@ -80,7 +80,7 @@ void run_viewing_stages(RunSettings& settings, ViewingServices& services) {
     write_scene_picture_file(settings, dimensoes, volume, critical_points.tables,
                              {services.png_file, services.png_width, services.png_height, services.png_samples,
                               services.signed_colours, subtracted.run_names, services.terminal, structure,
-                              services.advice});
+                              services.advice, coloured ? &*coloured : nullptr});
   }
   if (!services.contour_map.file.empty()) {
     write_project_contour_map(services.contour_map, dimensoes, settings.n_planos.get(volume_stage), volume,

@@ -1,6 +1,7 @@
-// --colour-by and --nci on the scene page and glTF scene of stand-in
-// projects, as a user runs them: the page's figure read back as the browser
-// reads it, the glTF scene as its validator and loader do.
+// --colour-by and --nci on the scene page, picture and glTF scene of
+// stand-in projects, as a user runs them: the page's figure read back as the
+// browser reads it, the picture's pixels, the glTF scene as its validator
+// and loader do.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 
 #include "support/glb_read_back.h"
 #include "support/page_json.h"
+#include "support/png_pixels.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 
@@ -79,7 +81,9 @@ TEST(ProjectColouringEndToEnd, ASecondVolumeOnTheProjectsGridColoursItsSurfacesA
   std::filesystem::remove(page);
 
   const std::string glb = out.path() + "/coloured.glb";
-  const auto coloured = run_program(viewer_program(), view_of(project, "0.05", {"--colour-by", cube, "--glb", glb}));
+  const std::string png = out.path() + "/coloured.png";
+  const auto coloured = run_program(viewer_program(), view_of(project, "0.05", {"--colour-by", cube, "--glb", glb, "--png",
+                                                                                png, "--size", "600,450", "--samples", "1"}));
   ASSERT_EQ(coloured.exit_status, 0) << coloured.err;
   const nlohmann::json figure = figure_json_of_page(read_file(page));
   EXPECT_FALSE(figure["layout"].contains("coloraxis")) << "the levels' colour bar gives way";
@@ -109,6 +113,30 @@ TEST(ProjectColouringEndToEnd, ASecondVolumeOnTheProjectsGridColoursItsSurfacesA
     ASSERT_LT(colours[n], colours[n + 2]);
   }
 
+  // The picture too: the surface left of the colour bar blue, never red; the
+  // bar the potential's, red at its foot and blue at its top.
+  const PngPixels picture = read_png_file(png);
+  ASSERT_EQ(picture.width, 600u);
+  const auto red = [](const Rgb& c) { return c.r - c.b > 40; };
+  const auto blue = [](const Rgb& c) { return c.b - c.r > 40; };
+  const unsigned plot_right = picture.width * 3 / 4;
+  std::size_t surface_blue = 0, surface_red = 0;
+  for (unsigned y = 0; y < picture.height; ++y) {
+    for (unsigned x = 0; x < plot_right; ++x) surface_blue += blue(picture.at(x, y)), surface_red += red(picture.at(x, y));
+  }
+  EXPECT_GT(surface_blue, 500u);
+  EXPECT_EQ(surface_red, 0u);
+  std::vector<Rgb> bar;
+  for (unsigned x = plot_right; x < picture.width && bar.empty(); ++x) {
+    std::vector<Rgb> column;
+    for (unsigned y = 0; y < picture.height; ++y) {
+      if (red(picture.at(x, y)) || blue(picture.at(x, y))) column.push_back(picture.at(x, y));
+    }
+    if (column.size() > picture.height / 2) bar = column;
+  }
+  ASSERT_FALSE(bar.empty()) << "no colour bar of the potential";
+  EXPECT_TRUE(blue(bar.front()) && red(bar.back()));
+
   // The same cube moved by half a bohr is another frame: refused, nothing written.
   std::ifstream in(cube);
   std::vector<std::string> lines;
@@ -129,10 +157,10 @@ TEST(ProjectColouringEndToEnd, ASecondVolumeOnTheProjectsGridColoursItsSurfacesA
       << refused.err;
   EXPECT_FALSE(std::filesystem::exists(page));
 
-  // Not yet with the project's other figures.
-  const auto png = run_program(viewer_program(), view_of(project, "0.05", {"--colour-by", cube, "--png", out.path() + "/s.png"}));
-  EXPECT_EQ(png.exit_status, 2);
-  EXPECT_NE(png.err.find("does not take --png yet"), std::string::npos) << png.err;
+  // Not yet with the project's explore page.
+  const auto explore = run_program(viewer_program(), view_of(project, "0.05", {"--colour-by", cube, "--explore"}));
+  EXPECT_EQ(explore.exit_status, 2);
+  EXPECT_NE(explore.err.find("does not take --explore yet"), std::string::npos) << explore.err;
 }
 
 // The water dimer: the donor's H at (-0.600, 0.041, 0) Å, the acceptor's O
