@@ -65,8 +65,15 @@ void check_colouring_options(CommandTarget& t, std::span<const std::string_view>
   if (!(c.nci_rho > 0)) throw UsageError("--nci-rho takes a density above 0");
   if (!c.colours_surfaces()) return;
   const char* option = c.nci ? "--nci" : "--colour-by";
-  if (!t.settings.local.is_set() || !is_volume_file_path(t.settings.local.get("command line"))) {
-    throw UsageError(std::string(option) + " colours the surfaces of a volume file; it does not take a project yet");
+  if (t.settings.local.is_set() && is_volume_file_path(t.settings.local.get("command line"))) return;
+  // A project's coloured surfaces reach its scene page, picture and glTF scene only so far.
+  std::vector<std::string_view> not_yet = {"--explore"};
+  if (c.nci) not_yet.insert(not_yet.end(), {"--vti", "--vts"});
+  for (const std::string_view other : not_yet) {
+    if (given_option(given, other)) {
+      throw UsageError(std::string(option) + " colours a project's scene page; with a project it does not take " +
+                       std::string(other) + " yet");
+    }
   }
 }
 

@@ -65,7 +65,7 @@ void place_meshes(SurfaceStackMeshes& meshes, const GridFrame& frame) {
 }  // namespace
 
 ColouredSurfaces::ColouredSurfaces(const FieldColouringRequest& request, const RunSettings& settings,
-                                   const Volume& volume, const VolumeFileGrid& grid)
+                                   const Volume& volume, const VolumeFileGrid& grid, ColouredPlacement placement)
     : request_(request), opacity_(settings.opac_value.get(stage)) {
   const GridFrame& frame = *grid.grid().frame;
   cut_volumes_.reserve(2);
@@ -112,7 +112,7 @@ ColouredSurfaces::ColouredSurfaces(const FieldColouringRequest& request, const R
     throw Failure("--colour-min " + number_text(colouring_.cmin) + " is not below --colour-max " +
                   number_text(colouring_.cmax));
   }
-  place_meshes(meshes_, frame);
+  if (placement == ColouredPlacement::bohr) place_meshes(meshes_, frame);
 }
 
 namespace {
@@ -155,7 +155,13 @@ void ColouredSurfaces::write_glb(const RunSettings& settings, const VolumeFileGr
                                  const CriticalPointTables& tables, const std::string& file) const {
   const GridPlacement bohr_to_angstrom{{0, 0, 0}, {bohr_to_ang, bohr_to_ang, bohr_to_ang}};
   const PlotWindow window = volume_scene_window(*grid.grid().frame, grid.extents());
-  GlbScene scene = scene_glb(settings, meshes_, bohr_to_angstrom, tables, window);
+  write_glb_file(file, glb_scene(settings, bohr_to_angstrom, tables, window));
+}
+
+GlbScene ColouredSurfaces::glb_scene(const RunSettings& settings, const GridPlacement& placement,
+                                     const CriticalPointTables& tables, const PlotWindow& window,
+                                     const StructureOverlay& structure) const {
+  GlbScene scene = scene_glb(settings, meshes_, placement, tables, window, false, structure);
   scene.value_min = colouring_.cmin;
   scene.value_max = colouring_.cmax;
   scene.colour_scale = field_colour_function(colouring_.scale);
@@ -165,7 +171,7 @@ void ColouredSurfaces::write_glb(const RunSettings& settings, const VolumeFileGr
     surface.colour_by_value = true;
     if (n < names_.size()) surface.name = names_[n];
   }
-  write_glb_file(file, scene);
+  return scene;
 }
 
 void ColouredSurfaces::write_nci_plot(const std::string& name, std::ostream* advice) const {

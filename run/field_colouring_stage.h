@@ -1,6 +1,7 @@
 #pragma once
-// Surfaces of a volume file coloured by a second field, for the page and the
-// glTF scene:
+// Surfaces of a volume coloured by a second field, for the page and the glTF
+// scene: a volume file's, or a project's stacked slices placed in bohr
+// (run/project_colouring.h).
 //
 // The explore page and the picture take these surfaces too.
 //
@@ -22,9 +23,11 @@
 
 #include "figures/colours/field_colours.h"
 #include "figures/explore/explore_page.h"
+#include "figures/formats/glb_scene.h"
 #include "figures/meshes/surface_stack.h"
 #include "figures/picture/scene_picture.h"
 #include "figures/plotly/plotly_figure.h"
+#include "figures/scene/structure_overlay.h"
 #include "figures/scene/volume_scene.h"
 #include "readers/critical_point_tables.h"
 #include "readers/volume.h"
@@ -34,11 +37,15 @@
 
 namespace nerovix {
 
+// Where the meshes go: in bohr, as a volume file's scene draws them, or in
+// grid steps, as a project's scene does.
+enum class ColouredPlacement { bohr, grid_steps };
+
 class ColouredSurfaces {
  public:
   // Everything checked and computed before any file is written.
   ColouredSurfaces(const FieldColouringRequest& request, const RunSettings& settings, const Volume& volume,
-                   const VolumeFileGrid& grid);
+                   const VolumeFileGrid& grid, ColouredPlacement placement = ColouredPlacement::bohr);
 
   // The arrays --vti writes beside the volume: with --nci, `s` and
   // `sign_lambda2_rho` (NaN where left out).
@@ -50,6 +57,10 @@ class ColouredSurfaces {
   // The glTF scene of the volume file with these surfaces.
   void write_glb(const RunSettings& settings, const VolumeFileGrid& grid, const CriticalPointTables& tables,
                  const std::string& file) const;
+  // The glTF scene of these surfaces, placed by `placement` from where they
+  // are; it refers to them.
+  GlbScene glb_scene(const RunSettings& settings, const GridPlacement& placement, const CriticalPointTables& tables,
+                     const PlotWindow& window, const StructureOverlay& structure = {}) const;
   // --nci-plot, when asked.
   void write_nci_plot(const std::string& name, std::ostream* advice) const;
 
@@ -69,7 +80,7 @@ class ColouredSurfaces {
 
   const FieldColouringRequest& request() const { return request_; }
   const FieldColouring& colouring() const { return colouring_; }
-  const SurfaceStackMeshes& meshes() const { return meshes_; }  // placed in bohr
+  const SurfaceStackMeshes& meshes() const { return meshes_; }  // placed as asked
 
  private:
   FieldColouringRequest request_;

@@ -1,5 +1,7 @@
 #include "run/picture_stage.h"
 
+#include <optional>
+
 #include "base/file_replacement.h"
 #include "figures/colours/element_style.h"
 #include "figures/picture/scene_picture.h"
@@ -40,8 +42,14 @@ void write_scene_picture_file(const RunSettings& settings, const Dimensoes& dime
   const PictureSettings picture = picture_settings_of(request, line);
   // Opened first, so a target that cannot be written fails at once.
   FileReplacement file(request.file);
-  const PictureOutcome outcome = write_scene_picture(volume_grid_of(volume), scene, dimensoes, tables, picture,
-                                                     [&](std::string_view bytes) { file.write(bytes); });
+  std::optional<PictureFieldSurfaces> coloured;
+  if (request.coloured != nullptr) {
+    coloured = PictureFieldSurfaces{&request.coloured->meshes(), &request.coloured->colouring(),
+                                    request.coloured->scene_title(scene_title(scene), scene.title_name)};
+  }
+  const PictureOutcome outcome =
+      write_scene_picture(volume_grid_of(volume), scene, dimensoes, tables, picture,
+                          [&](std::string_view bytes) { file.write(bytes); }, coloured ? &*coloured : nullptr);
   file.commit();
   line.finish(request.file);
   tell_dropped_labels(request, outcome);

@@ -13,6 +13,7 @@
 #include "figures/scene/isosurface_scene.h"
 #include "figures/scene/structure_overlay.h"
 #include "readers/slice_volume.h"
+#include "run/field_colouring_stage.h"
 #include "run/run_settings.h"
 #include "run/volume_file_exports.h"
 
@@ -28,6 +29,9 @@ struct PictureRequest {
   std::ostream* terminal = nullptr;       // for the progress line of a long picture; null: none
   StructureOverlay structure{};           // a project's cell and bonds, in grid units
   std::ostream* notes = nullptr;          // told how many labels found no place; null: none
+  // A project's surfaces coloured by a second field (in grid units), drawn
+  // in place of its levels'.
+  const ColouredSurfaces* coloured = nullptr;
 };
 
 // Fails, before anything is drawn, on a bad size or a file that cannot be

@@ -55,8 +55,14 @@ void show_isosurface_scene(const RunSettings& settings, const Dimensoes& dimenso
   scene_settings.signed_field = drawing.signed_colours;
   scene_settings.subtracted = drawing.subtracted;
   scene_settings.structure = drawing.structure;
-  const PlotlyFigure scene = isosurface_scene(volume_grid_of(volume), scene_settings, dimensoes, tables,
-                                              drawing.meshes ? SurfaceTraces::meshes : SurfaceTraces::isosurface);
+  const bool meshes = drawing.meshes || drawing.coloured != nullptr;
+  PlotlyFigure scene = isosurface_scene(volume_grid_of(volume), scene_settings, dimensoes, tables,
+                                        meshes ? SurfaceTraces::meshes : SurfaceTraces::isosurface);
+  std::string title = scene_title(scene_settings);
+  if (drawing.coloured != nullptr) {
+    drawing.coloured->colour_scene(scene, scene_settings.title_name);
+    title = drawing.coloured->scene_title(title, scene_settings.title_name);
+  }
   std::vector<std::string> files;
   if (settings.html_sav.get(stage)) {
     files.push_back(saved_page_file(settings.path.get(stage), dimensoes.name, scene_settings.surf));
@@ -66,11 +72,11 @@ void show_isosurface_scene(const RunSettings& settings, const Dimensoes& dimenso
   if (!shown.empty()) files.push_back(shown);
   if (files.empty()) return;
   const std::size_t samples = volume.tabela_inicial.size();
-  if (!drawing.meshes && samples > samples_slow_in_browser && drawing.advice) {
+  if (!meshes && samples > samples_slow_in_browser && drawing.advice) {
     *drawing.advice << "nerovix-viewer: the volume holds " << samples
                     << " samples, so the browser may take long to draw its isosurfaces; --meshes draws them in seconds\n";
   }
-  write_html_page(files, scene, scene_title(scene_settings));
+  write_html_page(files, scene, title);
   tell_dropped_page_labels(scene, labelled_markers(scene_settings.overlays, tables, dimensoes), scene_settings.style.labels,
                            files.front(), drawing.advice);
   if (!shown.empty()) display.open_page(shown);

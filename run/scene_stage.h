@@ -13,6 +13,7 @@
 #include "readers/critical_point_tables.h"
 #include "readers/plot_window.h"
 #include "readers/slice_volume.h"
+#include "run/field_colouring_stage.h"
 #include "run/run_settings.h"
 
 namespace nerovix {
@@ -31,6 +32,8 @@ struct SceneDrawing {
   bool signed_colours = false;     // diverging colours centred at zero
   std::vector<std::string> subtracted{};  // run names, for the title
   StructureOverlay structure{};           // the cell and bonds asked for, in grid units
+  // --colour-by or --nci: these surfaces, in grid steps, in place of the levels'.
+  const ColouredSurfaces* coloured = nullptr;
 };
 
 // Above this many samples the browser takes long to cut the isosurface trace

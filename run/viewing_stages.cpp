@@ -16,6 +16,7 @@
 #include "run/xsf_stage.h"
 #include "run/profile_stage.h"
 #include "run/project_basins.h"
+#include "run/project_colouring.h"
 #include "run/run_targets.h"
 #include "run/structure_stage.h"
 #include "run/subtraction_stage.h"
@@ -64,6 +65,8 @@ void run_viewing_stages(RunSettings& settings, ViewingServices& services) {
   SliceVolume volume(settings.path.get(volume_stage), settings.surf.get(volume_stage),
                      settings.n_planos.get(volume_stage));
   subtract_projects(volume, subtracted);
+  const std::optional<ColouredSurfaces> coloured =
+      project_coloured_surfaces(services.colouring, settings, dimensoes, volume);
   if (services.basins.wanted()) project_basins(settings, dimensoes, volume, critical_points, services.basins, services.advice);
   const bool profiled = !services.profile_file.empty();
   const DensityProfile profile =
@@ -77,7 +80,7 @@ void run_viewing_stages(RunSettings& settings, ViewingServices& services) {
     write_scene_picture_file(settings, dimensoes, volume, critical_points.tables,
                              {services.png_file, services.png_width, services.png_height, services.png_samples,
                               services.signed_colours, subtracted.run_names, services.terminal, structure,
-                              services.advice});
+                              services.advice, coloured ? &*coloured : nullptr});
   }
   if (!services.contour_map.file.empty()) {
     write_project_contour_map(services.contour_map, dimensoes, settings.n_planos.get(volume_stage), volume,
@@ -88,10 +91,14 @@ void run_viewing_stages(RunSettings& settings, ViewingServices& services) {
   if (!services.vti_file.empty()) write_volume_vti(settings, dimensoes, volume, subtracted, services.advice, services.vti_file);
   if (!services.vts_file.empty()) write_volume_vts(settings, dimensoes, volume, subtracted, services.advice, services.vts_file);
 
-  if (!services.glb_file.empty()) {
+  if (!services.glb_file.empty() && coloured) {
+    write_coloured_project_glb(*coloured, settings, dimensoes, critical_points.tables, structure, services.glb_file);
+  } else if (!services.glb_file.empty()) {
     write_scene_glb(settings, dimensoes, volume, critical_points.tables, services.glb_file, services.signed_colours,
                     structure);
   }
+
+  if (coloured) coloured->write_nci_plot(scene_settings_of(settings).title_name, services.advice);
 
   // Each more field's volume is read before any figure is shown, so a field
   // missing in the project fails as the first one would.
@@ -116,7 +123,8 @@ void run_viewing_stages(RunSettings& settings, ViewingServices& services) {
     return;
   }
   show_isosurface_scene(settings, dimensoes, volume, critical_points.tables, display,
-                        {services.meshes, services.advice, services.signed_colours, subtracted.run_names, structure});
+                        {services.meshes, services.advice, services.signed_colours, subtracted.run_names, structure,
+                         coloured ? &*coloured : nullptr});
   if (profiled) show_profile_chart(profile, subject, display);
 }
 

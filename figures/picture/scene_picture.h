@@ -84,9 +84,12 @@ struct PictureOutcome {
 // Draws the picture and hands its PNG bytes to `sink` piece by piece. Fails
 // before drawing on a bad size, a bad volume, a missing font or an atom
 // without an element.
+// With `coloured` (its meshes in grid units), its surfaces are drawn instead
+// of the volume's.
 PictureOutcome write_scene_picture(const VolumeGrid& volume, const SceneSettings& settings, const PlotWindow& window,
                          const CriticalPointTables& tables, const PictureSettings& picture,
-                         const std::function<void(std::string_view)>& sink);
+                         const std::function<void(std::string_view)>& sink,
+                         const PictureFieldSurfaces* coloured = nullptr);
 
 // The boxes of the labels the picture of a project's scene draws, in
 // pixels: none over another, none over a marker.
