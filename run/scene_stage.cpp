@@ -55,8 +55,9 @@ void show_isosurface_scene(const RunSettings& settings, const Dimensoes& dimenso
   scene_settings.signed_field = drawing.signed_colours;
   scene_settings.subtracted = drawing.subtracted;
   scene_settings.structure = drawing.structure;
-  const PlotlyFigure scene = isosurface_scene(volume_grid_of(volume), scene_settings, dimensoes, tables,
-                                              drawing.meshes ? SurfaceTraces::meshes : SurfaceTraces::isosurface);
+  PlotlyFigure scene = isosurface_scene(volume_grid_of(volume), scene_settings, dimensoes, tables,
+                                        drawing.meshes ? SurfaceTraces::meshes : SurfaceTraces::isosurface);
+  add_basin_surfaces(scene, drawing.basin_surfaces);
   std::vector<std::string> files;
   if (settings.html_sav.get(stage)) {
     files.push_back(saved_page_file(settings.path.get(stage), dimensoes.name, scene_settings.surf));

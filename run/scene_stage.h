@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "figures/plotly/figure_display.h"
+#include "figures/scene/basin_surfaces.h"
 #include "figures/scene/isosurface_scene.h"
 #include "readers/critical_point_tables.h"
 #include "readers/plot_window.h"
@@ -31,6 +32,7 @@ struct SceneDrawing {
   bool signed_colours = false;     // diverging colours centred at zero
   std::vector<std::string> subtracted{};  // run names, for the title
   StructureOverlay structure{};           // the cell and bonds asked for, in grid units
+  std::vector<BasinSurface> basin_surfaces{};  // --basin-surfaces, in grid units
 };
 
 // Above this many samples the browser takes long to cut the isosurface trace

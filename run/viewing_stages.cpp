@@ -64,7 +64,11 @@ void run_viewing_stages(RunSettings& settings, ViewingServices& services) {
   SliceVolume volume(settings.path.get(volume_stage), settings.surf.get(volume_stage),
                      settings.n_planos.get(volume_stage));
   subtract_projects(volume, subtracted);
-  if (services.basins.wanted()) project_basins(settings, dimensoes, volume, critical_points, services.basins, services.advice);
+  const bool exported = !services.png_file.empty() || !services.glb_file.empty();
+  const std::vector<BasinSurface> basin_surfaces =
+      services.basins.wanted()
+          ? project_basins(settings, dimensoes, volume, critical_points, services.basins, exported, services.advice)
+          : std::vector<BasinSurface>{};
   const bool profiled = !services.profile_file.empty();
   const DensityProfile profile =
       profiled ? project_profile(settings, dimensoes, volume, profile_request_of(services)) : DensityProfile{};
@@ -116,7 +120,8 @@ void run_viewing_stages(RunSettings& settings, ViewingServices& services) {
     return;
   }
   show_isosurface_scene(settings, dimensoes, volume, critical_points.tables, display,
-                        {services.meshes, services.advice, services.signed_colours, subtracted.run_names, structure});
+                        {services.meshes, services.advice, services.signed_colours, subtracted.run_names, structure,
+                         basin_surfaces});
   if (profiled) show_profile_chart(profile, subject, display);
 }
 
