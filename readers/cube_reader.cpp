@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "readers/grid_counts.h"
 #include "readers/plot_window.h"
 #include "readers/volume_text.h"
 #include "base/failure.h"
@@ -14,7 +15,6 @@ namespace nerovix {
 
 namespace {
 
-constexpr long long largest_grid = 1LL << 31;  // values; beyond it a count is taken for a fault
 
 constexpr const char* axis_names[] = {"first axis", "second axis", "third axis"};
 
@@ -81,11 +81,7 @@ Volume read_cube(VolumeText& text, const VolumeReading& reading) {
     volume.counts[static_cast<std::size_t>(axis)] = std::llabs(count);
     volume.steps[static_cast<std::size_t>(axis)] = read_point(text, 2, std::string(axis_names[axis]) + " step");
   }
-  if (volume.counts[0] > largest_grid / volume.counts[1] ||
-      volume.counts[0] * volume.counts[1] > largest_grid / volume.counts[2]) {
-    text.fail("the grid of " + std::to_string(volume.counts[0]) + " x " + std::to_string(volume.counts[1]) + " x " +
-              std::to_string(volume.counts[2]) + " points is too large");
-  }
+  if (const std::string fault = grid_too_large(volume.counts); !fault.empty()) text.fail(fault);
   const double to_bohr = angstrom ? 1.0 / bohr_to_ang : 1.0;
 
   for (long long n = 0; n < atoms; ++n) {

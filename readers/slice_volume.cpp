@@ -4,6 +4,7 @@
 #include <cmath>
 #include <new>
 
+#include "readers/grid_counts.h"
 #include "readers/grid_parse_pool.h"
 #include "base/text_lines.h"
 #include "base/failure.h"
@@ -50,7 +51,7 @@ GridSize read_grid_size(std::string_view text, std::string_view file) {
     if (i == 0) size.nptx = *value;
     if (i == 1) size.npty = *value;
   }
-  if (size.nptx < 1 || size.npty < 1 || size.nptx > largest_map_grid / size.npty) {
+  if (size.nptx < 1 || size.npty < 1 || size.nptx > largest_grid / size.npty) {
     throw InputFailure(file, 2, "the grid size " + std::to_string(size.nptx) + " x " + std::to_string(size.npty) +
                                     " is not a usable grid");
   }

@@ -36,10 +36,6 @@ class SliceVolume {
   }
 };
 
-// The most values one map's grid file may hold; a larger size is taken for
-// a fault of the file.
-inline constexpr long long largest_map_grid = 1LL << 31;
-
 // The grid size of a slice000 grid file: fields of its second line.
 struct GridSize {
   long long nptx = 0;

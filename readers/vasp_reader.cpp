@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "readers/grid_counts.h"
 #include "readers/plot_window.h"
 #include "readers/volume_text.h"
 #include "base/atom_symbol.h"
@@ -15,7 +16,6 @@ namespace nerovix {
 
 namespace {
 
-constexpr long long largest_grid = 1LL << 31;
 
 double determinant(const std::array<Point3, 3>& m) {
   return m[0].x * (m[1].y * m[2].z - m[1].z * m[2].y) - m[0].y * (m[1].x * m[2].z - m[1].z * m[2].x) +
@@ -172,11 +172,7 @@ Volume read_vasp_volume(VolumeText& text, const VolumeReading& reading, VolumeQu
     volume.counts[axis] = count;
   }
   if (text.fields().size() != 3) text.fail("holds " + std::to_string(text.fields().size()) + " fields, the grid point counts are 3");
-  if (volume.counts[0] > largest_grid / volume.counts[1] ||
-      volume.counts[0] * volume.counts[1] > largest_grid / volume.counts[2]) {
-    text.fail("the grid of " + std::to_string(volume.counts[0]) + " x " + std::to_string(volume.counts[1]) + " x " +
-              std::to_string(volume.counts[2]) + " points is too large");
-  }
+  if (const std::string fault = grid_too_large(volume.counts); !fault.empty()) text.fail(fault);
   const std::vector<std::string> count_fields(text.fields().begin(), text.fields().end());
   const std::size_t count = volume.point_count();
   text.require_line_with_fields("the grid values");

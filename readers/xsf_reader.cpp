@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "readers/grid_counts.h"
 #include "readers/plot_window.h"
 #include "readers/volume_text.h"
 #include "base/atom_symbol.h"
@@ -16,7 +17,6 @@ namespace nerovix {
 
 namespace {
 
-constexpr long long largest_grid = 1LL << 31;
 
 Point3 in_bohr(const Point3& p) { return {p.x / bohr_to_ang, p.y / bohr_to_ang, p.z / bohr_to_ang}; }
 
@@ -212,11 +212,7 @@ class XsfReader {
       volume_.counts[axis] = count;
     }
     if (text_.fields().size() != 3) text_.fail("holds " + std::to_string(text_.fields().size()) + " fields, the point counts are 3");
-    if (volume_.counts[0] > largest_grid / volume_.counts[1] ||
-        volume_.counts[0] * volume_.counts[1] > largest_grid / volume_.counts[2]) {
-      text_.fail("the grid of " + std::to_string(volume_.counts[0]) + " x " + std::to_string(volume_.counts[1]) +
-                 " x " + std::to_string(volume_.counts[2]) + " points is too large");
-    }
+    if (const std::string fault = grid_too_large(volume_.counts); !fault.empty()) text_.fail(fault);
     text_.require_line_with_fields("the datagrid's origin", "#");
     volume_.origin = read_vector(text_, "origin");
     for (std::size_t axis = 0; axis < 3; ++axis) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 
+#include "readers/grid_counts.h"
 #include "base/conversions.h"
 #include "base/failure.h"
 #include "readers/slice_volume.h"
@@ -79,9 +80,9 @@ void check_set_up_ranges(CommandTarget& t) {
   if (!x_min || !x_max || !x_inc || !y_min || !y_max || !y_inc) return;
   const long long columns = axis_points(*x_min, *x_max, *x_inc);
   const long long rows = axis_points(*y_min, *y_max, *y_inc);
-  if (columns > largest_map_grid / rows) {
+  if (columns > largest_grid / rows) {
     throw UsageError("--x and --y give maps of " + std::to_string(columns) + " x " + std::to_string(rows) +
-                     " points, more than the " + std::to_string(largest_map_grid) +
+                     " points, more than the " + std::to_string(largest_grid) +
                      " a map's grid file can hold: take larger steps");
   }
 }
