@@ -11,11 +11,11 @@ namespace nerovix {
 
 std::vector<BasinSurface> project_basins(const RunSettings& settings, const PlotWindow& window,
                                          const SliceVolume& volume, const CriticalPoints& critical_points,
-                                         const BasinRequest& request, bool exported, std::ostream* advice) {
+                                         const BasinRequest& request, bool pictured, std::ostream* advice) {
   constexpr std::string_view stage = "basins";
-  if (!request.surfaces.empty() && exported) {
-    throw Failure("--basin-surfaces draws in a project's page; its picture (--png) and glTF scene (--glb) do not "
-                  "take them yet");
+  if (!request.surfaces.empty() && pictured) {
+    throw Failure("--basin-surfaces draws in a project's page and glTF scene; its picture (--png) does not take "
+                  "them yet");
   }
   const std::string& project = settings.path.get(stage);
   const CubeZAxis z_axis = even_z_axis(read_slice_heights(project, settings.n_planos.get(stage)), "grid for basins");

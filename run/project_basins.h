@@ -3,7 +3,7 @@
 // slices as the grid (the plot window's x and y steps, the slice heights'
 // even spacing), the topology output's atoms, and basins.csv in the project;
 // with the report asked for, its `basins` sheet. The --basin-surfaces come
-// back in grid steps, for the project's page.
+// back in grid steps, for the project's page and glTF scene.
 
 #include <string>
 #include <vector>
@@ -16,11 +16,11 @@
 
 namespace nerovix {
 
-// `exported`: a picture or a glTF scene is asked for, which do not draw the
-// surfaces yet, so asking for surfaces too fails first.
+// `pictured`: a picture is asked for, which does not draw the surfaces
+// yet, so asking for surfaces too fails first.
 std::vector<BasinSurface> project_basins(const RunSettings& settings, const PlotWindow& window,
                                          const SliceVolume& volume, const CriticalPoints& critical_points,
-                                         const BasinRequest& request, bool exported, std::ostream* advice);
+                                         const BasinRequest& request, bool pictured, std::ostream* advice);
 
 // `<project>/basins.csv`, the file project_basins() writes.
 std::string project_basins_file(const std::string& project);

@@ -64,10 +64,10 @@ void run_viewing_stages(RunSettings& settings, ViewingServices& services) {
   SliceVolume volume(settings.path.get(volume_stage), settings.surf.get(volume_stage),
                      settings.n_planos.get(volume_stage));
   subtract_projects(volume, subtracted);
-  const bool exported = !services.png_file.empty() || !services.glb_file.empty();
+  const bool pictured = !services.png_file.empty();
   const std::vector<BasinSurface> basin_surfaces =
       services.basins.wanted()
-          ? project_basins(settings, dimensoes, volume, critical_points, services.basins, exported, services.advice)
+          ? project_basins(settings, dimensoes, volume, critical_points, services.basins, pictured, services.advice)
           : std::vector<BasinSurface>{};
   const bool profiled = !services.profile_file.empty();
   const DensityProfile profile =
@@ -94,7 +94,7 @@ void run_viewing_stages(RunSettings& settings, ViewingServices& services) {
 
   if (!services.glb_file.empty()) {
     write_scene_glb(settings, dimensoes, volume, critical_points.tables, services.glb_file, services.signed_colours,
-                    structure);
+                    structure, basin_surfaces);
   }
 
   // Each more field's volume is read before any figure is shown, so a field

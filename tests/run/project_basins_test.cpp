@@ -2,6 +2,7 @@
 // basins.csv in the project.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <sstream>
@@ -9,6 +10,7 @@
 #include "../figures/workbook/workbook_read_back.h"
 #include "readers/cube_reader.h"
 #include "support/failure_of.h"
+#include "support/glb_read_back.h"
 #include "support/page_json.h"
 #include "support/temp_dir.h"
 #include "volume_project.h"
@@ -98,8 +100,8 @@ std::string only_page_in(const std::string& directory) {
   return "";
 }
 
-TEST(ProjectBasins, TheNamedAtomsBasinSurfaceLiesAroundItInThePagesGridSteps) {
-  TempDir project;
+TEST(ProjectBasins, TheNamedAtomsBasinSurfaceLiesAroundItOnThePageAndInTheGltfScene) {
+  TempDir project, out;
   write_gaussian_project(project);
   RunSettings settings = volume_project::viewer_settings(project.path(), "20");
   settings.html_sav = true;
@@ -109,6 +111,7 @@ TEST(ProjectBasins, TheNamedAtomsBasinSurfaceLiesAroundItInThePagesGridSteps) {
   services.basins.basins = true;
   services.basins.vacuum = 0.05;
   services.basins.surfaces = {"Mg1"};
+  services.glb_file = out.path() + "/scene.glb";
   run_viewing_stages(settings, services);
 
   const nlohmann::json figure = figure_json_of_page(only_page_in(project.path()));
@@ -133,25 +136,41 @@ TEST(ProjectBasins, TheNamedAtomsBasinSurfaceLiesAroundItInThePagesGridSteps) {
     EXPECT_NEAR(*low, centre - reach[a], 0.3) << axes[a];
     EXPECT_NEAR(*high, centre + reach[a], 0.3) << axes[a];
   }
+
+  // The glTF scene, in Å, has it about the atom at the origin.
+  const GlbReadBack glb = read_back_glb(services.glb_file);
+  ASSERT_TRUE(glb.read);
+  EXPECT_EQ(glb.errors, 0) << (glb.messages.empty() ? "" : glb.messages.front());
+  ASSERT_NE(glb.node("Mg1 basin"), nullptr);
+  const std::vector<double>& positions = glb.mesh_values("Mg1 basin", "POSITION");
+  ASSERT_FALSE(positions.empty());
+  for (int a = 0; a < 3; ++a) {
+    double low = positions[a], high = positions[a];
+    for (std::size_t p = a; p < positions.size(); p += 3) {
+      low = std::min(low, positions[p]);
+      high = std::max(high, positions[p]);
+    }
+    EXPECT_NEAR(low, -0.49, 0.03) << axes[a];
+    EXPECT_NEAR(high, 0.49, 0.03) << axes[a];
+  }
 }
 
-TEST(ProjectBasins, SurfacesWithAPictureOrAGltfSceneAreRefusedBeforeTheBasins) {
-  for (const std::string option : {"png", "glb"}) {
-    TempDir project, out;
-    volume_project::write_project(project, 5);
-    const std::string message = failure_of([&] {
-      volume_project::view_with(project.path(), "20", [&](ViewingServices& s) {
-        s.basins.basins = true;
-        s.basins.surfaces = {"Mg1"};
-        (option == "png" ? s.png_file : s.glb_file) = out.path() + "/scene." + option;
-      });
+TEST(ProjectBasins, SurfacesWithAPictureAreRefusedBeforeTheBasins) {
+  TempDir project, out;
+  volume_project::write_project(project, 5);
+  const std::string message = failure_of([&] {
+    volume_project::view_with(project.path(), "20", [&](ViewingServices& s) {
+      s.basins.basins = true;
+      s.basins.surfaces = {"Mg1"};
+      s.png_file = out.path() + "/scene.png";
     });
-    EXPECT_NE(message.find("--basin-surfaces draws in a project's page; its picture (--png) and glTF scene "
-                           "(--glb) do not take them yet"),
-              std::string::npos)
-        << message;
-    EXPECT_FALSE(std::filesystem::exists(project.path() + "/basins.csv")) << option;
-  }
+  });
+  EXPECT_NE(message.find("--basin-surfaces draws in a project's page and glTF scene; its picture (--png) does not "
+                         "take them yet"),
+            std::string::npos)
+      << message;
+  EXPECT_FALSE(std::filesystem::exists(project.path() + "/basins.csv"));
+  EXPECT_FALSE(std::filesystem::exists(out.path() + "/scene.png"));
 }
 
 }  // namespace
