@@ -11,12 +11,8 @@ namespace nerovix {
 
 std::vector<BasinSurface> project_basins(const RunSettings& settings, const PlotWindow& window,
                                          const SliceVolume& volume, const CriticalPoints& critical_points,
-                                         const BasinRequest& request, bool pictured, std::ostream* advice) {
+                                         const BasinRequest& request, std::ostream* advice) {
   constexpr std::string_view stage = "basins";
-  if (!request.surfaces.empty() && pictured) {
-    throw Failure("--basin-surfaces draws in a project's page and glTF scene; its picture (--png) does not take "
-                  "them yet");
-  }
   const std::string& project = settings.path.get(stage);
   const CubeZAxis z_axis = even_z_axis(read_slice_heights(project, settings.n_planos.get(stage)), "grid for basins");
   const CubeVolume grid = volume_cube(settings, window, volume, z_axis,
@@ -35,6 +31,13 @@ std::vector<BasinSurface> project_basins(const RunSettings& settings, const Plot
   // written again, with the basins' sheet after its six.
   if (settings.report_prt.get(stage)) write_report_workbook(critical_points.tables, project, &basins.table);
   return std::move(basins.surfaces);
+}
+
+void check_project_basin_surfaces(const BasinRequest& request, bool pictured) {
+  if (!request.surfaces.empty() && pictured) {
+    throw Failure("--basin-surfaces draws in a project's page and glTF scene; its picture (--png) does not take "
+                  "them yet");
+  }
 }
 
 std::string project_basins_file(const std::string& project) { return project + "/basins.csv"; }

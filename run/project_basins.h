@@ -16,11 +16,13 @@
 
 namespace nerovix {
 
-// `pictured`: a picture is asked for, which does not draw the surfaces
-// yet, so asking for surfaces too fails first.
 std::vector<BasinSurface> project_basins(const RunSettings& settings, const PlotWindow& window,
                                          const SliceVolume& volume, const CriticalPoints& critical_points,
-                                         const BasinRequest& request, bool pictured, std::ostream* advice);
+                                         const BasinRequest& request, std::ostream* advice);
+
+// Before anything is written: a project's picture does not draw the
+// surfaces yet, so asking for both fails.
+void check_project_basin_surfaces(const BasinRequest& request, bool pictured);
 
 // `<project>/basins.csv`, the file project_basins() writes.
 std::string project_basins_file(const std::string& project);

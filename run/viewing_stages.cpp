@@ -33,6 +33,7 @@ namespace {
 // Before the report, the first file a project's run may write.
 void check_project_targets(const RunSettings& settings, const Dimensoes& dimensoes, const ViewingServices& services) {
   constexpr std::string_view stage = "viewing targets";
+  check_project_basin_surfaces(services.basins, !services.png_file.empty());
   const std::string& path = settings.path.get(stage);
   std::vector<RunTarget> targets = export_targets(services);
   if (settings.html_sav.get(stage)) targets.push_back({"--html", saved_page_file(path, dimensoes.name, settings.surf.get(stage))});
@@ -64,10 +65,9 @@ void run_viewing_stages(RunSettings& settings, ViewingServices& services) {
   SliceVolume volume(settings.path.get(volume_stage), settings.surf.get(volume_stage),
                      settings.n_planos.get(volume_stage));
   subtract_projects(volume, subtracted);
-  const bool pictured = !services.png_file.empty();
   const std::vector<BasinSurface> basin_surfaces =
       services.basins.wanted()
-          ? project_basins(settings, dimensoes, volume, critical_points, services.basins, pictured, services.advice)
+          ? project_basins(settings, dimensoes, volume, critical_points, services.basins, services.advice)
           : std::vector<BasinSurface>{};
   const bool profiled = !services.profile_file.empty();
   const DensityProfile profile =

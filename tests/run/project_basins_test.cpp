@@ -155,22 +155,25 @@ TEST(ProjectBasins, TheNamedAtomsBasinSurfaceLiesAroundItOnThePageAndInTheGltfSc
   }
 }
 
-TEST(ProjectBasins, SurfacesWithAPictureAreRefusedBeforeTheBasins) {
+TEST(ProjectBasins, SurfacesWithAPictureAreRefusedBeforeAnythingIsWritten) {
   TempDir project, out;
   volume_project::write_project(project, 5);
-  const std::string message = failure_of([&] {
-    volume_project::view_with(project.path(), "20", [&](ViewingServices& s) {
-      s.basins.basins = true;
-      s.basins.surfaces = {"Mg1"};
-      s.png_file = out.path() + "/scene.png";
-    });
-  });
+  RunSettings settings = volume_project::viewer_settings(project.path(), "20");
+  settings.report_prt = true;
+  volume_project::NoBrowser browser;
+  ViewingServices services{browser, NEROVIX_SOURCE_DIR "/assets", false};
+  services.basins.basins = true;
+  services.basins.surfaces = {"Mg1"};
+  services.png_file = out.path() + "/scene.png";
+  const std::string message = failure_of([&] { run_viewing_stages(settings, services); });
   EXPECT_NE(message.find("--basin-surfaces draws in a project's page and glTF scene; its picture (--png) does not "
                          "take them yet"),
             std::string::npos)
       << message;
-  EXPECT_FALSE(std::filesystem::exists(project.path() + "/basins.csv"));
-  EXPECT_FALSE(std::filesystem::exists(out.path() + "/scene.png"));
+  for (const std::string file : {project.path() + "/final_report.xlsx", project.path() + "/basins.csv",
+                                 out.path() + "/scene.png"}) {
+    EXPECT_FALSE(std::filesystem::exists(file)) << file;
+  }
 }
 
 }  // namespace
