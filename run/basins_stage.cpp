@@ -96,14 +96,15 @@ std::vector<std::optional<double>> atom_charges(const Volume& volume, const Basi
   return charges;
 }
 
-// The boundary of the basins counted for the atom `name`, in bohr; a
+// The boundary of the basins counted for the atom `name`, placed; a
 // crystal's cell closed by its first planes, so the surface meets the far
 // faces. Towards the vacuum the surface follows the density's own level
 // rather than the grid's steps: there the field is the lower of the share
 // and half the density over the vacuum level, which passes a half where
 // the density passes the level.
 BasinSurface basin_surface(const Volume& volume, const Volume& density, double vacuum,
-                           const BasinPartition& partition, const BasinResults& results, const std::string& name) {
+                           const BasinPartition& partition, const BasinResults& results, const std::string& name,
+                           BasinSurfacePlace place) {
   std::size_t atom = 0;
   while (atom < volume.atoms.size() && atom_name(volume, atom) != name) ++atom;
   if (atom == volume.atoms.size()) {
@@ -134,7 +135,8 @@ BasinSurface basin_surface(const Volume& volume, const Volume& density, double v
     }
     share = std::move(closed);
   }
-  const VolumeGrid grid{n[0], n[1], n[2], share, GridFrame{volume.origin, volume.steps}};
+  VolumeGrid grid{n[0], n[1], n[2], share};
+  if (place == BasinSurfacePlace::bohr) grid.frame = GridFrame{volume.origin, volume.steps};
   return {name, volume.atoms[atom].atomic_number, basin_boundary(grid)};
 }
 
@@ -198,7 +200,7 @@ std::vector<std::string> basin_surface_atoms(std::string_view option, const std:
 }
 
 VolumeBasins basins_of_volume(const Volume& volume, const BasinRequest& request, const std::string& csv_file,
-                              std::ostream* advice) {
+                              std::ostream* advice, BasinSurfacePlace place) {
   std::optional<Volume> summed;
   if (!request.from.empty()) summed = summed_volume(volume, request.from);
   const Volume& density = summed ? *summed : volume;
@@ -212,7 +214,7 @@ VolumeBasins basins_of_volume(const Volume& volume, const BasinRequest& request,
                                             : std::vector<std::optional<double>>(volume.atoms.size());
   std::vector<BasinSurface> surfaces;
   for (const std::string& name : request.surfaces) {
-    surfaces.push_back(basin_surface(volume, density, request.vacuum, partition, results, name));
+    surfaces.push_back(basin_surface(volume, density, request.vacuum, partition, results, name, place));
   }
   summed.reset();
   Table table = basin_table(volume, results);

@@ -45,14 +45,18 @@ std::vector<std::string> basin_surface_atoms(std::string_view option, const std:
 
 struct VolumeBasins {
   Table table;                         // for the report's sheet
-  std::vector<BasinSurface> surfaces;  // in bohr, for the scene
+  std::vector<BasinSurface> surfaces;  // for the scene, placed as asked
 };
+
+// Where the surfaces go: a volume file's scene is drawn in bohr, a
+// project's in grid steps (column, row, layer), as its isosurfaces are.
+enum class BasinSurfacePlace { bohr, grid_steps };
 
 // Partitions, writes the table on `advice` (when not null) and as CSV at
 // `csv_file`, and gives the table for the report and the surfaces asked
 // for. An atom of --basin-surfaces that the volume lacks fails, naming it.
 VolumeBasins basins_of_volume(const Volume& volume, const BasinRequest& request, const std::string& csv_file,
-                              std::ostream* advice);
+                              std::ostream* advice, BasinSurfacePlace place = BasinSurfacePlace::bohr);
 
 // For a volume file: its basins when asked, with the CSV beside it.
 std::optional<VolumeBasins> volume_file_basins(const Volume& volume, const BasinRequest& request,

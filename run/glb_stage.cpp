@@ -145,9 +145,17 @@ GlbScene scene_glb(const RunSettings& settings, const SurfaceStackMeshes& meshes
   return scene;
 }
 
+void add_basin_surfaces(GlbScene& scene, const std::vector<BasinSurface>& surfaces) {
+  for (const BasinSurface& basin : surfaces) {
+    const Rgb8 c = element_style(basin.atomic_number).colour;
+    scene.surfaces.push_back(
+        {basin.name + " basin", &basin.mesh, {c.r / 255.0, c.g / 255.0, c.b / 255.0}, false, basin_surface_opacity});
+  }
+}
+
 void write_scene_glb(const RunSettings& settings, const PlotWindow& window, const SliceVolume& volume,
                      const CriticalPointTables& tables, const std::string& file, bool signed_colours,
-                     const StructureOverlay& structure) {
+                     const StructureOverlay& structure, const std::vector<BasinSurface>& basin_surfaces) {
   const VolumeGrid grid = volume_grid_of(volume);
   check_volume_grid(grid, stage);
   // The meshes of --meshes: every level, then the caps.
@@ -157,6 +165,7 @@ void write_scene_glb(const RunSettings& settings, const PlotWindow& window, cons
                              signed_colours, structure);
   const std::string& surf = settings.surf.get(stage);
   scene.name = surf + ": " + field_quantity_label(surf) + "; lengths in angstrom";
+  add_basin_surfaces(scene, basin_surfaces);
   write_glb_file(file, scene);
 }
 

@@ -10,8 +10,10 @@
 // delta_z / n_planos, the inverse of the scene's grid mapping.
 
 #include <string>
+#include <vector>
 
 #include "figures/formats/glb_scene.h"
+#include "figures/scene/basin_surfaces.h"
 #include "figures/meshes/surface_stack.h"
 #include "figures/scene/overlay_sizes.h"
 #include "figures/scene/structure_overlay.h"
@@ -39,9 +41,15 @@ GlbScene scene_glb(const RunSettings& settings, const SurfaceStackMeshes& meshes
                    const CriticalPointTables& tables, const PlotWindow& window, bool signed_colours = false,
                    const StructureOverlay& structure = {});
 
-// Cuts the surfaces and writes `file`, replacing it whole.
+// One translucent surface per basin, in the atom's colour, named "O1
+// basin", placed as the scene's other surfaces; the scene refers to them.
+void add_basin_surfaces(GlbScene& scene, const std::vector<BasinSurface>& surfaces);
+
+// Cuts the surfaces and writes `file`, replacing it whole; `basin_surfaces`
+// in grid units, as the page draws them.
 void write_scene_glb(const RunSettings& settings, const PlotWindow& window, const SliceVolume& volume,
                      const CriticalPointTables& tables, const std::string& file, bool signed_colours = false,
-                     const StructureOverlay& structure = {});
+                     const StructureOverlay& structure = {},
+                     const std::vector<BasinSurface>& basin_surfaces = {});
 
 }  // namespace nerovix

@@ -1,5 +1,7 @@
 #include "run/project_basins.h"
 
+#include <utility>
+
 #include "base/failure.h"
 #include "readers/slice_heights.h"
 #include "figures/workbook/report_workbook.h"
@@ -7,13 +9,10 @@
 
 namespace nerovix {
 
-void project_basins(const RunSettings& settings, const PlotWindow& window, const SliceVolume& volume,
-                    const CriticalPoints& critical_points, const BasinRequest& request, std::ostream* advice) {
+std::vector<BasinSurface> project_basins(const RunSettings& settings, const PlotWindow& window,
+                                         const SliceVolume& volume, const CriticalPoints& critical_points,
+                                         const BasinRequest& request, std::ostream* advice) {
   constexpr std::string_view stage = "basins";
-  if (!request.surfaces.empty()) {
-    throw Failure("--basin-surfaces draws in a volume file's scene, in bohr; a project's scene, in grid steps, does "
-                  "not take them yet");
-  }
   const std::string& project = settings.path.get(stage);
   const CubeZAxis z_axis = even_z_axis(read_slice_heights(project, settings.n_planos.get(stage)), "grid for basins");
   const CubeVolume grid = volume_cube(settings, window, volume, z_axis,
@@ -26,10 +25,19 @@ void project_basins(const RunSettings& settings, const PlotWindow& window, const
   stacked.counts = grid.counts;
   for (const CubeAtom& atom : grid.atoms) stacked.atoms.push_back({atom.atomic_number, atom.bohr});
   stacked.values.assign(grid.values.begin(), grid.values.end());
-  const VolumeBasins basins = basins_of_volume(stacked, request, project_basins_file(project), advice);
+  VolumeBasins basins =
+      basins_of_volume(stacked, request, project_basins_file(project), advice, BasinSurfacePlace::grid_steps);
   // The critical point stage wrote the report before the volume was read:
   // written again, with the basins' sheet after its six.
   if (settings.report_prt.get(stage)) write_report_workbook(critical_points.tables, project, &basins.table);
+  return std::move(basins.surfaces);
+}
+
+void check_project_basin_surfaces(const BasinRequest& request, bool pictured) {
+  if (!request.surfaces.empty() && pictured) {
+    throw Failure("--basin-surfaces draws in a project's page and glTF scene; its picture (--png) does not take "
+                  "them yet");
+  }
 }
 
 std::string project_basins_file(const std::string& project) { return project + "/basins.csv"; }

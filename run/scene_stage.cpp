@@ -63,6 +63,7 @@ void show_isosurface_scene(const RunSettings& settings, const Dimensoes& dimenso
     drawing.coloured->colour_scene(scene, scene_settings.title_name);
     title = drawing.coloured->scene_title(title, scene_settings.title_name);
   }
+  add_basin_surfaces(scene, drawing.basin_surfaces);
   std::vector<std::string> files;
   if (settings.html_sav.get(stage)) {
     files.push_back(saved_page_file(settings.path.get(stage), dimensoes.name, scene_settings.surf));

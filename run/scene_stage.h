@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "figures/plotly/figure_display.h"
+#include "figures/scene/basin_surfaces.h"
 #include "figures/scene/isosurface_scene.h"
 #include "readers/critical_point_tables.h"
 #include "readers/plot_window.h"
@@ -34,6 +35,7 @@ struct SceneDrawing {
   StructureOverlay structure{};           // the cell and bonds asked for, in grid units
   // --colour-by or --nci: these surfaces, in grid steps, in place of the levels'.
   const ColouredSurfaces* coloured = nullptr;
+  std::vector<BasinSurface> basin_surfaces{};  // --basin-surfaces, in grid units
 };
 
 // Above this many samples the browser takes long to cut the isosurface trace

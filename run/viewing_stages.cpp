@@ -34,6 +34,7 @@ namespace {
 // Before the report, the first file a project's run may write.
 void check_project_targets(const RunSettings& settings, const Dimensoes& dimensoes, const ViewingServices& services) {
   constexpr std::string_view stage = "viewing targets";
+  check_project_basin_surfaces(services.basins, !services.png_file.empty());
   const std::string& path = settings.path.get(stage);
   std::vector<RunTarget> targets = export_targets(services);
   if (settings.html_sav.get(stage)) targets.push_back({"--html", saved_page_file(path, dimensoes.name, settings.surf.get(stage))});
@@ -67,7 +68,10 @@ void run_viewing_stages(RunSettings& settings, ViewingServices& services) {
   subtract_projects(volume, subtracted);
   const std::optional<ColouredSurfaces> coloured =
       project_coloured_surfaces(services.colouring, settings, dimensoes, volume);
-  if (services.basins.wanted()) project_basins(settings, dimensoes, volume, critical_points, services.basins, services.advice);
+  const std::vector<BasinSurface> basin_surfaces =
+      services.basins.wanted()
+          ? project_basins(settings, dimensoes, volume, critical_points, services.basins, services.advice)
+          : std::vector<BasinSurface>{};
   const bool profiled = !services.profile_file.empty();
   const DensityProfile profile =
       profiled ? project_profile(settings, dimensoes, volume, profile_request_of(services)) : DensityProfile{};
@@ -95,7 +99,7 @@ void run_viewing_stages(RunSettings& settings, ViewingServices& services) {
     write_coloured_project_glb(*coloured, settings, dimensoes, critical_points.tables, structure, services.glb_file);
   } else if (!services.glb_file.empty()) {
     write_scene_glb(settings, dimensoes, volume, critical_points.tables, services.glb_file, services.signed_colours,
-                    structure);
+                    structure, basin_surfaces);
   }
 
   if (coloured) coloured->write_nci_plot(scene_settings_of(settings).title_name, services.advice);
@@ -124,7 +128,7 @@ void run_viewing_stages(RunSettings& settings, ViewingServices& services) {
   }
   show_isosurface_scene(settings, dimensoes, volume, critical_points.tables, display,
                         {services.meshes, services.advice, services.signed_colours, subtracted.run_names, structure,
-                         coloured ? &*coloured : nullptr});
+                         coloured ? &*coloured : nullptr, basin_surfaces});
   if (profiled) show_profile_chart(profile, subject, display);
 }
 

@@ -6,7 +6,6 @@
 
 #include "base/length_units.h"
 #include "base/failure.h"
-#include "figures/colours/element_style.h"
 #include "figures/meshes/surface_stack.h"
 #include "figures/scene/volume_scene.h"
 #include "figures/formats/vti_file.h"
@@ -101,11 +100,7 @@ void write_volume_file_glb(const RunSettings& settings, const VolumeFileGrid& gr
   const PlotWindow window = volume_scene_window(*volume.frame, grid.extents());
   GlbScene scene = scene_glb(settings, meshes, bohr_to_angstrom, tables, window, signed_colours, structure);
   scene.name = volume_name + ": " + value_label + "; lengths in angstrom";
-  for (const BasinSurface& basin : basin_surfaces) {
-    const Rgb8 c = element_style(basin.atomic_number).colour;
-    scene.surfaces.push_back(
-        {basin.name + " basin", &basin.mesh, {c.r / 255.0, c.g / 255.0, c.b / 255.0}, false, basin_surface_opacity});
-  }
+  add_basin_surfaces(scene, basin_surfaces);
   write_glb_file(file, scene);
 }
 

@@ -2,11 +2,16 @@
 // basins.csv in the project.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <sstream>
 
 #include "../figures/workbook/workbook_read_back.h"
 #include "readers/cube_reader.h"
+#include "support/failure_of.h"
+#include "support/glb_read_back.h"
+#include "support/page_json.h"
 #include "support/temp_dir.h"
 #include "volume_project.h"
 
@@ -65,6 +70,110 @@ TEST(ProjectBasins, TheStackedVolumeIsIntegratedOnTheGridOfItsSlices) {
   EXPECT_NEAR(std::stod(total[10]), double(cube.values.size()) * voxel, 1e-9);
   // The values rise with every index: one maximum, at the last point.
   EXPECT_NE(advice.str().find(": 1 basin\n"), std::string::npos) << advice.str();
+}
+
+// A project whose density is one Gaussian on the MgO slab's first Mg, at
+// the origin: 66 x 66 points of the window's 0.1 Å steps from -5 Å, the
+// heights of -2 to 2 Å in 21 slices.
+void write_gaussian_project(const TempDir& dir) {
+  volume_project::write_project(dir, 5);
+  for (long long s = 0; s <= 100; s += 5) {
+    std::string grid = "DSAA\n66 66\n-5 1.5\n-5 1.5\n0 1\n";
+    const double z = -2.0 + 4.0 * static_cast<double>(s) / 100.0;
+    for (long long i = 0; i < 66; ++i) {
+      const double y = -5.0 + 0.1 * static_cast<double>(i);
+      for (long long j = 0; j < 66; ++j) {
+        const double x = -5.0 + 0.1 * static_cast<double>(j);
+        const double r2 = x * x + y * y + z * z;
+        grid += number_text(std::exp(-r2 / (2 * 0.2 * 0.2))) + " ";
+      }
+      grid += "\n";
+    }
+    dir.write(slice_directory_name(s) + "/SURFRHOO.DAT", grid);
+  }
+}
+
+std::string only_page_in(const std::string& directory) {
+  for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+    if (entry.path().extension() == ".html") return read_file(entry.path().string());
+  }
+  return "";
+}
+
+TEST(ProjectBasins, TheNamedAtomsBasinSurfaceLiesAroundItOnThePageAndInTheGltfScene) {
+  TempDir project, out;
+  write_gaussian_project(project);
+  RunSettings settings = volume_project::viewer_settings(project.path(), "20");
+  settings.html_sav = true;
+  settings.atom_plt = true;
+  volume_project::NoBrowser browser;
+  ViewingServices services{browser, NEROVIX_SOURCE_DIR "/assets", false};
+  services.basins.basins = true;
+  services.basins.vacuum = 0.05;
+  services.basins.surfaces = {"Mg1"};
+  services.glb_file = out.path() + "/scene.glb";
+  run_viewing_stages(settings, services);
+
+  const nlohmann::json figure = figure_json_of_page(only_page_in(project.path()));
+  const nlohmann::json* basin = nullptr;
+  const nlohmann::json* marker = nullptr;
+  for (const nlohmann::json& trace : figure["data"]) {
+    if (trace.value("name", "") == "Mg1 basin") basin = &trace;
+    if (trace.value("name", "") == "Mg1") marker = &trace;
+  }
+  ASSERT_NE(basin, nullptr) << "no trace named \"Mg1 basin\"";
+  ASSERT_NE(marker, nullptr) << "no marker of Mg1";
+  // The density falls through the vacuum level 0.49 Å from the atom: a
+  // closed surface about the atom's marker, 4.9 steps of 0.1 Å from it in x
+  // and y, 2.45 of 0.2 Å in z.
+  const double reach[3] = {4.9, 4.9, 2.45};
+  const char* axes[3] = {"x", "y", "z"};
+  for (int a = 0; a < 3; ++a) {
+    const std::vector<double> v = typed_array_values((*basin)[axes[a]]);
+    ASSERT_FALSE(v.empty());
+    const double centre = (*marker)[axes[a]][0].get<double>();
+    const auto [low, high] = std::minmax_element(v.begin(), v.end());
+    EXPECT_NEAR(*low, centre - reach[a], 0.3) << axes[a];
+    EXPECT_NEAR(*high, centre + reach[a], 0.3) << axes[a];
+  }
+
+  // The glTF scene, in Å, has it about the atom at the origin.
+  const GlbReadBack glb = read_back_glb(services.glb_file);
+  ASSERT_TRUE(glb.read);
+  EXPECT_EQ(glb.errors, 0) << (glb.messages.empty() ? "" : glb.messages.front());
+  ASSERT_NE(glb.node("Mg1 basin"), nullptr);
+  const std::vector<double>& positions = glb.mesh_values("Mg1 basin", "POSITION");
+  ASSERT_FALSE(positions.empty());
+  for (int a = 0; a < 3; ++a) {
+    double low = positions[a], high = positions[a];
+    for (std::size_t p = a; p < positions.size(); p += 3) {
+      low = std::min(low, positions[p]);
+      high = std::max(high, positions[p]);
+    }
+    EXPECT_NEAR(low, -0.49, 0.03) << axes[a];
+    EXPECT_NEAR(high, 0.49, 0.03) << axes[a];
+  }
+}
+
+TEST(ProjectBasins, SurfacesWithAPictureAreRefusedBeforeAnythingIsWritten) {
+  TempDir project, out;
+  volume_project::write_project(project, 5);
+  RunSettings settings = volume_project::viewer_settings(project.path(), "20");
+  settings.report_prt = true;
+  volume_project::NoBrowser browser;
+  ViewingServices services{browser, NEROVIX_SOURCE_DIR "/assets", false};
+  services.basins.basins = true;
+  services.basins.surfaces = {"Mg1"};
+  services.png_file = out.path() + "/scene.png";
+  const std::string message = failure_of([&] { run_viewing_stages(settings, services); });
+  EXPECT_NE(message.find("--basin-surfaces draws in a project's page and glTF scene; its picture (--png) does not "
+                         "take them yet"),
+            std::string::npos)
+      << message;
+  for (const std::string file : {project.path() + "/final_report.xlsx", project.path() + "/basins.csv",
+                                 out.path() + "/scene.png"}) {
+    EXPECT_FALSE(std::filesystem::exists(file)) << file;
+  }
 }
 
 }  // namespace
