@@ -227,10 +227,6 @@ void profile_options_need_profile(std::span<const std::string_view> given) {
 
 // The basins' settings mean nothing without basins.
 void basin_options_need_basins(CommandTarget& t, std::span<const std::string_view> given) {
-  if (t.line.explore && !t.line.basins.surfaces.empty()) {
-    throw UsageError("--basin-surfaces draws in the scene, the picture and the glTF scene; the explore page does not "
-                     "take them yet");
-  }
   if (t.line.basins.wanted()) return;
   for (const std::string_view option : {"--vacuum", "--valence", "--basin-surfaces"}) {
     if (std::find(given.begin(), given.end(), option) != given.end()) {

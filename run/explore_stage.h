@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "figures/plotly/figure_display.h"
+#include "figures/scene/basin_surfaces.h"
 #include "figures/scene/section_plane.h"
 #include "readers/critical_point_tables.h"
 #include "readers/plot_window.h"
@@ -38,10 +39,12 @@ ExploreCommandWords explore_command_words(const RunSettings& settings, const std
 
 // `subtracted`: the projects subtracted from the volume and its more
 // fields, named in the title and kept in the copied command;
-// `signed_colours`: the diverging colours centred at zero, as --signed.
+// `signed_colours`: the diverging colours centred at zero, as --signed;
+// `basin_surfaces` in grid steps, as the project's scene places them.
 void show_explore_page(const RunSettings& settings, const Dimensoes& dimensoes, const SliceVolume& volume,
                        const std::vector<MoreField>& more_fields, const CriticalPointTables& tables,
                        const std::optional<SectionPlane>& section, const SubtractedProjects& subtracted,
-                       bool signed_colours, FigureDisplay& display);
+                       bool signed_colours, FigureDisplay& display,
+                       const std::vector<BasinSurface>& basin_surfaces = {});
 
 }  // namespace nerovix

@@ -121,7 +121,8 @@ void run_viewing_stages(RunSettings& settings, ViewingServices& services) {
   show_bcp_charts(settings, critical_points.tables.properties, services.assets_directory, display);
   if (services.explore) {
     show_explore_page(settings, dimensoes, volume, more_fields, critical_points.tables,
-                      services.explore_request.section, subtracted, services.signed_colours, display);
+                      services.explore_request.section, subtracted, services.signed_colours, display,
+                      basin_surfaces);
     if (profiled) show_profile_chart(profile, subject, display);
     return;
   }
