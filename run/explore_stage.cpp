@@ -56,6 +56,14 @@ void show_explore_page(const RunSettings& settings, const Dimensoes& dimensoes, 
   ExploreCommandWords words = explore_command_words(settings, subtracted.projects, signed_colours);
   if (coloured != nullptr) {
     for (std::string& option : colouring_options(coloured->request())) words.start.push_back(std::move(option));
+    // The page writes --nci-s in place of the levels, but a project's run
+    // still needs its field and levels, though the NCI surface replaces
+    // their surfaces.
+    if (!page.colouring->level_option.empty()) {
+      const SceneSettings run = scene_settings_of(settings);
+      words.start.insert(words.start.end(), {"--field", run.surf, "--isosurfaces", std::to_string(run.qtd), "--min",
+                                             exact_text(run.min_iso), "--max", exact_text(run.max_iso)});
+    }
   }
   page.command_start = std::move(words.start);
   page.command_end = std::move(words.end);

@@ -17,13 +17,13 @@ bool given_option(std::span<const std::string_view> given, std::string_view name
   return std::find(given.begin(), given.end(), name) != given.end();
 }
 
+}  // namespace
+
 std::string exact_text(double value) {
   char text[32];
   const auto end = std::to_chars(text, text + sizeof text, value).ptr;
   return {text, end};
 }
-
-}  // namespace
 
 std::vector<std::string> colouring_options(const FieldColouringRequest& request) {
   std::vector<std::string> options;

@@ -10,6 +10,9 @@
 
 namespace nerovix {
 
+// `value` in the shortest text that reads back to it exactly.
+std::string exact_text(double value);
+
 // A finite number; throws UsageError naming `option`.
 double colouring_number(std::string_view option, const std::string& text);
 
