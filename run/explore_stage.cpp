@@ -3,6 +3,7 @@
 #include "figures/explore/explore_page.h"
 #include "run/scene_stage.h"
 #include "figures/scene/slice_volume_grid.h"
+#include "run/field_colouring_options.h"
 
 namespace nerovix {
 
@@ -30,25 +31,48 @@ ExploreCommandWords explore_command_words(const RunSettings& s, const std::vecto
 void show_explore_page(const RunSettings& settings, const Dimensoes& dimensoes, const SliceVolume& volume,
                        const std::vector<MoreField>& more_fields, const CriticalPointTables& tables,
                        const std::optional<SectionPlane>& section, const SubtractedProjects& subtracted,
-                       bool signed_colours, FigureDisplay& display,
+                       bool signed_colours, const ColouredSurfaces* coloured, FigureDisplay& display,
                        const std::vector<BasinSurface>& basin_surfaces) {
   ExplorePage page;
   page.settings = scene_settings_of(settings);
   page.settings.subtracted = subtracted.run_names;
   page.settings.signed_field = signed_colours;
-  page.fields.push_back({page.settings.surf, volume_grid_of(volume), page.settings.min_iso, page.settings.max_iso});
+  VolumeGrid first = volume_grid_of(volume);
+  if (coloured != nullptr) {
+    page.colouring = coloured->explore_colouring();
+    // With --nci the page cuts s at its level, one surface.
+    if (const std::optional<VolumeGrid> s = coloured->explore_surface_field()) {
+      first = *s;
+      page.settings.min_iso = page.settings.max_iso = coloured->meshes().levels.front();
+      page.settings.qtd = 1;
+      page.settings.surf = "s";
+      page.colouring->level_option = "--nci-s";
+    }
+  }
+  page.fields.push_back({page.settings.surf, first, page.settings.min_iso, page.settings.max_iso});
   for (const MoreField& field : more_fields) {
     page.fields.push_back(field_over_its_range(field.keyword, volume_grid_of(*field.volume)));
   }
   page.section = section;
   page.basin_surfaces = basin_surfaces;
   ExploreCommandWords words = explore_command_words(settings, subtracted.projects, signed_colours);
+  if (coloured != nullptr) {
+    for (std::string& option : colouring_options(coloured->request())) words.start.push_back(std::move(option));
+    // The page writes --nci-s in place of the levels, but a project's run
+    // still needs its field and levels, though the NCI surface replaces
+    // their surfaces.
+    if (!page.colouring->level_option.empty()) {
+      const SceneSettings run = scene_settings_of(settings);
+      words.start.insert(words.start.end(), {"--field", run.surf, "--isosurfaces", std::to_string(run.qtd), "--min",
+                                             exact_text(run.min_iso), "--max", exact_text(run.max_iso)});
+    }
+  }
   page.command_start = std::move(words.start);
   page.command_end = std::move(words.end);
 
   std::vector<std::string> files;
   if (settings.html_sav.get(stage)) {
-    files.push_back(saved_page_file(settings.path.get(stage), dimensoes.name, page.settings.surf));
+    files.push_back(saved_page_file(settings.path.get(stage), dimensoes.name, settings.surf.get(stage)));
   }
   const std::string shown = display.page_file("scene");
   if (!shown.empty()) files.push_back(shown);

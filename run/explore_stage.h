@@ -13,6 +13,7 @@
 #include "readers/critical_point_tables.h"
 #include "readers/plot_window.h"
 #include "readers/slice_volume.h"
+#include "run/field_colouring_stage.h"
 #include "run/run_settings.h"
 #include "run/subtraction_stage.h"
 
@@ -40,11 +41,14 @@ ExploreCommandWords explore_command_words(const RunSettings& settings, const std
 // `subtracted`: the projects subtracted from the volume and its more
 // fields, named in the title and kept in the copied command;
 // `signed_colours`: the diverging colours centred at zero, as --signed;
-// `basin_surfaces` in grid steps, as the project's scene places them.
+// `coloured` (null for none): --colour-by or --nci, whose colouring the
+// page's surfaces take as they are re-cut, and with --nci s in place of
+// the density; `basin_surfaces` in grid steps, as the project's scene
+// places them.
 void show_explore_page(const RunSettings& settings, const Dimensoes& dimensoes, const SliceVolume& volume,
                        const std::vector<MoreField>& more_fields, const CriticalPointTables& tables,
                        const std::optional<SectionPlane>& section, const SubtractedProjects& subtracted,
-                       bool signed_colours, FigureDisplay& display,
+                       bool signed_colours, const ColouredSurfaces* coloured, FigureDisplay& display,
                        const std::vector<BasinSurface>& basin_surfaces = {});
 
 }  // namespace nerovix

@@ -8,7 +8,6 @@
 #include "base/conversions.h"
 #include "base/failure.h"
 #include "run/command_line.h"
-#include "run/volume_file_stages.h"
 
 namespace nerovix {
 
@@ -18,13 +17,13 @@ bool given_option(std::span<const std::string_view> given, std::string_view name
   return std::find(given.begin(), given.end(), name) != given.end();
 }
 
+}  // namespace
+
 std::string exact_text(double value) {
   char text[32];
   const auto end = std::to_chars(text, text + sizeof text, value).ptr;
   return {text, end};
 }
-
-}  // namespace
 
 std::vector<std::string> colouring_options(const FieldColouringRequest& request) {
   std::vector<std::string> options;
@@ -63,18 +62,6 @@ void check_colouring_options(CommandTarget& t, std::span<const std::string_view>
   }
   if (!(c.nci_s > 0)) throw UsageError("--nci-s takes a level above 0");
   if (!(c.nci_rho > 0)) throw UsageError("--nci-rho takes a density above 0");
-  if (!c.colours_surfaces()) return;
-  const char* option = c.nci ? "--nci" : "--colour-by";
-  if (t.settings.local.is_set() && is_volume_file_path(t.settings.local.get("command line"))) return;
-  // A project's coloured surfaces reach its scene page, picture and glTF scene only so far.
-  std::vector<std::string_view> not_yet = {"--explore"};
-  if (c.nci) not_yet.insert(not_yet.end(), {"--vti", "--vts"});
-  for (const std::string_view other : not_yet) {
-    if (given_option(given, other)) {
-      throw UsageError(std::string(option) + " colours a project's scene page; with a project it does not take " +
-                       std::string(other) + " yet");
-    }
-  }
 }
 
 }  // namespace nerovix

@@ -10,14 +10,15 @@
 
 namespace nerovix {
 
+// `value` in the shortest text that reads back to it exactly.
+std::string exact_text(double value);
+
 // A finite number; throws UsageError naming `option`.
 double colouring_number(std::string_view option, const std::string& text);
 
 // Once the options of `view` are read: --colour-by and --nci exclude each
-// other, their own options need them, a positive --nci-s and --nci-rho, and
-// both colour a volume file's pages, picture and glTF scene, and a
-// project's scene page, picture and glTF scene (not yet its explore page,
-// nor with --nci its VTK files).
+// other, their own options need them, and --nci-s and --nci-rho are
+// positive.
 void check_colouring_options(CommandTarget& target, std::span<const std::string_view> given);
 
 // The options that ask for `request` again, for the explore page's "Copy

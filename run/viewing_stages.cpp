@@ -91,8 +91,13 @@ void run_viewing_stages(RunSettings& settings, ViewingServices& services) {
                               services.signed_colours);
   }
   if (!services.xsf_file.empty()) write_volume_xsf(settings, dimensoes, volume, critical_points, services.xsf_file);
-  if (!services.vti_file.empty()) write_volume_vti(settings, dimensoes, volume, subtracted, services.advice, services.vti_file);
-  if (!services.vts_file.empty()) write_volume_vts(settings, dimensoes, volume, subtracted, services.advice, services.vts_file);
+  const MoreArrays nci_arrays = coloured ? coloured->vti_arrays() : MoreArrays{};
+  if (!services.vti_file.empty()) {
+    write_volume_vti(settings, dimensoes, volume, subtracted, services.advice, services.vti_file, nci_arrays);
+  }
+  if (!services.vts_file.empty()) {
+    write_volume_vts(settings, dimensoes, volume, subtracted, services.advice, services.vts_file, nci_arrays);
+  }
 
   if (!services.glb_file.empty() && coloured) {
     write_coloured_project_glb(*coloured, settings, dimensoes, critical_points.tables, structure, services.glb_file);
@@ -121,8 +126,8 @@ void run_viewing_stages(RunSettings& settings, ViewingServices& services) {
   show_bcp_charts(settings, critical_points.tables.properties, services.assets_directory, display);
   if (services.explore) {
     show_explore_page(settings, dimensoes, volume, more_fields, critical_points.tables,
-                      services.explore_request.section, subtracted, services.signed_colours, display,
-                      basin_surfaces);
+                      services.explore_request.section, subtracted, services.signed_colours,
+                      coloured ? &*coloured : nullptr, display, basin_surfaces);
     if (profiled) show_profile_chart(profile, subject, display);
     return;
   }

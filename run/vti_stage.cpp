@@ -25,11 +25,13 @@ std::string grid_file(const std::string& path, long long slice, std::string_view
 class ProjectVolumes : public VtiValues {
  public:
   ProjectVolumes(const std::string& path, long long n_planos, const SliceVolume& chosen,
-                 const std::vector<std::string>& fields, const SubtractedProjects& subtracted)
-      : path_(path), n_planos_(n_planos), chosen_(chosen), fields_(fields), subtracted_(subtracted) {}
+                 const std::vector<std::string>& fields, const SubtractedProjects& subtracted, const MoreArrays& more)
+      : path_(path), n_planos_(n_planos), chosen_(chosen), fields_(fields), subtracted_(subtracted), more_(more) {}
 
   std::span<const double> values(std::size_t array) override {
     if (array == 0) return chosen_.tabela_inicial;
+    const std::size_t field_count = fields_.size() - more_.size();
+    if (array >= field_count) return more_[array - field_count].second->grid().values;
     current_.reset();
     current_.emplace(path_, fields_[array], n_planos_);
     if (current_->nptx != chosen_.nptx || current_->npty != chosen_.npty) {
@@ -49,6 +51,7 @@ class ProjectVolumes : public VtiValues {
   const SliceVolume& chosen_;
   const std::vector<std::string>& fields_;
   const SubtractedProjects& subtracted_;
+  const MoreArrays& more_;
   std::optional<SliceVolume> current_;
 };
 
@@ -85,7 +88,7 @@ namespace {
 
 // The field data and the arrays of the project's volume, for either VTK form.
 VtiImage project_arrays(const RunSettings& settings, const SliceVolume& volume, std::ostream* advice,
-                        std::string_view what) {
+                        const MoreArrays& more, std::string_view what) {
   const std::string& path = settings.path.get(what);
   const std::string& surf = settings.surf.get(what);
   const long long n_planos = settings.n_planos.get(what);
@@ -106,31 +109,34 @@ VtiImage project_arrays(const RunSettings& settings, const SliceVolume& volume, 
                  {"program", "nerovix-viewer " NEROVIX_VERSION}};
   image.integers = {{"slice count", n_planos}};
   image.point_arrays = fields;
+  for (const auto& [name, grid] : more) image.point_arrays.push_back(name);
   return image;
 }
 
 }  // namespace
 
 void write_volume_vti(const RunSettings& settings, const PlotWindow& window, const SliceVolume& volume,
-                      const SubtractedProjects& subtracted, std::ostream* advice, const std::string& file) {
+                      const SubtractedProjects& subtracted, std::ostream* advice, const std::string& file,
+                      const MoreArrays& more) {
   const std::string& path = settings.path.get(stage);
   const long long n_planos = settings.n_planos.get(stage);
   const CubeZAxis z_axis = even_z_axis(read_slice_heights(path, n_planos), stage);
-  VtiImage image = project_arrays(settings, volume, advice, stage);
+  VtiImage image = project_arrays(settings, volume, advice, more, stage);
   image.origin = {window.xmi, window.ymi, z_axis.origin * bohr_to_ang};
   image.spacing = {window.x_inc, window.y_inc, z_axis.step * bohr_to_ang};
-  ProjectVolumes volumes(path, n_planos, volume, image.point_arrays, subtracted);
+  ProjectVolumes volumes(path, n_planos, volume, image.point_arrays, subtracted, more);
   write_vti_file(file, image, volumes);
 }
 
 void write_volume_vts(const RunSettings& settings, const PlotWindow& window, const SliceVolume& volume,
-                      const SubtractedProjects& subtracted, std::ostream* advice, const std::string& file) {
+                      const SubtractedProjects& subtracted, std::ostream* advice, const std::string& file,
+                      const MoreArrays& more) {
   constexpr std::string_view what = "VTK structured grid";
   const std::string& path = settings.path.get(what);
   const long long n_planos = settings.n_planos.get(what);
   std::vector<double> z_angstrom;
   for (const SliceHeight& slice : read_slice_heights(path, n_planos)) z_angstrom.push_back(slice.height.bohr * bohr_to_ang);
-  const VtiImage grid = project_arrays(settings, volume, advice, what);
+  const VtiImage grid = project_arrays(settings, volume, advice, more, what);
   if (z_angstrom.size() != static_cast<std::size_t>(volume.layer_count)) {
     throw Failure(std::string(what) + ": " + std::to_string(z_angstrom.size()) + " slice heights for " +
                   std::to_string(volume.layer_count) + " layers");
@@ -140,7 +146,7 @@ void write_volume_vts(const RunSettings& settings, const PlotWindow& window, con
     return Point3{window.xmi + static_cast<double>(i) * window.x_inc, window.ymi + static_cast<double>(j) * window.y_inc,
                   z_angstrom[static_cast<std::size_t>(k)]};
   };
-  ProjectVolumes volumes(path, n_planos, volume, grid.point_arrays, subtracted);
+  ProjectVolumes volumes(path, n_planos, volume, grid.point_arrays, subtracted, more);
   write_vts_file(file, grid, points, volumes);
 }
 

@@ -15,6 +15,7 @@
 #include "readers/slice_volume.h"
 #include "run/run_settings.h"
 #include "run/subtraction_stage.h"
+#include "run/volume_file_exports.h"
 
 namespace nerovix {
 
@@ -31,13 +32,16 @@ ProjectFields project_fields(const std::string& path, long long n_planos);
 // null) before it is written. A field whose grids differ in size from the
 // chosen field's fails naming its first grid file, and the old file stays.
 // `volume` is the field shown, subtractions done; every other field takes
-// the same subtractions as it is read.
+// the same subtractions as it is read. `more` (with --nci, s and
+// sign(λ₂)ρ on the same grid) follow the fields as further arrays.
 void write_volume_vti(const RunSettings& settings, const PlotWindow& window, const SliceVolume& volume,
-                      const SubtractedProjects& subtracted, std::ostream* advice, const std::string& file);
+                      const SubtractedProjects& subtracted, std::ostream* advice, const std::string& file,
+                      const MoreArrays& more = {});
 
 // The same arrays as a VTK structured grid: every point placed, the slices
 // at their printed heights, so unevenly spaced slices are taken as they are.
 void write_volume_vts(const RunSettings& settings, const PlotWindow& window, const SliceVolume& volume,
-                      const SubtractedProjects& subtracted, std::ostream* advice, const std::string& file);
+                      const SubtractedProjects& subtracted, std::ostream* advice, const std::string& file,
+                      const MoreArrays& more = {});
 
 }  // namespace nerovix

@@ -15,6 +15,7 @@
 #include "support/png_pixels.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
+#include "support/vti_read_back.h"
 
 using namespace nerovix::testing;
 
@@ -156,11 +157,6 @@ TEST(ProjectColouringEndToEnd, ASecondVolumeOnTheProjectsGridColoursItsSurfacesA
             std::string::npos)
       << refused.err;
   EXPECT_FALSE(std::filesystem::exists(page));
-
-  // Not yet with the project's explore page.
-  const auto explore = run_program(viewer_program(), view_of(project, "0.05", {"--colour-by", cube, "--explore"}));
-  EXPECT_EQ(explore.exit_status, 2);
-  EXPECT_NE(explore.err.find("does not take --explore yet"), std::string::npos) << explore.err;
 }
 
 // The water dimer: the donor's H at (-0.600, 0.041, 0) Å, the acceptor's O
@@ -173,8 +169,9 @@ TEST(ProjectColouringEndToEnd, TheWaterDimersHydrogenBondIsBlueOnTheNciScale) {
       "  1  -0.599677   0.040712   0.000000\n  8   1.350625   0.111469   0.000000\n"
       "  1   1.680398  -0.373741  -0.758561\n  1   1.680398  -0.373741   0.758561\n");
   ASSERT_FALSE(project.empty());
-  const std::string plot = out.path() + "/nci.png";
-  const auto run = run_program(viewer_program(), view_of(project, "0.01", {"--nci", "--nci-plot", plot}));
+  const std::string plot = out.path() + "/nci.png", vti = out.path() + "/nci.vti", vts = out.path() + "/nci.vts";
+  const auto run = run_program(viewer_program(),
+                               view_of(project, "0.01", {"--nci", "--nci-plot", plot, "--vti", vti, "--vts", vts}));
   ASSERT_EQ(run.exit_status, 0) << run.err;
   EXPECT_TRUE(std::filesystem::exists(plot));
   const nlohmann::json figure = figure_json_of_page(read_file(saved_page(project)));
@@ -198,4 +195,36 @@ TEST(ProjectColouringEndToEnd, TheWaterDimersHydrogenBondIsBlueOnTheNciScale) {
   std::sort(between.begin(), between.end());
   EXPECT_LT(between[between.size() * 9 / 10], -0.005);
   EXPECT_GT(between.front(), -0.05);
+
+  // VTK reads both fields beside the density, on the project's grid: where
+  // sign(λ₂)ρ is the bond's, s falls below the surface's level (the coarse
+  // stand-in grid keeps it from zero); the faces are left out.
+  const VtiReadBack image = read_back_vti(vti);
+  ASSERT_TRUE(image.read);
+  ASSERT_EQ(image.array_order, (std::vector<std::string>{"SURFRHOO", "s", "sign_lambda2_rho"}));
+  EXPECT_EQ(image.dimensions, (std::array<long long, 3>{51, 31, 21}));
+  const auto& s = image.point_arrays.at("s").values;
+  const auto& signed_rho = image.point_arrays.at("sign_lambda2_rho").values;
+  ASSERT_EQ(s.size(), 51u * 31u * 21u);
+  ASSERT_EQ(signed_rho.size(), s.size());
+  double lowest_s = 1e9;
+  for (std::size_t n = 0; n < s.size(); ++n) {
+    if (signed_rho[n] > -0.04 && signed_rho[n] < -0.01) lowest_s = std::min(lowest_s, s[n]);
+  }
+  EXPECT_LT(lowest_s, 0.5);
+  EXPECT_TRUE(std::isnan(s.front()) && std::isnan(signed_rho.back()));
+
+  // The structured grid carries the same arrays, value for value.
+  const auto read = run_program("/usr/bin/python3", {NEROVIX_SOURCE_DIR "/tests/support/read_vts.py", vts});
+  ASSERT_EQ(read.exit_status, 0) << read.err;
+  const nlohmann::json grid = nlohmann::json::parse(read.out);
+  EXPECT_EQ(grid["array_order"], image.array_order);
+  for (const std::string name : {"s", "sign_lambda2_rho"}) {
+    const auto& back = image.point_arrays.at(name).values;
+    ASSERT_EQ(grid["arrays"][name].size(), back.size()) << name;
+    for (std::size_t n = 0; n < back.size(); ++n) {
+      const double v = std::strtod(grid["arrays"][name][n].get<std::string>().c_str(), nullptr);
+      ASSERT_TRUE(std::isnan(v) ? std::isnan(back[n]) : v == back[n]) << name << " " << n;
+    }
+  }
 }
