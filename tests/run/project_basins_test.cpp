@@ -178,7 +178,7 @@ TEST(ProjectBasins, ThePictureDrawsTheBasinSurfaceInTheAtomsColour) {
     std::size_t green = 0;
     for (unsigned y = 0; y < png.height; ++y) {
       for (unsigned x = 0; x < png.width; ++x) {
-        const Rgb c = png.at(x, y);
+        const nerovix::testing::Rgb c = png.at(x, y);
         if (c.g > c.r + 15 && c.g > c.b + 15) ++green;
       }
     }
