@@ -227,10 +227,6 @@ void profile_options_need_profile(std::span<const std::string_view> given) {
 
 // The basins' settings mean nothing without basins.
 void basin_options_need_basins(CommandTarget& t, std::span<const std::string_view> given) {
-  if (t.line.explore && !t.line.basins.surfaces.empty()) {
-    throw UsageError("--basin-surfaces draws in the scene, the picture and the glTF scene; the explore page does not "
-                     "take them yet");
-  }
   if (t.line.basins.wanted()) return;
   for (const std::string_view option : {"--vacuum", "--valence", "--basin-surfaces"}) {
     if (std::find(given.begin(), given.end(), option) != given.end()) {
@@ -518,7 +514,7 @@ const std::vector<OptionRow>& option_table() {
              t.line.basins.surfaces = basin_surface_atoms("--basin-surfaces", list[0]);
            },
        .help = "with --basins: draws the boundaries of these atoms' basins (O1,H2, as the table names them) in the "
-               "scene of a volume file, translucent in each atom's colour"},
+               "scene, the explore page, the picture and the glTF scene, translucent in each atom's colour"},
       {.command = Command::view, .name = "--camera", .values = "EYE_X,EYE_Y,EYE_Z", .count = 1,
        .store = [](const OptionValues& eye, CommandTarget& t) { t.settings.camera_eye = eye_position("--camera", eye[0]); },
        .help = "where the camera of the scene looks from (default 0,20,0: from the side, along y; a volume "

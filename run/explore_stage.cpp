@@ -31,7 +31,8 @@ ExploreCommandWords explore_command_words(const RunSettings& s, const std::vecto
 void show_explore_page(const RunSettings& settings, const Dimensoes& dimensoes, const SliceVolume& volume,
                        const std::vector<MoreField>& more_fields, const CriticalPointTables& tables,
                        const std::optional<SectionPlane>& section, const SubtractedProjects& subtracted,
-                       bool signed_colours, const ColouredSurfaces* coloured, FigureDisplay& display) {
+                       bool signed_colours, const ColouredSurfaces* coloured, FigureDisplay& display,
+                       const std::vector<BasinSurface>& basin_surfaces) {
   ExplorePage page;
   page.settings = scene_settings_of(settings);
   page.settings.subtracted = subtracted.run_names;
@@ -53,6 +54,7 @@ void show_explore_page(const RunSettings& settings, const Dimensoes& dimensoes, 
     page.fields.push_back(field_over_its_range(field.keyword, volume_grid_of(*field.volume)));
   }
   page.section = section;
+  page.basin_surfaces = basin_surfaces;
   ExploreCommandWords words = explore_command_words(settings, subtracted.projects, signed_colours);
   if (coloured != nullptr) {
     for (std::string& option : colouring_options(coloured->request())) words.start.push_back(std::move(option));

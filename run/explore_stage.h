@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "figures/plotly/figure_display.h"
+#include "figures/scene/basin_surfaces.h"
 #include "figures/scene/section_plane.h"
 #include "readers/critical_point_tables.h"
 #include "readers/plot_window.h"
@@ -42,10 +43,12 @@ ExploreCommandWords explore_command_words(const RunSettings& settings, const std
 // `signed_colours`: the diverging colours centred at zero, as --signed;
 // `coloured` (null for none): --colour-by or --nci, whose colouring the
 // page's surfaces take as they are re-cut, and with --nci s in place of
-// the density.
+// the density; `basin_surfaces` in grid steps, as the project's scene
+// places them.
 void show_explore_page(const RunSettings& settings, const Dimensoes& dimensoes, const SliceVolume& volume,
                        const std::vector<MoreField>& more_fields, const CriticalPointTables& tables,
                        const std::optional<SectionPlane>& section, const SubtractedProjects& subtracted,
-                       bool signed_colours, const ColouredSurfaces* coloured, FigureDisplay& display);
+                       bool signed_colours, const ColouredSurfaces* coloured, FigureDisplay& display,
+                       const std::vector<BasinSurface>& basin_surfaces = {});
 
 }  // namespace nerovix

@@ -29,6 +29,16 @@ void tell_dropped_labels(const PictureRequest& request, const PictureOutcome& ou
                  << " left out, with no free place near the marker\n";
 }
 
+// Each basin's boundary translucent in its atom's colour, as the page draws it.
+std::vector<PictureMesh> basin_picture_meshes(const std::vector<BasinSurface>& basin_surfaces) {
+  std::vector<PictureMesh> more;
+  for (const BasinSurface& basin : basin_surfaces) {
+    const Rgb8 c = element_style(basin.atomic_number).colour;
+    more.push_back({&basin.mesh, rgb_of_bytes(c.r, c.g, c.b), basin_surface_opacity});
+  }
+  return more;
+}
+
 }  // namespace
 
 void write_scene_picture_file(const RunSettings& settings, const Dimensoes& dimensoes, const SliceVolume& volume,
@@ -47,9 +57,10 @@ void write_scene_picture_file(const RunSettings& settings, const Dimensoes& dime
     coloured = PictureFieldSurfaces{&request.coloured->meshes(), &request.coloured->colouring(),
                                     request.coloured->scene_title(scene_title(scene), scene.title_name)};
   }
+  const std::vector<PictureMesh> more = basin_picture_meshes(request.basin_surfaces);
   const PictureOutcome outcome =
       write_scene_picture(volume_grid_of(volume), scene, dimensoes, tables, picture,
-                          [&](std::string_view bytes) { file.write(bytes); }, coloured ? &*coloured : nullptr);
+                          [&](std::string_view bytes) { file.write(bytes); }, more, coloured ? &*coloured : nullptr);
   file.commit();
   line.finish(request.file);
   tell_dropped_labels(request, outcome);
@@ -59,11 +70,7 @@ void write_volume_file_picture(const SceneSettings& scene, const VolumeFileGrid&
                                const CriticalPointTables& tables, const PictureRequest& request,
                                const std::vector<BasinSurface>& basin_surfaces, const PictureFieldSurfaces* coloured) {
   check_picture_size(request.width, request.height);
-  std::vector<PictureMesh> more;
-  for (const BasinSurface& basin : basin_surfaces) {
-    const Rgb8 c = element_style(basin.atomic_number).colour;
-    more.push_back({&basin.mesh, rgb_of_bytes(c.r, c.g, c.b), basin_surface_opacity});
-  }
+  const std::vector<PictureMesh> more = basin_picture_meshes(basin_surfaces);
   PictureProgressLine line(request.terminal);
   // Opened first, so a target that cannot be written fails at once.
   FileReplacement file(request.file);

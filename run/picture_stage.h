@@ -32,6 +32,8 @@ struct PictureRequest {
   // A project's surfaces coloured by a second field (in grid units), drawn
   // in place of its levels'.
   const ColouredSurfaces* coloured = nullptr;
+  // A project's --basin-surfaces (in grid units), drawn after its levels.
+  std::vector<BasinSurface> basin_surfaces{};
 };
 
 // Fails, before anything is drawn, on a bad size or a file that cannot be

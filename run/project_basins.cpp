@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "base/failure.h"
 #include "readers/slice_heights.h"
 #include "figures/workbook/report_workbook.h"
 #include "run/cube_stage.h"
@@ -31,13 +30,6 @@ std::vector<BasinSurface> project_basins(const RunSettings& settings, const Plot
   // written again, with the basins' sheet after its six.
   if (settings.report_prt.get(stage)) write_report_workbook(critical_points.tables, project, &basins.table);
   return std::move(basins.surfaces);
-}
-
-void check_project_basin_surfaces(const BasinRequest& request, bool pictured) {
-  if (!request.surfaces.empty() && pictured) {
-    throw Failure("--basin-surfaces draws in a project's page and glTF scene; its picture (--png) does not take "
-                  "them yet");
-  }
 }
 
 std::string project_basins_file(const std::string& project) { return project + "/basins.csv"; }

@@ -3,7 +3,7 @@
 // slices as the grid (the plot window's x and y steps, the slice heights'
 // even spacing), the topology output's atoms, and basins.csv in the project;
 // with the report asked for, its `basins` sheet. The --basin-surfaces come
-// back in grid steps, for the project's page and glTF scene.
+// back in grid steps, for the project's page, picture and glTF scene.
 
 #include <string>
 #include <vector>
@@ -19,10 +19,6 @@ namespace nerovix {
 std::vector<BasinSurface> project_basins(const RunSettings& settings, const PlotWindow& window,
                                          const SliceVolume& volume, const CriticalPoints& critical_points,
                                          const BasinRequest& request, std::ostream* advice);
-
-// Before anything is written: a project's picture does not draw the
-// surfaces yet, so asking for both fails.
-void check_project_basin_surfaces(const BasinRequest& request, bool pictured);
 
 // `<project>/basins.csv`, the file project_basins() writes.
 std::string project_basins_file(const std::string& project);

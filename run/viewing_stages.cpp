@@ -34,7 +34,6 @@ namespace {
 // Before the report, the first file a project's run may write.
 void check_project_targets(const RunSettings& settings, const Dimensoes& dimensoes, const ViewingServices& services) {
   constexpr std::string_view stage = "viewing targets";
-  check_project_basin_surfaces(services.basins, !services.png_file.empty());
   const std::string& path = settings.path.get(stage);
   std::vector<RunTarget> targets = export_targets(services);
   if (settings.html_sav.get(stage)) targets.push_back({"--html", saved_page_file(path, dimensoes.name, settings.surf.get(stage))});
@@ -84,7 +83,7 @@ void run_viewing_stages(RunSettings& settings, ViewingServices& services) {
     write_scene_picture_file(settings, dimensoes, volume, critical_points.tables,
                              {services.png_file, services.png_width, services.png_height, services.png_samples,
                               services.signed_colours, subtracted.run_names, services.terminal, structure,
-                              services.advice, coloured ? &*coloured : nullptr});
+                              services.advice, coloured ? &*coloured : nullptr, basin_surfaces});
   }
   if (!services.contour_map.file.empty()) {
     write_project_contour_map(services.contour_map, dimensoes, settings.n_planos.get(volume_stage), volume,
@@ -128,7 +127,7 @@ void run_viewing_stages(RunSettings& settings, ViewingServices& services) {
   if (services.explore) {
     show_explore_page(settings, dimensoes, volume, more_fields, critical_points.tables,
                       services.explore_request.section, subtracted, services.signed_colours,
-                      coloured ? &*coloured : nullptr, display);
+                      coloured ? &*coloured : nullptr, display, basin_surfaces);
     if (profiled) show_profile_chart(profile, subject, display);
     return;
   }

@@ -150,7 +150,8 @@ PlotWindow grid_step_window(const Volume& volume, const std::array<double, 3>& e
 void show_volume_explore_page(const RunSettings& settings, const Volume& volume, const std::string& shown_name,
                               const VolumeFileGrid& grid, const CriticalPointTables& tables,
                               const std::vector<std::string>& subtracted, const ViewingServices& services,
-                              const ColouredSurfaces* coloured, FigureDisplay& display) {
+                              const ColouredSurfaces* coloured, FigureDisplay& display,
+                              const std::vector<BasinSurface>& basin_surfaces) {
   const bool signed_colours = services.signed_colours;
   const bool in_steps = axes_along_xyz(volume);
   ExplorePage page;
@@ -178,6 +179,9 @@ void show_volume_explore_page(const RunSettings& settings, const Volume& volume,
   page.fields.push_back({page.settings.surf, steps, page.settings.min_iso, page.settings.max_iso});
   page.section = services.explore_request.section;
   page.volume_file = true;
+  page.basin_surfaces = in_steps ? basin_surfaces_in_grid_steps(basin_surfaces, volume.origin,
+                                                                {volume.steps[0].x, volume.steps[1].y, volume.steps[2].z})
+                                 : basin_surfaces;
   page.command_start = {"nerovix-viewer", "view", settings.path.get(stage)};
   for (std::string& option : volume_file_request_options(services.volume_file)) {
     page.command_start.push_back(std::move(option));
@@ -349,7 +353,8 @@ void run_volume_file_stages(RunSettings& settings, ViewingServices& services) {
   FigureDisplay display(services.browser, services.show);
   if (services.explore) {
     show_volume_explore_page(settings, volume, shown_name, grid, explore_in_steps ? explore_tables : tables.tables,
-                             subtracted, services, coloured ? &*coloured : nullptr, display);
+                             subtracted, services, coloured ? &*coloured : nullptr, display,
+                             basins ? basins->surfaces : std::vector<BasinSurface>{});
   } else {
     show_volume_scene(settings, scene_settings, volume, grid, tables.tables, coloured ? &*coloured : nullptr,
                       basins ? basins->surfaces : std::vector<BasinSurface>{}, display, services.advice);

@@ -218,6 +218,7 @@ void write_page(const ExplorePage& page, const PlotWindow& window, const Critica
   const std::string title = page.volume_file ? volume_scene_title(page.settings) : scene_title(page.settings);
   scene.layout["title"]["text"] = title;
   if (page.colouring) colour_surface_traces(scene, page);
+  add_basin_surfaces(scene, page.basin_surfaces);
   out.write(
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
       "<title>" +

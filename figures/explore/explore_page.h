@@ -44,6 +44,7 @@
 #include <vector>
 
 #include "figures/colours/field_colours.h"
+#include "figures/scene/basin_surfaces.h"
 #include "figures/scene/isosurface_scene.h"
 #include "figures/scene/section_plane.h"
 
@@ -83,6 +84,9 @@ struct ExplorePage {
   std::vector<std::string> command_start;
   std::vector<std::string> command_end;
   std::optional<ExploreColouring> colouring;
+  // --basin-surfaces, in the page's frame (grid steps, or bohr with a
+  // frame): fixed traces after the overlays, drawn through every re-cut.
+  std::vector<BasinSurface> basin_surfaces{};
 };
 
 // The default levels of a field the run gave none for: its own extremes.

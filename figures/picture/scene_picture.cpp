@@ -518,12 +518,13 @@ PictureOutcome draw_scene_picture(const VolumeGrid& volume, const PictureScene& 
 
 PictureOutcome write_scene_picture(const VolumeGrid& volume, const SceneSettings& s, const PlotWindow& window,
                          const CriticalPointTables& tables, const PictureSettings& picture,
-                         const std::function<void(std::string_view)>& sink, const PictureFieldSurfaces* coloured) {
+                         const std::function<void(std::string_view)>& sink, const std::vector<PictureMesh>& more,
+                         const PictureFieldSurfaces* coloured) {
   check_picture_size(picture.width, picture.height);
   check_volume_grid(volume, stage);
   PictureScene scene = project_scene(volume, s, window);
   if (coloured != nullptr) scene.title = coloured->title;
-  return draw_scene_picture(volume, scene, s, tables, picture, sink, {}, coloured);
+  return draw_scene_picture(volume, scene, s, tables, picture, sink, more, coloured);
 }
 
 PictureOutcome write_framed_scene_picture(const VolumeGrid& volume, const std::array<double, 3>& extents,

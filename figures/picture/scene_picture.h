@@ -76,19 +76,29 @@ ScenePictureLayout scene_picture_layout(const VolumeGrid& volume, const SceneSet
 // The scene position of a grid-unit point; the box's middle is the origin.
 Point3 scene_point(const ScenePictureLayout& layout, const Point3& grid);
 
+// A surface drawn beside the levels' (a basin's boundary): placed as the
+// levels' are, in its own colour and opacity.
+struct PictureMesh {
+  const TriangleMesh* mesh = nullptr;
+  RgbColour colour;
+  double opacity = 1;
+};
+
 // What a drawing leaves for the run to tell.
 struct PictureOutcome {
   std::size_t labels_dropped = 0;  // markers whose label found no free place near them
 };
 
+
 // Draws the picture and hands its PNG bytes to `sink` piece by piece. Fails
 // before drawing on a bad size, a bad volume, a missing font or an atom
-// without an element.
-// With `coloured` (its meshes in grid units), its surfaces are drawn instead
-// of the volume's.
+// without an element. `more` (in grid units, as the levels) is drawn after
+// the levels and caps. With `coloured` (its meshes in grid units), its
+// surfaces are drawn instead of the volume's.
 PictureOutcome write_scene_picture(const VolumeGrid& volume, const SceneSettings& settings, const PlotWindow& window,
                          const CriticalPointTables& tables, const PictureSettings& picture,
                          const std::function<void(std::string_view)>& sink,
+                         const std::vector<PictureMesh>& more = {},
                          const PictureFieldSurfaces* coloured = nullptr);
 
 // The boxes of the labels the picture of a project's scene draws, in
@@ -101,13 +111,6 @@ std::vector<PixelBox> scene_picture_label_boxes(const VolumeGrid& volume, const 
 std::string scene_picture_png(const VolumeGrid& volume, const SceneSettings& settings, const PlotWindow& window,
                               const CriticalPointTables& tables, const PictureSettings& picture);
 
-// A surface drawn beside the levels' (a basin's boundary): placed as the
-// levels' are, in its own colour and opacity.
-struct PictureMesh {
-  const TriangleMesh* mesh = nullptr;
-  RgbColour colour;
-  double opacity = 1;
-};
 
 // The picture of a volume whose frame places its grid in bohr (a volume
 // file's), as figures/scene/volume_scene.h draws its page: the surfaces placed

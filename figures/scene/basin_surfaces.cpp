@@ -12,6 +12,19 @@ TriangleMesh basin_boundary(const VolumeGrid& share) {
   return mesh;
 }
 
+std::vector<BasinSurface> basin_surfaces_in_grid_steps(std::vector<BasinSurface> surfaces, const Point3& origin,
+                                                       const std::array<double, 3>& steps) {
+  for (BasinSurface& surface : surfaces) {
+    TriangleMesh& m = surface.mesh;
+    for (std::size_t n = 0; n < m.vertex_count(); ++n) {
+      m.x[n] = static_cast<float>((m.x[n] - origin.x) / steps[0]);
+      m.y[n] = static_cast<float>((m.y[n] - origin.y) / steps[1]);
+      m.z[n] = static_cast<float>((m.z[n] - origin.z) / steps[2]);
+    }
+  }
+  return surfaces;
+}
+
 void add_basin_surfaces(PlotlyFigure& scene, const std::vector<BasinSurface>& surfaces) {
   for (const BasinSurface& surface : surfaces) {
     if (surface.mesh.triangle_count() == 0) continue;

@@ -3,6 +3,7 @@
 // atom's share of each grid point (topology/basin_partition.h) falls through
 // a half, drawn translucent in the atom's colour.
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,11 @@ struct BasinSurface {
 // The half-share surface of `share` (values from 0 to 1 on the grid),
 // placed through the grid's frame when it has one.
 TriangleMesh basin_boundary(const VolumeGrid& share);
+
+// Surfaces placed in bohr moved to grid steps, for a grid whose axes run
+// along x, y and z from `origin` by `steps` (bohr).
+std::vector<BasinSurface> basin_surfaces_in_grid_steps(std::vector<BasinSurface> surfaces, const Point3& origin,
+                                                       const std::array<double, 3>& steps);
 
 // One translucent mesh trace per surface, named "O1 basin".
 void add_basin_surfaces(PlotlyFigure& scene, const std::vector<BasinSurface>& surfaces);

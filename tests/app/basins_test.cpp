@@ -302,7 +302,6 @@ TEST(Basins, WrongInputIsRefusedNamingWhatIsWrong) {
       {{"--basins-from", dir.path() + "/missing"}, 1, "missing"},
       {{"--basins", "--basin-surfaces", "O"}, 2, "--basin-surfaces takes atoms as the basins table names them"},
       {{"--basins", "--basin-surfaces", "Na9"}, 1, "has no atom Na9"},
-      {{"--basins", "--basin-surfaces", "Na1", "--explore"}, 2, "the explore page does not take them yet"},
   };
   for (const Case& c : cases) {
     const auto result = run_program(viewer_program(), view_of(chgcar, c.options));

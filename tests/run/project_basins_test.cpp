@@ -9,9 +9,9 @@
 
 #include "../figures/workbook/workbook_read_back.h"
 #include "readers/cube_reader.h"
-#include "support/failure_of.h"
 #include "support/glb_read_back.h"
 #include "support/page_json.h"
+#include "support/png_pixels.h"
 #include "support/temp_dir.h"
 #include "volume_project.h"
 
@@ -155,25 +155,39 @@ TEST(ProjectBasins, TheNamedAtomsBasinSurfaceLiesAroundItOnThePageAndInTheGltfSc
   }
 }
 
-TEST(ProjectBasins, SurfacesWithAPictureAreRefusedBeforeAnythingIsWritten) {
+TEST(ProjectBasins, ThePictureDrawsTheBasinSurfaceInTheAtomsColour) {
   TempDir project, out;
-  volume_project::write_project(project, 5);
-  RunSettings settings = volume_project::viewer_settings(project.path(), "20");
-  settings.report_prt = true;
-  volume_project::NoBrowser browser;
-  ViewingServices services{browser, NEROVIX_SOURCE_DIR "/assets", false};
-  services.basins.basins = true;
-  services.basins.surfaces = {"Mg1"};
-  services.png_file = out.path() + "/scene.png";
-  const std::string message = failure_of([&] { run_viewing_stages(settings, services); });
-  EXPECT_NE(message.find("--basin-surfaces draws in a project's page and glTF scene; its picture (--png) does not "
-                         "take them yet"),
-            std::string::npos)
-      << message;
-  for (const std::string file : {project.path() + "/final_report.xlsx", project.path() + "/basins.csv",
-                                 out.path() + "/scene.png"}) {
-    EXPECT_FALSE(std::filesystem::exists(file)) << file;
-  }
+  write_gaussian_project(project);
+  // The vacuum below the lowest level (0.01 a.u.), so the basin's boundary
+  // wraps the atom's surfaces: its translucent magnesium green (138, 255, 0)
+  // turns the outer level's purple green, where alone only the inner
+  // levels are.
+  auto green_share = [&](bool with_surface) {
+    RunSettings settings = volume_project::viewer_settings(project.path(), "20");
+    volume_project::NoBrowser browser;
+    ViewingServices services{browser, NEROVIX_SOURCE_DIR "/assets", false};
+    services.basins.basins = true;
+    services.basins.vacuum = 0.005;
+    if (with_surface) services.basins.surfaces = {"Mg1"};
+    services.png_file = out.path() + (with_surface ? "/basin.png" : "/plain.png");
+    services.png_width = 400;
+    services.png_height = 300;
+    services.png_samples = 0;
+    run_viewing_stages(settings, services);
+    const PngPixels png = read_png_file(services.png_file);
+    std::size_t green = 0;
+    for (unsigned y = 0; y < png.height; ++y) {
+      for (unsigned x = 0; x < png.width; ++x) {
+        const nerovix::testing::Rgb c = png.at(x, y);
+        if (c.g > c.r + 15 && c.g > c.b + 15) ++green;
+      }
+    }
+    return double(green) / (png.width * png.height);
+  };
+  const double plain = green_share(false);
+  const double with_basin = green_share(true);
+  EXPECT_GT(plain, 0.002);
+  EXPECT_GT(with_basin, 2 * plain);
 }
 
 }  // namespace
