@@ -97,13 +97,14 @@ export async function closeFigure({ page, errors, name }) {
   assert.deepEqual(errors, [], `script errors in ${name}`);
 }
 
-// Runs `count(pixels)` in a page of the browser over the RGBA pixels of
-// `png` (a screenshot) inside `box`, and returns what it returns. `count`
-// travels as its source text, so it may use nothing but its argument.
-export async function countScreenshotPixels(context, png, box, count) {
+// Runs `count(pixels, argument)` in a page of the browser over the RGBA
+// pixels of `png` (a screenshot) inside `box`, and returns what it returns.
+// `count` travels as its source text, so it may use nothing but its
+// arguments; `argument` travels as JSON.
+export async function countScreenshotPixels(context, png, box, count, argument = null) {
   const page = await context.newPage();
   try {
-    return await page.evaluate(async ({ data, box, source }) => {
+    return await page.evaluate(async ({ data, box, source, argument }) => {
       const image = new Image();
       image.src = `data:image/png;base64,${data}`;
       await image.decode();
@@ -113,8 +114,8 @@ export async function countScreenshotPixels(context, png, box, count) {
       const context2d = canvas.getContext('2d');
       context2d.drawImage(image, 0, 0);
       const pixels = context2d.getImageData(box.x, box.y, box.width, box.height).data;
-      return (0, eval)(`(${source})`)(pixels);
-    }, { data: png.toString('base64'), box, source: count.toString() });
+      return (0, eval)(`(${source})`)(pixels, argument);
+    }, { data: png.toString('base64'), box, source: count.toString(), argument });
   } finally {
     await page.close();
   }

@@ -8,7 +8,7 @@ import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
-import { countWarmAndCool, launchBrowser, openFigure, outputDir, saveScreenshot } from './browser.mjs';
+import { countScreenshotPixels, countWarmAndCool, launchBrowser, openFigure, outputDir, saveScreenshot } from './browser.mjs';
 
 const size = { width: 1200, height: 900 };
 
@@ -45,45 +45,31 @@ const levelsAndArea = (page) => page.evaluate(() => {
 
 // For each colour, the pixels of `png` inside `area` within a CIELAB
 // distance (1976) of 25 of it.
-async function colourShares(context, png, area, colours) {
-  const page = await context.newPage();
-  try {
-    return await page.evaluate(async ({ data, area, colours }) => {
-      const image = new Image();
-      image.src = `data:image/png;base64,${data}`;
-      await image.decode();
-      const canvas = document.createElement('canvas');
-      canvas.width = image.width;
-      canvas.height = image.height;
-      const context2d = canvas.getContext('2d');
-      context2d.drawImage(image, 0, 0);
-      const pixels = context2d.getImageData(area.x, area.y, area.width, area.height).data;
-      const lab = (r, g, b) => {
-        const linear = [r, g, b].map((c) => {
-          const v = c / 255;
-          return v <= 0.04045 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4;
-        });
-        const [lr, lg, lb] = linear;
-        const xyz = [
-          (0.4124 * lr + 0.3576 * lg + 0.1805 * lb) / 0.95047,
-          0.2126 * lr + 0.7152 * lg + 0.0722 * lb,
-          (0.0193 * lr + 0.1192 * lg + 0.9505 * lb) / 1.08883,
-        ].map((t) => (t > 216 / 24389 ? Math.cbrt(t) : (24389 / 27 * t + 16) / 116));
-        return [116 * xyz[1] - 16, 500 * (xyz[0] - xyz[1]), 200 * (xyz[1] - xyz[2])];
-      };
-      const targets = colours.map(([r, g, b]) => lab(r, g, b));
-      const counts = targets.map(() => 0);
-      for (let i = 0; i < pixels.length; i += 4) {
-        const [l, a, b] = lab(pixels[i], pixels[i + 1], pixels[i + 2]);
-        targets.forEach(([tl, ta, tb], n) => {
-          if (Math.hypot(l - tl, a - ta, b - tb) <= 25) counts[n] += 1;
-        });
-      }
-      return counts.map((count) => count / (pixels.length / 4));
-    }, { data: png.toString('base64'), area, colours });
-  } finally {
-    await page.close();
-  }
+function colourShares(context, png, area, colours) {
+  return countScreenshotPixels(context, png, area, (pixels, colours) => {
+    const lab = (r, g, b) => {
+      const linear = [r, g, b].map((c) => {
+        const v = c / 255;
+        return v <= 0.04045 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4;
+      });
+      const [lr, lg, lb] = linear;
+      const xyz = [
+        (0.4124 * lr + 0.3576 * lg + 0.1805 * lb) / 0.95047,
+        0.2126 * lr + 0.7152 * lg + 0.0722 * lb,
+        (0.0193 * lr + 0.1192 * lg + 0.9505 * lb) / 1.08883,
+      ].map((t) => (t > 216 / 24389 ? Math.cbrt(t) : (24389 / 27 * t + 16) / 116));
+      return [116 * xyz[1] - 16, 500 * (xyz[0] - xyz[1]), 200 * (xyz[1] - xyz[2])];
+    };
+    const targets = colours.map(([r, g, b]) => lab(r, g, b));
+    const counts = targets.map(() => 0);
+    for (let i = 0; i < pixels.length; i += 4) {
+      const [l, a, b] = lab(pixels[i], pixels[i + 1], pixels[i + 2]);
+      targets.forEach(([tl, ta, tb], n) => {
+        if (Math.hypot(l - tl, a - ta, b - tb) <= 25) counts[n] += 1;
+      });
+    }
+    return counts.map((count) => count / (pixels.length / 4));
+  }, colours);
 }
 
 describe('the picture beside the page', () => {
