@@ -78,14 +78,10 @@ AngstromFrame angstrom_frame(const PlotWindow& window, const Volume& volume, con
   frame.steps = {Point3{window.x_inc, 0.0, 0.0}, Point3{0.0, window.y_inc, 0.0},
                  Point3{0.0, 0.0, volume.steps[2].z * bohr_to_ang}};
   for (const SliceHeight& slice : heights) frame.layer_z.push_back(slice.height.bohr * bohr_to_ang);
-  if (!lattice.empty()) {
-    std::array<Point3, 3> spans;
-    for (std::size_t a = 0; a < 3; ++a) {
-      const double extent = static_cast<double>(volume.counts[a] - 1);
-      spans[a] = {frame.steps[a].x * extent, frame.steps[a].y * extent, frame.steps[a].z * extent};
-    }
-    frame.primitive_vectors = xsf_cell(lattice, spans).primitive_vectors;
-  }
+  const auto intervals = [&volume](std::size_t a) { return static_cast<double>(volume.counts[a] - 1); };
+  frame.spans = {Point3{intervals(0) * window.x_inc, 0.0, 0.0}, Point3{0.0, intervals(1) * window.y_inc, 0.0},
+                 Point3{0.0, 0.0, intervals(2) * volume.steps[2].z * bohr_to_ang}};
+  if (!lattice.empty()) frame.primitive_vectors = xsf_cell(lattice, frame.spans).primitive_vectors;
   return frame;
 }
 

@@ -46,6 +46,8 @@ struct Topology {
 struct AngstromFrame {
   Point3 origin;
   std::array<Point3, 3> steps;
+  // From the first point of the closed grid to its last along each axis.
+  std::array<Point3, 3> spans;
   // A crystal's, slab's or polymer's cell: the lattice's own vectors, then
   // the grid's spans along those it leaves out.
   std::optional<std::array<Point3, 3>> primitive_vectors;

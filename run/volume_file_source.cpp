@@ -127,10 +127,14 @@ VolumeNotes volume_notes(const Volume& volume, const std::string& name, const st
   return notes;
 }
 
-AngstromFrame angstrom_frame(const Volume& volume) {
+AngstromFrame angstrom_frame(const Volume& volume, const ClosedVolumeGrid& grid) {
   AngstromFrame frame;
   frame.origin = in_angstrom(volume.origin);
-  for (std::size_t a = 0; a < 3; ++a) frame.steps[a] = in_angstrom(volume.steps[a]);
+  for (std::size_t a = 0; a < 3; ++a) {
+    frame.steps[a] = in_angstrom(volume.steps[a]);
+    const double extent = grid.extents()[a];
+    frame.spans[a] = {frame.steps[a].x * extent, frame.steps[a].y * extent, frame.steps[a].z * extent};
+  }
   if (volume.lattice) {
     std::array<Point3, 3> vectors;
     for (std::size_t a = 0; a < 3; ++a) vectors[a] = in_angstrom((*volume.lattice)[a]);
@@ -249,9 +253,9 @@ ViewSource volume_file_source(RunSettings& settings, const ViewingServices& serv
   source.subtracted = subtract_volume_files(volume, services.subtract, services.volume_file.reading);
 
   source.title_name = settings.proj_name.get(stage).empty() ? shown_name : settings.proj_name.get(stage);
-  source.angstrom = angstrom_frame(volume);
-  source.notes = volume_notes(volume, volume_field_name(settings.surf.get(stage), volume), source.subtracted);
   source.closed_grid = std::make_shared<const ClosedVolumeGrid>(volume);
+  source.angstrom = angstrom_frame(volume, *source.closed_grid);
+  source.notes = volume_notes(volume, volume_field_name(settings.surf.get(stage), volume), source.subtracted);
   source.scene = bohr_scene(settings, volume, *source.closed_grid, tables.tables);
   if (source.basins) source.scene.basin_surfaces = source.basins->surfaces;
   if (services.explore && axes_along_xyz(volume)) {

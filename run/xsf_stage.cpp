@@ -46,8 +46,7 @@ void write_view_xsf(const ViewSource& source, const std::string& file) {
   xsf.origin = frame.origin;
   xsf.counts = {grid.nptx, grid.npty, grid.layer_count};
   for (std::size_t a = 0; a < 3; ++a) {
-    const double extent = source.closed_grid->extents()[a];
-    xsf.spans[a] = {frame.steps[a].x * extent, frame.steps[a].y * extent, frame.steps[a].z * extent};
+    xsf.spans[a] = frame.spans[a];
     xsf.primitive_vectors[a] = frame.primitive_vectors ? (*frame.primitive_vectors)[a] : xsf.spans[a];
   }
   for (const VolumeAtom& atom : source.volume.atoms) {

@@ -192,6 +192,21 @@ TEST(ViewingStages, TheSavedAndTheShownSceneAreOnePage) {
   EXPECT_EQ(read_file(project.path() + "/plotly.min.js"), plotly_min_js());
 }
 
+// The report replaces an earlier one only when asked for.
+TEST(ViewingStages, TheReportIsWrittenOnlyWhenAsked) {
+  TempDir project;
+  write_project(project);
+  const std::string report = project.write("final_report.xlsx", "from an earlier run");
+  RecordingBrowser browser;
+  for (const bool asked : {false, true}) {
+    RunSettings settings = viewer_settings(project.path());
+    settings.report_prt = asked;
+    ViewingServices services{.browser = browser, .assets_directory = source + "/assets", .show = false};
+    run_viewing_stages(settings, services);
+    EXPECT_EQ(read_file(report).rfind("PK", 0) == 0, asked) << "a zip archive once asked for";
+  }
+}
+
 TEST(ScenePage, TheRunNameMustNameAFileInTheProjectDirectory) {
   Setting<std::string> name{"name"};
   EXPECT_NE(failure_of([&] { saved_page_file("/p", name, "SURFRHOO"); }).find("`name`"), std::string::npos);
