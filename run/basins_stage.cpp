@@ -172,12 +172,6 @@ std::vector<std::pair<long long, double>> valence_charges(std::string_view optio
   return charges;
 }
 
-std::optional<VolumeBasins> volume_file_basins(const Volume& volume, const BasinRequest& request,
-                                               std::ostream* advice) {
-  if (!request.wanted()) return std::nullopt;
-  return basins_of_volume(volume, request, basin_csv_beside(volume.file), advice);
-}
-
 std::string basin_csv_beside(const std::string& volume_file) { return volume_file + "_basins.csv"; }
 
 std::vector<std::string> basin_surface_atoms(std::string_view option, const std::string& text) {

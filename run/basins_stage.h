@@ -58,10 +58,6 @@ enum class BasinSurfacePlace { bohr, grid_steps };
 VolumeBasins basins_of_volume(const Volume& volume, const BasinRequest& request, const std::string& csv_file,
                               std::ostream* advice, BasinSurfacePlace place = BasinSurfacePlace::bohr);
 
-// For a volume file: its basins when asked, with the CSV beside it.
-std::optional<VolumeBasins> volume_file_basins(const Volume& volume, const BasinRequest& request,
-                                               std::ostream* advice);
-
 // Where a volume file's CSV goes: "water.cube" gives "water.cube_basins.csv".
 std::string basin_csv_beside(const std::string& volume_file);
 

@@ -151,13 +151,6 @@ void ColouredSurfaces::colour_scene(PlotlyFigure& scene, const std::string& titl
   colour_scene_surfaces(scene, surfaces, colouring_);
 }
 
-void ColouredSurfaces::write_glb(const RunSettings& settings, const ClosedVolumeGrid& grid,
-                                 const CriticalPointTables& tables, const std::string& file) const {
-  const GridPlacement bohr_to_angstrom{{0, 0, 0}, {bohr_to_ang, bohr_to_ang, bohr_to_ang}};
-  const PlotWindow window = volume_scene_window(*grid.grid().frame, grid.extents());
-  write_glb_file(file, glb_scene(settings, bohr_to_angstrom, tables, window));
-}
-
 GlbScene ColouredSurfaces::glb_scene(const RunSettings& settings, const GridPlacement& placement,
                                      const CriticalPointTables& tables, const PlotWindow& window,
                                      const StructureOverlay& structure) const {

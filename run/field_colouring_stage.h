@@ -54,9 +54,6 @@ class ColouredSurfaces {
   // The scene page's surfaces replaced by these, and its title saying so
   // (`title_name` first, as the scene's).
   void colour_scene(PlotlyFigure& scene, const std::string& title_name) const;
-  // The glTF scene of the volume file with these surfaces.
-  void write_glb(const RunSettings& settings, const ClosedVolumeGrid& grid, const CriticalPointTables& tables,
-                 const std::string& file) const;
   // The glTF scene of these surfaces, placed by `placement` from where they
   // are; it refers to them.
   GlbScene glb_scene(const RunSettings& settings, const GridPlacement& placement, const CriticalPointTables& tables,
@@ -73,10 +70,6 @@ class ColouredSurfaces {
   // The scene's title, from the plain scene's and `title_name` (its first
   // part), as the page and the picture show it.
   std::string scene_title(const std::string& plain_title, const std::string& title_name) const;
-  // The picture's surfaces, colour bar and title.
-  PictureFieldSurfaces picture_surfaces(const SceneSettings& scene) const {
-    return {&meshes_, &colouring_, scene_title(volume_scene_title(scene), scene.title_name)};
-  }
 
   const FieldColouringRequest& request() const { return request_; }
   const FieldColouring& colouring() const { return colouring_; }
