@@ -12,7 +12,7 @@
 #include "figures/colours/element_style.h"
 #include "figures/scene/volume_scene.h"
 #include "readers/periodic_cell.h"
-#include "readers/volume_file.h"
+#include "formats/volume_file.h"
 #include "run/command_line.h"
 #include "run/contour_map_stage.h"
 #include "run/field_colouring_options.h"

@@ -5,7 +5,7 @@
 
 #include "base/failure.h"
 #include "base/slice_numbers.h"
-#include "figures/formats/vti_file.h"
+#include "formats/vtk_format.h"
 #include "base/length_units.h"
 #include "readers/volume_axes.h"
 #include "run/field_quantities.h"

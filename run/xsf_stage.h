@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "figures/formats/xsf_file.h"
+#include "formats/xsf_format.h"
 #include "run/view_source.h"
 
 namespace nerovix {
