@@ -7,6 +7,7 @@
 #include "figures/picture/scene_picture.h"
 #include "run/picture_progress.h"
 #include "run/scene_stage.h"
+#include "figures/scene/scene_view_figure.h"
 #include "run/field_colouring_stage.h"
 
 namespace nerovix {
@@ -52,15 +53,12 @@ void write_view_picture(const ViewSource& source, const RunSettings& settings, c
   std::optional<PictureFieldSurfaces> coloured;
   if (request.coloured != nullptr) {
     coloured = PictureFieldSurfaces{&request.coloured->meshes(), &request.coloured->colouring(),
-                                    request.coloured->scene_title(view_title(view, scene), scene.title_name)};
+                                    request.coloured->scene_title(scene_view_title(view, scene), scene.title_name)};
   }
   const std::vector<PictureMesh> more = basin_picture_meshes(view.basin_surfaces);
   const auto sink = [&](std::string_view bytes) { file.write(bytes); };
   const PictureOutcome outcome =
-      view.grid.frame ? write_framed_scene_picture(view.grid, view.extents, scene, view.tables, picture, sink, more,
-                                                   coloured ? &*coloured : nullptr)
-                      : write_scene_picture(view.grid, scene, view.window, view.tables, picture, sink, more,
-                                            coloured ? &*coloured : nullptr);
+      write_scene_view_picture(view, scene, picture, sink, more, coloured ? &*coloured : nullptr);
   file.commit();
   line.finish(request.file);
   tell_dropped_labels(request, outcome);

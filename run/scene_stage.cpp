@@ -5,7 +5,7 @@
 #include "figures/plotly/html_page.h"
 #include "figures/scene/isosurface_scene.h"
 #include "base/failure.h"
-#include "figures/scene/volume_scene.h"
+#include "figures/scene/scene_view_figure.h"
 #include "run/field_colouring_stage.h"
 #include "run/page_label_notes.h"
 
@@ -60,19 +60,14 @@ SceneSettings view_scene_settings(const ViewSource& source, const RunSettings& s
   return s;
 }
 
-std::string view_title(const SceneView& view, const SceneSettings& settings) {
-  return view.counts_slices ? scene_title(settings) : volume_scene_title(settings);
-}
-
 void show_view_scene(const ViewSource& source, const RunSettings& settings, FigureDisplay& display,
                      const SceneDrawing& drawing) {
   const SceneView& view = source.scene;
   const SceneSettings scene_settings = view_scene_settings(source, settings, drawing.signed_colours);
   const bool meshes = drawing.meshes || drawing.coloured != nullptr || view.grid.frame.has_value();
-  PlotlyFigure scene = view.grid.frame ? volume_scene(view.grid, view.extents, scene_settings, view.tables)
-                                       : isosurface_scene(view.grid, scene_settings, view.window, view.tables,
-                                                          meshes ? SurfaceTraces::meshes : SurfaceTraces::isosurface);
-  std::string title = view_title(view, scene_settings);
+  PlotlyFigure scene =
+      scene_view_figure(view, scene_settings, meshes ? SurfaceTraces::meshes : SurfaceTraces::isosurface);
+  std::string title = scene_view_title(view, scene_settings);
   if (drawing.coloured != nullptr) {
     drawing.coloured->colour_scene(scene, scene_settings.title_name);
     title = drawing.coloured->scene_title(title, scene_settings.title_name);
@@ -90,8 +85,8 @@ void show_view_scene(const ViewSource& source, const RunSettings& settings, Figu
                     << " samples, so the browser may take long to draw its isosurfaces; --meshes draws them in seconds\n";
   }
   write_html_page(files, scene, title);
-  tell_dropped_page_labels(scene, labelled_markers(scene_settings.overlays, view.tables, view.window),
-                           scene_settings.style.labels, files.front(), drawing.advice);
+  tell_dropped_page_labels(scene, scene_view_labels(view, scene_settings), scene_settings.style.labels, files.front(),
+                           drawing.advice);
   if (!shown.empty()) display.open_page(shown);
 }
 

@@ -32,9 +32,6 @@ SceneSettings scene_settings_of(const RunSettings& settings);
 // bonds, and its camera unless the run gives one.
 SceneSettings view_scene_settings(const ViewSource& source, const RunSettings& settings, bool signed_colours);
 
-// The scene's title: with the slice count for a project's scene.
-std::string view_title(const SceneView& view, const SceneSettings& settings);
-
 struct SceneDrawing {
   bool meshes = false;             // mesh traces cut here, not an isosurface trace
   std::ostream* advice = nullptr;  // where the hint for big volumes goes

@@ -17,7 +17,7 @@
 #include "figures/meshes/volume_grid.h"
 #include "figures/scene/basin_surfaces.h"
 #include "figures/scene/closed_volume_grid.h"
-#include "figures/scene/structure_overlay.h"
+#include "figures/scene/scene_view.h"
 #include "readers/critical_point_tables.h"
 #include "readers/plot_window.h"
 #include "readers/slice_heights.h"
@@ -66,28 +66,6 @@ struct VolumeNotes {
   std::vector<std::pair<std::string, std::string>> vtk_texts;  // the VTK files' field data
   std::vector<std::pair<std::string, long long>> vtk_integers;
   std::string glb_name;  // what the glTF scene's surfaces show, in what unit
-};
-
-// How the scene is drawn, and what it draws: the same for the page, the
-// explore page, the picture and the glTF scene.
-struct SceneView {
-  // The samples drawn: with a frame, placed in bohr through it (a volume
-  // file's scene, whose axes may lean); without, in grid steps (a
-  // project's scene, which counts its samples along x, y and z).
-  VolumeGrid grid;
-  // The grid coordinates the volume spans along each axis (counts − 1 for a
-  // box, the counts for a periodic cell closed by `grid`).
-  std::array<double, 3> extents{};
-  PlotWindow window;            // Å: the points drawn are those inside it
-  CriticalPointTables tables;   // placed in the scene's coordinates
-  StructureOverlay structure;   // the cell and bonds asked for, likewise
-  std::vector<BasinSurface> basin_surfaces;  // --basin-surfaces, likewise
-  Point3 to_angstrom_origin;    // scene coordinates to Å: origin + x step ...
-  std::array<double, 3> to_angstrom_step{1, 1, 1};
-  // A project's title counts its slices; a volume file's names the field
-  // only when the run gives one.
-  bool counts_slices = true;
-  std::optional<std::array<double, 3>> camera_eye{};  // unless the run says
 };
 
 // One further field of the explore page, on the grid of the one shown.
