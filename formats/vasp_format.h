@@ -23,16 +23,17 @@
 // fewer or more values than the grid counts ask for is one.
 //
 // Writing: a density that is one periodic cell as a VASP 5 CHGCAR, laid
-// out as VASP writes it (pymatgen and ASE read it): the title; the scale 1; the lattice
-// (Å); the species and their atom counts, the atoms grouped by element in
-// the order each element first appears; their Direct coordinates; a blank
-// line; the grid counts; then the values times the cell volume in bohr³
-// (as the reader above divides them), the first axis fastest, five to a
-// line in VASP's E format (0.12345678901E+01). A CHGCAR has no origin: grid
-// point (0, 0, 0) is the lattice's, so the atoms are placed relative to the
-// grid's first point. The lattice (Å) and the coordinates have twelve
-// significant digits, the values eleven; the values are scaled by the cell
-// volume of the lattice as written, so they read back to themselves.
+// out as VASP writes it (pymatgen and ASE read it): the title; the scale 1;
+// the lattice (Å); the species and their atom counts, the atoms grouped by
+// element in the order each element first appears; their Direct
+// coordinates; a blank line; the grid counts; then the values times the
+// cell volume in bohr³ (as the reader above divides them), the first axis
+// fastest, five to a line in VASP's E format (0.12345678901E+01). A CHGCAR
+// has no origin: grid point (0, 0, 0) is the lattice's, so the atoms are
+// placed relative to the grid's first point. The lattice and the
+// coordinates have twelve significant digits, the values eleven; the values
+// are scaled by the cell volume of the lattice as written, so they read
+// back to themselves.
 //
 // The names VASP gives its volume files, and what each holds: CHGCAR and CHG
 // (the charge density), AECCAR0, AECCAR1 and AECCAR2 (the core, the atomic
