@@ -6,6 +6,7 @@
 #include "figures/workbook/report_workbook.h"
 #include "figures/workbook/xlsx_writer.h"
 #include "run/chart_stage.h"
+#include "run/chgcar_stage.h"
 #include "run/cube_stage.h"
 #include "run/explore_stage.h"
 #include "run/field_colouring_stage.h"
@@ -61,6 +62,8 @@ void run_viewing_stages(RunSettings& settings, ViewingServices& services) {
   const std::optional<ColouredSurfaces> coloured = coloured_surfaces(source, settings, services.colouring);
   const ColouredSurfaces* colouring = coloured ? &*coloured : nullptr;
 
+  // First, so that a volume that makes no CHGCAR is refused before anything is written.
+  if (!services.chgcar_file.empty()) write_volume_chgcar(source.volume, services.chgcar_file);
   if (settings.report_prt.get(stage)) write_view_report(source);
   const ProfileRequest profile_request = profile_request_of(services);
   const bool profiled = !profile_request.file.empty();
