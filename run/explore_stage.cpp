@@ -29,7 +29,8 @@ ExploreCommandWords explore_command_words(const RunSettings& s, const std::vecto
 }
 
 void show_view_explore_page(const ViewSource& source, const RunSettings& settings, const ExploreRequest& request,
-                            bool signed_colours, const ColouredSurfaces* coloured, FigureDisplay& display) {
+                            const BasinRequest& basins, bool signed_colours, const ColouredSurfaces* coloured,
+                            FigureDisplay& display) {
   const SceneView& view = source.explore_scene ? *source.explore_scene : source.scene;
   ExplorePage page;
   page.settings = view_scene_settings(source, settings, signed_colours);
@@ -57,6 +58,7 @@ void show_view_explore_page(const ViewSource& source, const RunSettings& setting
       command.insert(command.end(), source.nci_run_words.begin(), source.nci_run_words.end());
     }
   }
+  for (std::string& option : basin_options(basins)) command.push_back(std::move(option));
   page.fields.push_back({page.settings.surf, first, page.settings.min_iso, page.settings.max_iso});
   for (const ExploreFieldValues& field : source.explore_fields) {
     page.fields.push_back(field_over_its_range(

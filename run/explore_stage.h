@@ -14,6 +14,7 @@
 #include "readers/plot_window.h"
 #include "run/field_colouring_stage.h"
 #include "run/run_settings.h"
+#include "run/basins_stage.h"
 #include "run/view_source.h"
 
 namespace nerovix {
@@ -35,8 +36,10 @@ ExploreCommandWords explore_command_words(const RunSettings& settings, const std
 // further fields, its "Copy command"; `signed_colours`: the diverging
 // colours centred at zero, as --signed; `coloured` (null for none):
 // --colour-by or --nci, whose colouring the page's surfaces take as they
-// are re-cut, and with --nci s in place of the density.
+// are re-cut, and with --nci s in place of the density; `basins`: repeated
+// in the command, so it draws the same basin surfaces.
 void show_view_explore_page(const ViewSource& source, const RunSettings& settings, const ExploreRequest& request,
-                            bool signed_colours, const ColouredSurfaces* coloured, FigureDisplay& display);
+                            const BasinRequest& basins, bool signed_colours, const ColouredSurfaces* coloured,
+                            FigureDisplay& display);
 
 }  // namespace nerovix

@@ -89,7 +89,8 @@ void run_viewing_stages(RunSettings& settings, ViewingServices& services) {
   FigureDisplay display(services.browser, services.show);
   show_bcp_charts(settings, source.topology.tables.properties, services.assets_directory, display);
   if (services.explore) {
-    show_view_explore_page(source, settings, services.explore_request, services.signed_colours, colouring, display);
+    show_view_explore_page(source, settings, services.explore_request, services.basins, services.signed_colours,
+                           colouring, display);
   } else {
     show_view_scene(source, settings, display, {services.meshes, services.advice, services.signed_colours, colouring});
   }
