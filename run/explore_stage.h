@@ -1,7 +1,7 @@
 #pragma once
-// The scene stage of `view --explore`: the explore page (figures/explore_page.h)
-// of the run's field and of any more fields, saved in the project directory
-// when asked and shown, as the scene stage does with its page.
+// The scene stage of `view --explore`: the explore page
+// (figures/explore/explore_page.h) of the source's field and of any more
+// fields, saved when asked and shown, as the scene stage does with its page.
 
 #include <optional>
 #include <string>

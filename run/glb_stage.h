@@ -5,9 +5,11 @@
 // the atoms, critical points and bond paths are those the run asks for,
 // where the scene draws them: atoms as spheres coloured and sized by
 // element, critical points as small spheres in the scene's marker colours,
-// bond paths as thin black cylinders. Grid units become Å through the plot
-// window: x = xmi + column * x_inc, y = ymi + row * y_inc, z = zmi + layer *
-// delta_z / n_planos, the inverse of the scene's grid mapping.
+// bond paths as thin black cylinders. The scene's coordinates become Å
+// through its description: a project's grid units through the plot window
+// (x = xmi + column * x_inc, y = ymi + row * y_inc, z = zmi + layer *
+// delta_z / n_planos, the inverse of the scene's grid mapping), a volume
+// file's bohr times bohr_to_ang.
 
 #include <string>
 #include <vector>

@@ -1,7 +1,8 @@
 #pragma once
-// The scene stage: the isosurface scene with its overlays, saved as an HTML
-// page in the project directory when asked, then shown. Any failure comes
-// before the scene is shown.
+// The scene stage: the isosurface scene of a view's source with its
+// overlays, saved as an HTML page when asked (in the project directory, or
+// beside the volume file), then shown. Any failure comes before the scene is
+// shown.
 
 #include <cstddef>
 #include <ostream>
