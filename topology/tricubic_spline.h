@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "base/symmetric_eigen.h"
-#include "readers/volume_file.h"
+#include "readers/volume.h"
 
 namespace nerovix {
 

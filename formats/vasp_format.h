@@ -1,6 +1,6 @@
 #pragma once
 // The files of VASP's volume family (CHGCAR, CHG, AECCAR*, PARCHG, ELFCAR,
-// LOCPOT; readers/vasp_names.h): a title; a scale factor (a negative one is the
+// LOCPOT; their names below): a title; a scale factor (a negative one is the
 // cell volume in Å³); three lattice vectors; the element symbols (VASP 5; for
 // VASP 4 files the title's first words stand for them when there are as many
 // as species); the atom counts per element; an optional "Selective dynamics"
@@ -21,15 +21,25 @@
 //
 // Every failure is an InputFailure naming the file, the line and the field;
 // fewer or more values than the grid counts ask for is one.
+//
+// The names VASP gives its volume files, and what each holds: CHGCAR and CHG
+// (the charge density), AECCAR0, AECCAR1 and AECCAR2 (the core, the atomic
+// and the valence part of the all-electron density), PARCHG (a partial
+// density), ELFCAR (the ELF) and LOCPOT (the local potential). Users and
+// workflows rename them: a name that begins with one (CHGCAR_relaxed), or
+// holds one as a part between ".", "_" or "-" (NAME.CHGCAR, Fe3O4_AECCAR2),
+// or ends in .vasp, is of the family too.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
-#include "readers/volume_file.h"
+#include "formats/volume_file.h"
+#include "readers/volume_quantity.h"
 
 namespace nerovix {
 
-// `holds` is what the file holds by its name (readers/vasp_names.h), unless
+// `holds` is what the file holds by its name (vasp_quantity_of_name), unless
 // the reading says.
 class VolumeText;
 
@@ -38,5 +48,13 @@ Volume read_vasp_volume(std::string_view text, std::string_view file, const Volu
                         VolumeQuantity holds = VolumeQuantity::density);
 Volume read_vasp_volume_file(const std::string& path, const VolumeReading& reading = {},
                              VolumeQuantity holds = VolumeQuantity::density);
+
+// What a file of the family holds, by its name (without a compression
+// suffix); nullopt for a name outside the family.
+std::optional<VolumeQuantity> vasp_quantity_of_name(std::string_view name);
+
+// The family's names for messages: "CHGCAR, CHG, AECCAR0/1/2, PARCHG,
+// ELFCAR, LOCPOT, *.vasp".
+std::string_view vasp_family_text();
 
 }  // namespace nerovix

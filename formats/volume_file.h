@@ -23,7 +23,7 @@ std::optional<VolumeFormat> volume_format_of_keyword(std::string_view keyword);
 
 // By the last component of the path, a compression suffix (.gz) left out:
 // `.cube` or `.cub` is a cube file, `.xsf` an XSF file (both in any letter
-// case), a name of VASP's family (readers/vasp_names.h) a VASP file;
+// case), a name of VASP's family (formats/vasp_format.h) a VASP file;
 // nullopt for anything else.
 std::optional<VolumeFormat> volume_format_of(const std::string& path);
 

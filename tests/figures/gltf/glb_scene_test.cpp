@@ -1,4 +1,4 @@
-#include "figures/formats/glb_scene.h"
+#include "figures/gltf/glb_scene.h"
 
 #include <gtest/gtest.h>
 

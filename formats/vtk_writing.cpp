@@ -1,4 +1,4 @@
-#include "figures/formats/vti_file.h"
+#include "formats/vtk_format.h"
 
 #include <zlib.h>
 

@@ -1,4 +1,4 @@
-#include "figures/formats/basin_csv.h"
+#include "figures/tables/basin_csv.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "readers/vasp_names.h"
+#include "formats/vasp_format.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "readers/cube_reader.h"
+#include "formats/cube_format.h"
 
 #include <gtest/gtest.h>
 

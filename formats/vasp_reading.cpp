@@ -1,16 +1,16 @@
-#include "readers/vasp_reader.h"
+#include "formats/vasp_format.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
 
-#include "readers/grid_counts.h"
-#include "readers/plot_window.h"
-#include "readers/volume_text.h"
 #include "base/atom_symbol.h"
 #include "base/failure.h"
 #include "base/text_lines.h"
+#include "readers/grid_counts.h"
+#include "readers/plot_window.h"
+#include "readers/volume_text.h"
 
 namespace nerovix {
 

@@ -1,4 +1,4 @@
-#include "readers/xsf_reader.h"
+#include "formats/xsf_format.h"
 
 #include <algorithm>
 #include <array>
@@ -6,12 +6,12 @@
 #include <optional>
 #include <string>
 
-#include "readers/grid_counts.h"
-#include "readers/plot_window.h"
-#include "readers/volume_text.h"
 #include "base/atom_symbol.h"
 #include "base/failure.h"
 #include "base/text_lines.h"
+#include "readers/grid_counts.h"
+#include "readers/plot_window.h"
+#include "readers/volume_text.h"
 
 namespace nerovix {
 

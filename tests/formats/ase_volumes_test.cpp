@@ -4,8 +4,8 @@
 
 #include <cmath>
 
+#include "formats/volume_file.h"
 #include "readers/plot_window.h"
-#include "readers/volume_file.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 
@@ -31,7 +31,7 @@ void expect_near_point(const Point3& a, const Point3& b, double tolerance) {
 
 TEST(AseVolumes, CubeAndVaspFilesReadBackWithTheirGridAtomsAndValues) {
   TempDir dir;
-  const auto wrote = run_program("/usr/bin/python3", {NEROVIX_SOURCE_DIR "/tests/readers/write_ase_volumes.py", dir.path()});
+  const auto wrote = run_program("/usr/bin/python3", {NEROVIX_SOURCE_DIR "/tests/formats/write_ase_volumes.py", dir.path()});
   ASSERT_EQ(wrote.exit_status, 0) << wrote.err;
 
   const Volume cube = read_volume_file(dir.path() + "/cell.cube");

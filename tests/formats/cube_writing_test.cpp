@@ -1,4 +1,4 @@
-#include "figures/formats/cube_file.h"
+#include "formats/cube_format.h"
 
 #include <gtest/gtest.h>
 

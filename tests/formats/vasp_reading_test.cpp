@@ -1,4 +1,4 @@
-#include "readers/vasp_reader.h"
+#include "formats/vasp_format.h"
 
 #include <gtest/gtest.h>
 

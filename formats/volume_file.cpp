@@ -1,39 +1,16 @@
-#include "readers/volume_file.h"
+#include "formats/volume_file.h"
 
-#include <cmath>
 #include <new>
 
-#include "readers/cube_reader.h"
+#include "base/failure.h"
+#include "formats/cube_format.h"
+#include "formats/vasp_format.h"
+#include "formats/xsf_format.h"
 #include "readers/periodic_cell.h"
 #include "readers/text_source.h"
-#include "readers/vasp_names.h"
 #include "readers/volume_text.h"
-#include "readers/vasp_reader.h"
-#include "readers/xsf_reader.h"
-#include "base/failure.h"
 
 namespace nerovix {
-
-const char* structure_kind_name(StructureKind kind) {
-  switch (kind) {
-    case StructureKind::molecule: return "molecule";
-    case StructureKind::polymer: return "polymer";
-    case StructureKind::slab: return "slab";
-    case StructureKind::crystal: return "crystal";
-  }
-  return "";
-}
-
-bool Volume::orthogonal() const {
-  const auto dot = [](const Point3& a, const Point3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; };
-  for (std::size_t a = 0; a < 3; ++a) {
-    for (std::size_t b = a + 1; b < 3; ++b) {
-      const double scale = std::sqrt(dot(steps[a], steps[a]) * dot(steps[b], steps[b]));
-      if (std::fabs(dot(steps[a], steps[b])) > 1e-9 * scale) return false;
-    }
-  }
-  return true;
-}
 
 const char* volume_format_keyword(VolumeFormat format) {
   switch (format) {

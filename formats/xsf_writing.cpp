@@ -1,4 +1,4 @@
-#include "figures/formats/xsf_file.h"
+#include "formats/xsf_format.h"
 
 #include "base/failure.h"
 #include "base/number_text.h"

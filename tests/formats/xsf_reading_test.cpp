@@ -1,4 +1,4 @@
-#include "readers/xsf_reader.h"
+#include "formats/xsf_format.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,15 @@
-#include "readers/cube_reader.h"
+#include "formats/cube_format.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
-#include "readers/grid_counts.h"
-#include "readers/plot_window.h"
-#include "readers/volume_text.h"
 #include "base/failure.h"
 #include "base/number_text.h"
 #include "base/text_lines.h"
+#include "readers/grid_counts.h"
+#include "readers/plot_window.h"
+#include "readers/volume_text.h"
 
 namespace nerovix {
 
