@@ -17,7 +17,7 @@
 #include "run/cube_stage.h"
 #include "run/explore_stage.h"
 #include "run/field_quantities.h"
-#include "run/glb_stage.h"
+#include "figures/gltf/glb_scene.h"
 #include "run/run_targets.h"
 #include "run/scene_stage.h"
 #include "run/structure_stage.h"
@@ -137,6 +137,13 @@ void add_vtk_fields(ViewSource& source, const std::string& path, const std::stri
     subtracted->subtract_field(other, field);
     return std::move(other.tabela_inicial);
   };
+}
+
+// Where a grid-unit point of the scene lies in Å: the inverse of the
+// scene's grid mapping through the plot window.
+GridPlacement grid_placement(const PlotWindow& window, long long n_planos) {
+  return {{window.xmi, window.ymi, window.zmi},
+          {window.x_inc, window.y_inc, window.delta_z / static_cast<double>(n_planos)}};
 }
 
 // The scene in grid steps, as a project's pages have always drawn it.
