@@ -31,6 +31,8 @@ struct ViewingServices {
   bool show = true;
   // Not empty: the volume is also written there as a cube file.
   std::string cube_file{};
+  // Not empty: the volume file's periodic cell also as a VASP CHGCAR.
+  std::string chgcar_file{};
   // Not empty: the scene is also drawn there as a PNG picture.
   std::string png_file{};
   int png_width = 2400;

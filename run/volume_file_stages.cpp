@@ -14,6 +14,7 @@
 #include "figures/workbook/volume_report.h"
 #include "figures/scene/volume_scene.h"
 #include "formats/volume_file.h"
+#include "run/chgcar_stage.h"
 #include "run/command_line.h"
 #include "run/contour_map_stage.h"
 #include "run/field_colouring_options.h"
@@ -299,6 +300,7 @@ void run_volume_file_stages(RunSettings& settings, ViewingServices& services) {
   VolumeTables tables = volume_tables(volume, topology);
   const std::vector<std::string> subtracted =
       subtract_volume_files(volume, services.subtract, services.volume_file.reading);
+  if (!services.chgcar_file.empty()) write_volume_chgcar(volume, services.chgcar_file);
   const ProfileRequest profile_request = profile_request_of(services);
   const bool profiled = !profile_request.file.empty();
   const DensityProfile profile = profiled ? volume_file_profile(volume, profile_request) : DensityProfile{};
