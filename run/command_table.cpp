@@ -17,7 +17,7 @@
 #include "setup/slice_plan.h"
 #include "setup/workspace_files.h"
 #include "run/volume_file_request.h"
-#include "run/volume_file_stages.h"
+#include "run/volume_file_source.h"
 #include "run/field_colouring_options.h"
 
 namespace nerovix {

@@ -155,7 +155,7 @@ void write_volume_file_contour_map(const ContourMapRequest& request, const Volum
 }
 
 void write_project_contour_map(const ContourMapRequest& request, const PlotWindow& window, long long n_planos,
-                               const SliceVolume& volume, const CriticalPointTables& tables, const std::string& name,
+                               const Volume& volume, const CriticalPointTables& tables, const std::string& name,
                                const std::string& field, bool signed_field) {
   if (request.axis >= 'a' && request.axis <= 'c') {
     throw Failure("--contour-map " + std::string(1, request.axis) +
@@ -174,8 +174,8 @@ void write_project_contour_map(const ContourMapRequest& request, const PlotWindo
   };
   GridGeometry grid{origin,
                     {Point3{window.x_inc, 0, 0}, Point3{0, window.y_inc, 0}, Point3{0, 0, z_step}},
-                    {volume.nptx, volume.npty, volume.layer_count},
-                    volume.tabela_inicial,
+                    volume.counts,
+                    volume.values,
                     false};
   std::vector<MapPoint> points;
   const auto add_points = [&](const Table& table, MapPointKind kind, const TableSchema& schema) {
