@@ -8,6 +8,7 @@
 #include "base/number_text.h"
 #include "base/slice_numbers.h"
 #include "readers/bond_properties.h"
+#include "readers/report_columns.h"
 
 namespace nerovix {
 
@@ -58,10 +59,10 @@ std::vector<CubeAtom> cube_atoms(const CriticalPointTables& tables, std::string_
   const Table& primitive = tables.primitive;
   const std::vector<long long> labels =
       str_type == crystal_type ? tables.true_atoms.labels() : primitive.labels();
-  const auto& element = primitive.numbers("ELEMENT");
-  const auto& x = primitive.numbers("x_BOHR");
-  const auto& y = primitive.numbers("y_BOHR");
-  const auto& z = primitive.numbers("z_BOHR");
+  const auto& element = primitive.numbers(column::element.name);
+  const auto& x = primitive.numbers(column::x_bohr.name);
+  const auto& y = primitive.numbers(column::y_bohr.name);
+  const auto& z = primitive.numbers(column::z_bohr.name);
   std::vector<CubeAtom> atoms;
   for (const long long label : labels) {
     const auto row_it = std::find(primitive.labels().begin(), primitive.labels().end(), label);
