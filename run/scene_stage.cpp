@@ -62,6 +62,12 @@ SceneSettings view_scene_settings(const ViewSource& source, const RunSettings& s
 
 void show_view_scene(const ViewSource& source, const RunSettings& settings, FigureDisplay& display,
                      const SceneDrawing& drawing) {
+  std::vector<std::string> files;
+  if (!source.page_file.empty()) files.push_back(source.page_file);
+  // One pass over the figure writes the saved page and the shown one.
+  const std::string shown = display.page_file("scene");
+  if (!shown.empty()) files.push_back(shown);
+  if (files.empty()) return;
   const SceneView& view = source.scene;
   const SceneSettings scene_settings = view_scene_settings(source, settings, drawing.signed_colours);
   const bool meshes = drawing.meshes || drawing.coloured != nullptr || view.grid.frame.has_value();
@@ -73,12 +79,6 @@ void show_view_scene(const ViewSource& source, const RunSettings& settings, Figu
     title = drawing.coloured->scene_title(title, scene_settings.title_name);
   }
   add_basin_surfaces(scene, view.basin_surfaces);
-  std::vector<std::string> files;
-  if (!source.page_file.empty()) files.push_back(source.page_file);
-  // One pass over the figure writes the saved page and the shown one.
-  const std::string shown = display.page_file("scene");
-  if (!shown.empty()) files.push_back(shown);
-  if (files.empty()) return;
   const std::size_t samples = view.grid.values.size();
   if (!meshes && samples > samples_slow_in_browser && drawing.advice) {
     *drawing.advice << "nerovix-viewer: the volume holds " << samples
