@@ -454,7 +454,7 @@ const std::vector<OptionRow>& option_table() {
        .store = [](const OptionValues& file, CommandTarget& t) { t.line.volume_file.add.push_back(file[0]); },
        .help = "a volume file: shows its field plus that of FILE, value by value (AECCAR0 --add AECCAR2 is the "
                "all-electron density); FILE must hold the same grid; may repeat"},
-      {.command = Command::view, .name = "--format", .values = "cube|xsf|vasp", .count = 1,
+      {.command = Command::view, .name = "--format", .values = "cube|xsf|vasp|vtk", .count = 1,
        .store = [](const OptionValues& v, CommandTarget& t) { store_volume_format("--format", v[0], t.line.volume_file); },
        .help = "the volume file's format, whatever its name says"},
       {.command = Command::view, .name = "--block", .values = "N", .count = 1,
