@@ -332,7 +332,7 @@ void VtkInlineText::finish() {
 }
 
 void VtkAppendedBytes::read(char* into, std::size_t count) {
-  if (!in_.read_bytes(into, count)) in_.fail(array_.named() + ": the appended data ends inside it");
+  if (!in_.read_bytes(into, count)) in_.fail_at(array_.line, array_.named() + ": the appended data ends inside it");
 }
 
 bool VtkBase64::decode_group() {

@@ -501,7 +501,7 @@ class VtkReading {
     if (structured_) {
       std::string fault;
       const PointLattice::Frame frame = lattice_->frame(fault);
-      if (!fault.empty()) in_.fail_at(points_line_, what() + " " + fault);
+      if (!fault.empty()) in_.fail_at(points_line_, what() + ": " + fault);
       origin = frame.origin;
       steps = frame.steps;
     } else {
