@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "figures/formats/cube_file.h"
+#include "formats/cube_format.h"
 #include "readers/critical_point_tables.h"
 #include "readers/plot_window.h"
 #include "readers/slice_heights.h"

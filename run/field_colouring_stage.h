@@ -23,7 +23,7 @@
 
 #include "figures/colours/field_colours.h"
 #include "figures/explore/explore_page.h"
-#include "figures/formats/glb_scene.h"
+#include "figures/gltf/glb_scene.h"
 #include "figures/meshes/surface_stack.h"
 #include "figures/picture/scene_picture.h"
 #include "figures/plotly/plotly_figure.h"

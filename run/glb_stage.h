@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "figures/formats/glb_scene.h"
+#include "figures/gltf/glb_scene.h"
 #include "figures/scene/basin_surfaces.h"
 #include "figures/meshes/surface_stack.h"
 #include "figures/scene/overlay_sizes.h"

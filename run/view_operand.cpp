@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "base/failure.h"
-#include "readers/volume_file.h"
+#include "formats/volume_file.h"
 
 namespace nerovix {
 

@@ -8,7 +8,7 @@
 #include "base/failure.h"
 #include "figures/meshes/surface_stack.h"
 #include "figures/scene/volume_scene.h"
-#include "figures/formats/vti_file.h"
+#include "formats/vtk_format.h"
 #include "readers/plot_window.h"
 #include "run/glb_stage.h"
 

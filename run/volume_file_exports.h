@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "figures/meshes/volume_grid.h"
-#include "figures/formats/xsf_file.h"
+#include "formats/xsf_format.h"
 #include "readers/critical_point_tables.h"
-#include "readers/volume_file.h"
+#include "formats/volume_file.h"
 #include "figures/scene/basin_surfaces.h"
 #include "figures/scene/structure_overlay.h"
 #include "run/run_settings.h"

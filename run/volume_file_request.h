@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "readers/volume_file.h"
+#include "formats/volume_file.h"
 
 namespace nerovix {
 

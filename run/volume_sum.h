@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "readers/volume_file.h"
+#include "formats/volume_file.h"
 
 namespace nerovix {
 

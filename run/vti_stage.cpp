@@ -5,7 +5,7 @@
 
 #include "base/failure.h"
 #include "base/slice_numbers.h"
-#include "figures/formats/vti_file.h"
+#include "formats/vtk_format.h"
 #include "run/cube_stage.h"
 #include "run/field_quantities.h"
 #include "run/map_keywords.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "figures/formats/xsf_file.h"
+#include "formats/xsf_format.h"
 #include "run/critical_points.h"
 #include "run/cube_stage.h"
 

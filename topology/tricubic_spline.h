@@ -14,7 +14,7 @@
 #include <array>
 #include <vector>
 
-#include "readers/volume_file.h"
+#include "readers/volume.h"
 #include "topology/symmetric_eigen.h"
 
 namespace nerovix {

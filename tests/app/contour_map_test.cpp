@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "readers/volume_file.h"
+#include "formats/volume_file.h"
 #include "support/psi4_density.h"
 #include "support/run_program.h"
 #include "support/svg_read_back.h"

@@ -12,9 +12,9 @@
 
 #include "../figures/workbook/workbook_read_back.h"
 
-#include "readers/cube_reader.h"
+#include "formats/cube_format.h"
 #include "readers/plot_window.h"
-#include "readers/volume_file.h"
+#include "formats/volume_file.h"
 #include "support/failure_of.h"
 #include "support/glb_read_back.h"
 #include "support/run_program.h"

@@ -10,7 +10,7 @@
 #include "../figures/workbook/workbook_read_back.h"
 #include "figures/colours/signed_colours.h"
 #include "base/text_lines.h"
-#include "readers/cube_reader.h"
+#include "formats/cube_format.h"
 #include "support/page_json.h"
 #include "support/psi4_density.h"
 #include "support/qe_density.h"

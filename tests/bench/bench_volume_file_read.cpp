@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <string>
 
-#include "readers/volume_file.h"
+#include "formats/volume_file.h"
 
 namespace {
 

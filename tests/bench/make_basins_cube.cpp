@@ -6,7 +6,7 @@
 #include <iostream>
 
 #include "basins_bench_volume.h"
-#include "figures/formats/cube_file.h"
+#include "formats/cube_format.h"
 
 int main(int argc, char** argv) {
   if (argc < 2 || argc > 3) {

@@ -14,7 +14,7 @@
 
 #include "base/failure.h"
 #include "readers/text_source.h"
-#include "readers/volume_file.h"
+#include "formats/volume_file.h"
 
 namespace nerovix::fuzz {
 

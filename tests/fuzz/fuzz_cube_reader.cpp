@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "readers/cube_reader.h"
+#include "formats/cube_format.h"
 #include "chunked_reading.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -9,7 +9,7 @@
 
 #include <zlib.h>
 
-#include "readers/volume_file.h"
+#include "formats/volume_file.h"
 #include "support/failure_of.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"

@@ -11,7 +11,7 @@
 #include "figures/colours/colour_scale.h"
 #include "figures/colours/element_style.h"
 #include "figures/colours/signed_colours.h"
-#include "figures/formats/glb_scene.h"
+#include "figures/gltf/glb_scene.h"
 #include "support/glb_read_back.h"
 #include "support/page_json.h"
 #include "support/temp_dir.h"

@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "../figures/workbook/workbook_read_back.h"
-#include "readers/cube_reader.h"
+#include "formats/cube_format.h"
 #include "support/glb_read_back.h"
 #include "support/page_json.h"
 #include "support/png_pixels.h"

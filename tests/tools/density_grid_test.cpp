@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "readers/cube_reader.h"
-#include "readers/xsf_reader.h"
+#include "formats/cube_format.h"
+#include "formats/xsf_format.h"
 #include "base/text_lines.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"

@@ -2,7 +2,7 @@
 // spacings of its cube grid.
 #include <gtest/gtest.h>
 
-#include "readers/cube_reader.h"
+#include "formats/cube_format.h"
 #include "support/psi4_density.h"
 #include "topology/basin_atoms.h"
 #include "topology/basin_partition.h"

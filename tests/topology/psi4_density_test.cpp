@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "readers/cube_reader.h"
+#include "formats/cube_format.h"
 #include "support/psi4_density.h"
 #include "topology/critical_point_search.h"
 

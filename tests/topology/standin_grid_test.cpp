@@ -6,8 +6,8 @@
 #include <cmath>
 #include <string>
 
-#include "readers/cube_reader.h"
-#include "readers/xsf_reader.h"
+#include "formats/cube_format.h"
+#include "formats/xsf_format.h"
 #include "base/text_lines.h"
 #include "tools/critical_point_search.h"
 #include "tools/density_grid.h"

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "readers/volume_file.h"
+#include "formats/volume_file.h"
 #include "support/qe_density.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
