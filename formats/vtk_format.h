@@ -16,7 +16,7 @@
 // Both are read back into a Volume, and so are the image data and
 // structured grids ParaView, PyVista and VisIt write.
 //
-// Read: file versions 0.1 and 1.0 (header_type UInt32 or UInt64), either
+// Read: file versions 0.1 to 2.2 (header_type UInt32 or UInt64), either
 // byte order, arrays in ascii, binary (base64 in the element) or appended
 // (raw or base64), plain or zlib-compressed (vtkZLibDataCompressor), one
 // piece holding the whole extent. The values are one point array of one

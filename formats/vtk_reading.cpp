@@ -120,8 +120,12 @@ class VtkReading {
     }
     kind_ = std::string(type);
     structured_ = type == "StructuredGrid";
+    // Versions 2.x changed how unstructured cells are stored, nothing of
+    // image data or structured grids; VTK's own reader takes up to 2.2.
     const std::string_view version = root.attribute("version").value_or("0.1");
-    if (version != "0.1" && version != "1.0") fail("version=\"" + std::string(version) + "\": readable are 0.1 and 1.0");
+    if (version != "0.1" && version != "1.0" && version != "2.0" && version != "2.1" && version != "2.2") {
+      fail("version=\"" + std::string(version) + "\": readable are 0.1, 1.0 and 2.0 to 2.2");
+    }
     const std::string_view order = root.attribute("byte_order").value_or("LittleEndian");
     if (order != "LittleEndian" && order != "BigEndian") {
       fail("byte_order=\"" + std::string(order) + "\", neither LittleEndian nor BigEndian");

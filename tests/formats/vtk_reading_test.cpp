@@ -83,17 +83,20 @@ std::string ending_in_data(const std::string& text) { return text.substr(0, text
 TEST(VtkReader, ReadsWhatVtksWritersWriteAsVtkReadsIt) {
   TempDir dir;
   const std::vector<std::string> files = write_vtk_volume_files(dir.path(), false);
-  ASSERT_EQ(files.size(), 15u);
+  ASSERT_EQ(files.size(), 16u);
   for (const std::string& file : files) {
     SCOPED_TRACE(file);
+    // Float32 points 150 Å from the origin are rounded by some 1e-5 Å; the
+    // lattice through them lies as near.
+    const double within = file.ends_with("float_points.vts") ? 2e-5 : 1e-9;
     const Volume volume = read_volume_file(file);
     EXPECT_EQ(volume.title, "rho");  // the active scalars, not the first array
     EXPECT_FALSE(volume.periodic);
-    expect_volume_as_vtk_reads(volume, read_back_vtk_volume(file));
+    expect_volume_as_vtk_reads(volume, read_back_vtk_volume(file), within);
     // --field takes another array by its name, an Int32 one here.
     VolumeReading by_name;
     by_name.array = "index";
-    expect_volume_as_vtk_reads(read_volume_file(file, by_name), read_back_vtk_volume(file, "index"));
+    expect_volume_as_vtk_reads(read_volume_file(file, by_name), read_back_vtk_volume(file, "index"), within);
   }
   // The image turned by its Direction: its first axis leans 30 degrees.
   const Volume leaning = read_volume_file(dir.path() + "/leaning.vti");
@@ -163,8 +166,8 @@ TEST(VtkReader, RefusesWhatIsNoVolumeItCanRead) {
       {replaced(small_image, "ImageData\" version", "UnstructuredGrid\" version"),
        "line 2: VTKFile: type=\"UnstructuredGrid\": view reads VTK image data (ImageData, .vti) and structured grids "
        "(StructuredGrid, .vts)"},
-      {replaced(small_image, "version=\"1.0\" byte", "version=\"2.2\" byte"),
-       "line 2: VTKFile: version=\"2.2\": readable are 0.1 and 1.0"},
+      {replaced(small_image, "version=\"1.0\" byte", "version=\"3.0\" byte"),
+       "line 2: VTKFile: version=\"3.0\": readable are 0.1, 1.0 and 2.0 to 2.2"},
       {replaced(small_image, "LittleEndian", "MiddleEndian"),
        "line 2: VTKFile: byte_order=\"MiddleEndian\", neither LittleEndian nor BigEndian"},
       {replaced(small_image, "UInt64", "Int16"), "line 2: VTKFile: header_type=\"Int16\", neither UInt32 nor UInt64"},

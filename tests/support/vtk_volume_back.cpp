@@ -48,7 +48,7 @@ std::vector<std::string> write_vtk_volume_files(const std::string& directory, bo
   return nlohmann::json::parse(result.out.substr(last)).get<std::vector<std::string>>();
 }
 
-void expect_volume_as_vtk_reads(const Volume& volume, const VtkVolumeBack& back) {
+void expect_volume_as_vtk_reads(const Volume& volume, const VtkVolumeBack& back, double within) {
   ASSERT_TRUE(back.read);
   ASSERT_EQ(volume.counts, back.dimensions) << volume.file;
   EXPECT_EQ(volume.values, back.values) << volume.file;
@@ -58,9 +58,9 @@ void expect_volume_as_vtk_reads(const Volume& volume, const VtkVolumeBack& back)
       for (long long i = 0; i < volume.counts[0]; ++i) {
         const Point3 p = in_angstrom(volume.position(static_cast<double>(i), static_cast<double>(j), static_cast<double>(k)));
         const auto& q = back.points[volume.index(i, j, k)];
-        EXPECT_NEAR(p.x, q[0], 1e-9) << volume.file << " point " << i << " " << j << " " << k;
-        EXPECT_NEAR(p.y, q[1], 1e-9) << volume.file << " point " << i << " " << j << " " << k;
-        EXPECT_NEAR(p.z, q[2], 1e-9) << volume.file << " point " << i << " " << j << " " << k;
+        EXPECT_NEAR(p.x, q[0], within) << volume.file << " point " << i << " " << j << " " << k;
+        EXPECT_NEAR(p.y, q[1], within) << volume.file << " point " << i << " " << j << " " << k;
+        EXPECT_NEAR(p.z, q[2], within) << volume.file << " point " << i << " " << j << " " << k;
       }
     }
   }

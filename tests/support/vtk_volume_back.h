@@ -27,7 +27,7 @@ VtkVolumeBack read_back_vtk_volume(const std::string& file, const std::string& a
 std::vector<std::string> write_vtk_volume_files(const std::string& directory, bool paraview);
 
 // The volume's counts, points (in Å) and values are those VTK read: values
-// exactly, positions within 1e-9 Å.
-void expect_volume_as_vtk_reads(const Volume& volume, const VtkVolumeBack& back);
+// exactly, positions within `within` Å.
+void expect_volume_as_vtk_reads(const Volume& volume, const VtkVolumeBack& back, double within = 1e-9);
 
 }  // namespace nerovix::testing

@@ -65,17 +65,21 @@ def image(value_kind, leaning):
     return data
 
 
-def structured(value_kind):
+def structured(value_kind, float_points=False):
     data = vtkStructuredGrid()
     data.SetDimensions(*COUNTS)
     # A hexagonal cell's axes: a and b at 120 degrees, c along z.
     a, b, c = (0.3, 0.0, 0.0), (-0.15, 0.15 * math.sqrt(3), 0.0), (0.0, 0.0, 0.4)
+    # VTK's points are Float32 unless asked otherwise: their rounding far
+    # from the origin is what the lattice check must let through.
+    origin = (120.0, -75.0, 30.0) if float_points else (1.0, 1.0, 1.0)
     points = vtkPoints()
-    points.SetDataTypeToDouble()
+    if not float_points:
+        points.SetDataTypeToDouble()
     for k in range(COUNTS[2]):
         for j in range(COUNTS[1]):
             for i in range(COUNTS[0]):
-                points.InsertNextPoint(*[1.0 + i * a[n] + j * b[n] + k * c[n] for n in range(3)])
+                points.InsertNextPoint(*[origin[n] + i * a[n] + j * b[n] + k * c[n] for n in range(3)])
     data.SetPoints(points)
     add_arrays(data, value_kind)
     return data
@@ -115,6 +119,12 @@ def write(directory):
             if writer.Write() != 1:
                 sys.exit("VTK cannot write " + path)
             written.append(path)
+    rounded = vtkXMLStructuredGridWriter()
+    rounded.SetInputData(structured(vtkDoubleArray, float_points=True))
+    path = os.path.join(directory, "float_points.vts")
+    rounded.SetFileName(path)
+    rounded.Write()
+    written.append(path)
     leaning = vtkXMLImageDataWriter()
     leaning.SetInputData(image(vtkDoubleArray, True))
     path = os.path.join(directory, "leaning.vti")
