@@ -99,6 +99,7 @@ int run_program(int argc, char** argv) {
       services.explore_request = {line.more_fields, line.section};
       services.advice = &std::cerr;
       services.cube_file = line.cube_file;
+      services.chgcar_file = line.chgcar_file;
       services.png_file = line.png_file;
       services.png_width = line.png_width;
       services.png_height = line.png_height;

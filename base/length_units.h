@@ -13,4 +13,9 @@ constexpr Point3 in_angstrom(const Point3& bohr) {
   return {bohr.x * bohr_to_ang, bohr.y * bohr_to_ang, bohr.z * bohr_to_ang};
 }
 
+// A point or vector in Å, in bohr.
+constexpr Point3 from_angstrom(const Point3& angstrom) {
+  return {angstrom.x / bohr_to_ang, angstrom.y / bohr_to_ang, angstrom.z / bohr_to_ang};
+}
+
 }  // namespace nerovix

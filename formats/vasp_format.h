@@ -22,6 +22,19 @@
 // Every failure is an InputFailure naming the file, the line and the field;
 // fewer or more values than the grid counts ask for is one.
 //
+// Writing: a density that is one periodic cell as a VASP 5 CHGCAR, laid
+// out as VASP writes it (pymatgen and ASE read it): the title; the scale 1;
+// the lattice (Å); the species and their atom counts, the atoms grouped by
+// element in the order each element first appears; their Direct
+// coordinates; a blank line; the grid counts; then the values times the
+// cell volume in bohr³ (as the reader above divides them), the first axis
+// fastest, five to a line in VASP's E format (0.12345678901E+01). A CHGCAR
+// has no origin: grid point (0, 0, 0) is the lattice's, so the atoms are
+// placed relative to the grid's first point. The lattice and the
+// coordinates have twelve significant digits, the values eleven; the values
+// are scaled by the cell volume of the lattice as written, so they read
+// back to themselves.
+//
 // The names VASP gives its volume files, and what each holds: CHGCAR and CHG
 // (the charge density), AECCAR0, AECCAR1 and AECCAR2 (the core, the atomic
 // and the valence part of the all-electron density), PARCHG (a partial
@@ -56,5 +69,17 @@ std::optional<VolumeQuantity> vasp_quantity_of_name(std::string_view name);
 // The family's names for messages: "CHGCAR, CHG, AECCAR0/1/2, PARCHG,
 // ELFCAR, LOCPOT, *.vasp".
 std::string_view vasp_family_text();
+
+// Why `volume` cannot be written as a CHGCAR (its grid is a box, it holds
+// no atoms or no density, a value is not finite), empty when it can.
+std::string chgcar_refusal(const Volume& volume);
+
+// The CHGCAR's text. A volume that chgcar_refusal() refuses is a Failure
+// naming its file and why.
+std::string chgcar_text(const Volume& volume);
+
+// Writes the text as `file`, replacing it whole; the text is written as it
+// is made, never held whole, and a failure leaves the old file as it was.
+void write_chgcar_file(const std::string& file, const Volume& volume);
 
 }  // namespace nerovix

@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "readers/plot_window.h"
 #include "base/text_lines.h"
+#include "readers/plot_window.h"
+#include "readers/table_builder.h"
 #include "readers/topology_text.h"
 
 namespace nerovix {
@@ -115,19 +116,21 @@ AtomTables read_atom_tables(std::string_view output, std::string_view file) {
     }
   }
 
-  AtomTables tables{Table(std::move(labels)), Table(std::move(true_labels))};
-  tables.primitive.add_column("ELEMENT", std::move(element));
-  tables.primitive.add_column("x_BOHR", std::move(x_bohr));
-  tables.primitive.add_column("y_BOHR", std::move(y_bohr));
-  tables.primitive.add_column("z_BOHR", std::move(z_bohr));
-  tables.primitive.add_column("TRUE", std::move(is_true));
-  tables.primitive.add_column("x_ANGSTROM", std::move(x_ang));
-  tables.primitive.add_column("y_ANGSTROM", std::move(y_ang));
-  tables.primitive.add_column("z_ANGSTROM", std::move(z_ang));
-  tables.true_atoms.add_column("ELEMENT", std::move(true_element));
-  tables.true_atoms.add_column("x_ANGSTROM", std::move(true_x));
-  tables.true_atoms.add_column("y_ANGSTROM", std::move(true_y));
-  tables.true_atoms.add_column("z_ANGSTROM", std::move(true_z));
+  TableBuilder primitive(primitive_table, TableSource::topology_output, std::move(labels));
+  primitive.add(column::element, std::move(element));
+  primitive.add(column::x_bohr, std::move(x_bohr));
+  primitive.add(column::y_bohr, std::move(y_bohr));
+  primitive.add(column::z_bohr, std::move(z_bohr));
+  primitive.add(column::is_true, std::move(is_true));
+  primitive.add(column::x_angstrom, std::move(x_ang));
+  primitive.add(column::y_angstrom, std::move(y_ang));
+  primitive.add(column::z_angstrom, std::move(z_ang));
+  TableBuilder true_atoms(true_atoms_table, TableSource::topology_output, std::move(true_labels));
+  true_atoms.add(column::element, std::move(true_element));
+  true_atoms.add(column::x_angstrom, std::move(true_x));
+  true_atoms.add(column::y_angstrom, std::move(true_y));
+  true_atoms.add(column::z_angstrom, std::move(true_z));
+  AtomTables tables{std::move(primitive).table(), std::move(true_atoms).table()};
   return tables;
 }
 

@@ -12,13 +12,11 @@ inline constexpr std::string_view atom_count_marker = "N. OF ATOMS PER CELL";
 inline constexpr std::string_view unit_cell_marker = "IN THE UNIT CELL";
 inline constexpr std::string_view coordinate_header_marker = "ATOM  SHEL    X(AU)     Y(AU)     Z(AU)";
 
+// The columns are those of `primitive_table` and `true_atoms_table`
+// (report_columns.h).
 struct AtomTables {
-  // Labels 1 to N; ELEMENT, x_BOHR, y_BOHR, z_BOHR, TRUE, x_ANGSTROM,
-  // y_ANGSTROM, z_ANGSTROM.
-  Table primitive;
-  // The rows of `primitive` with TRUE 1, labels kept; ELEMENT, x_ANGSTROM,
-  // y_ANGSTROM, z_ANGSTROM.
-  Table true_atoms;
+  Table primitive;   // labels 1 to N
+  Table true_atoms;  // the rows of `primitive` with TRUE 1, labels kept
 };
 
 // Reads both tables from the text of a topology output; `file` names it in

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "base/text_lines.h"
+#include "readers/table_builder.h"
 #include "readers/topology_text.h"
 
 namespace nerovix {
@@ -133,9 +134,9 @@ class AtomPositions {
  public:
   explicit AtomPositions(const Table& primitive)
       : labels_(primitive.labels()),
-        x_(primitive.numbers("x_ANGSTROM")),
-        y_(primitive.numbers("y_ANGSTROM")),
-        z_(primitive.numbers("z_ANGSTROM")) {
+        x_(primitive.numbers(column::x_angstrom.name)),
+        y_(primitive.numbers(column::y_angstrom.name)),
+        z_(primitive.numbers(column::z_angstrom.name)) {
     for (std::size_t r = 0; r < labels_.size(); ++r) row_of_.emplace(labels_[r], r);
   }
 
@@ -195,14 +196,15 @@ BondProperties read_bond_properties(std::string_view output, std::string_view fi
 
   std::vector<long long> labels(blocks.size());
   std::iota(labels.begin(), labels.end(), 1);
-  result.properties = Table(std::move(labels));
-  result.properties.add_column("ELEM1", std::move(elem1));
-  result.properties.add_column("ELEM2", std::move(elem2));
-  result.properties.add_column("BCP_ELEM", std::move(joined));
-  result.properties.add_column("LAP", std::move(lap));
-  result.properties.add_column("ADIM_RATIO", std::move(adim_ratio));
-  result.properties.add_column("BOND_DEGREE", std::move(bond_degree));
-  result.properties.add_column("RHO", std::move(rho));
+  TableBuilder properties(properties_table, TableSource::topology_output, std::move(labels));
+  properties.add(column::elem1, std::move(elem1));
+  properties.add(column::elem2, std::move(elem2));
+  properties.add(column::bcp_elem, std::move(joined));
+  properties.add(column::lap, std::move(lap));
+  properties.add(column::adim_ratio, std::move(adim_ratio));
+  properties.add(column::bond_degree, std::move(bond_degree));
+  properties.add(column::rho, std::move(rho));
+  result.properties = std::move(properties).table();
   return result;
 }
 

@@ -34,8 +34,8 @@ bool has_open_shell_marker(std::string_view text);
 std::string structure_kind(std::string_view text);
 
 struct BondProperties {
-  // Labels 1 to n in block order; ELEM1, ELEM2, BCP_ELEM (texts), LAP,
-  // ADIM_RATIO, BOND_DEGREE, RHO.
+  // Labels 1 to n in block order; the columns `properties_table`
+  // (report_columns.h) gives a topology output.
   Table properties;
   // The positions in Å of the two atoms of each row; (0, 0, 0) for both when
   // a pair names atom 0.

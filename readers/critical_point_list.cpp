@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "base/text_lines.h"
+#include "readers/table_builder.h"
 #include "readers/topology_text.h"
 
 namespace nerovix {
@@ -25,15 +26,15 @@ struct Positions {
     z.push_back(pz);
   }
 
-  Table table() && {
+  Table table(const TableSchema& schema) && {
     if (x.empty()) return Table();
     std::vector<long long> labels(x.size());
     std::iota(labels.begin(), labels.end(), 1);
-    Table t(std::move(labels));
-    t.add_column("x_ANGSTROM", std::move(x));
-    t.add_column("y_ANGSTROM", std::move(y));
-    t.add_column("z_ANGSTROM", std::move(z));
-    return t;
+    TableBuilder t(schema, TableSource::topology_output, std::move(labels));
+    t.add(column::x_angstrom, std::move(x));
+    t.add(column::y_angstrom, std::move(y));
+    t.add(column::z_angstrom, std::move(z));
+    return std::move(t).table();
   }
 };
 
@@ -121,9 +122,9 @@ CriticalPointList read_critical_point_list(std::string_view output, std::string_
     list.bcp_lines.push_back(row_line + 1);
     i += 3;
   }
-  list.bcp = std::move(bcp).table();
-  list.rcp = std::move(rcp).table();
-  list.ccp = std::move(ccp).table();
+  list.bcp = std::move(bcp).table(bcp_table);
+  list.rcp = std::move(rcp).table(rcp_table);
+  list.ccp = std::move(ccp).table(ccp_table);
   return list;
 }
 

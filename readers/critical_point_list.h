@@ -29,8 +29,9 @@ struct AtomPair {
 };
 
 struct CriticalPointList {
-  // Labels 1 to n; x_ANGSTROM, y_ANGSTROM, z_ANGSTROM. A kind without points
-  // is an empty table without columns.
+  // Labels 1 to n; the columns of `bcp_table`, `rcp_table` and `ccp_table`
+  // (report_columns.h). A kind without points is an empty table without
+  // columns.
   Table bcp;
   Table rcp;
   Table ccp;

@@ -13,6 +13,7 @@
 #include "readers/potcar_reader.h"
 #include "formats/volume_file.h"
 #include "run/command_line.h"
+#include "run/field_colouring_options.h"
 #include "topology/basin_atoms.h"
 #include "topology/basin_partition.h"
 #include "topology/basin_table.h"
@@ -172,10 +173,27 @@ std::vector<std::pair<long long, double>> valence_charges(std::string_view optio
   return charges;
 }
 
-std::optional<VolumeBasins> volume_file_basins(const Volume& volume, const BasinRequest& request,
-                                               std::ostream* advice) {
-  if (!request.wanted()) return std::nullopt;
-  return basins_of_volume(volume, request, basin_csv_beside(volume.file), advice);
+std::vector<std::string> basin_options(const BasinRequest& request) {
+  std::vector<std::string> options;
+  if (!request.wanted()) return options;
+  if (request.basins) options.emplace_back("--basins");
+  for (const std::string& file : request.from) {
+    options.insert(options.end(), {"--basins-from", std::filesystem::absolute(file).lexically_normal().string()});
+  }
+  options.insert(options.end(), {"--vacuum", exact_text(request.vacuum)});
+  if (!request.valence.empty()) {
+    std::string pairs;
+    for (const auto& [element, charge] : request.valence) {
+      pairs += (pairs.empty() ? "" : ",") + atom_symbol(element) + "=" + exact_text(charge);
+    }
+    options.insert(options.end(), {"--valence", pairs});
+  }
+  if (!request.surfaces.empty()) {
+    std::string atoms;
+    for (const std::string& atom : request.surfaces) atoms += (atoms.empty() ? "" : ",") + atom;
+    options.insert(options.end(), {"--basin-surfaces", atoms});
+  }
+  return options;
 }
 
 std::string basin_csv_beside(const std::string& volume_file) { return volume_file + "_basins.csv"; }

@@ -58,9 +58,10 @@ enum class BasinSurfacePlace { bohr, grid_steps };
 VolumeBasins basins_of_volume(const Volume& volume, const BasinRequest& request, const std::string& csv_file,
                               std::ostream* advice, BasinSurfacePlace place = BasinSurfacePlace::bohr);
 
-// For a volume file: its basins when asked, with the CSV beside it.
-std::optional<VolumeBasins> volume_file_basins(const Volume& volume, const BasinRequest& request,
-                                               std::ostream* advice);
+// The options that repeat `request` on a command line, for the explore
+// page's "Copy command": --basins, --basins-from FILE (absolute), --vacuum X,
+// --valence and --basin-surfaces as given; none without basins.
+std::vector<std::string> basin_options(const BasinRequest& request);
 
 // Where a volume file's CSV goes: "water.cube" gives "water.cube_basins.csv".
 std::string basin_csv_beside(const std::string& volume_file);

@@ -29,6 +29,7 @@ struct CommandLine {
   bool show = true;       // false with --no-show
   bool meshes = false;    // true with --meshes
   std::string cube_file;  // --cube FILE
+  std::string chgcar_file;  // --chgcar FILE
   std::string png_file;   // --png FILE
   int png_width = 2400;   // --size W,H
   int png_height = 1800;

@@ -11,12 +11,13 @@
 #include "base/failure.h"
 #include "figures/scene/isosurface_scene.h"
 #include "figures/picture/scene_picture.h"
+#include "run/chgcar_stage.h"
 #include "run/map_keywords.h"
 #include "run/option_values.h"
 #include "setup/slice_plan.h"
 #include "setup/workspace_files.h"
 #include "run/volume_file_request.h"
-#include "run/volume_file_stages.h"
+#include "run/volume_file_source.h"
 #include "run/field_colouring_options.h"
 
 namespace nerovix {
@@ -275,6 +276,7 @@ void view_option_rules(CommandTarget& t, std::span<const std::string_view> given
   check_subtracted_sources(t);
   basin_options_need_basins(t, given);
   check_volume_file_request(t, given);
+  chgcar_needs_volume_file(t);
 }
 
 // As "Go" stores them: every switch written, the named ones true.
@@ -428,6 +430,10 @@ const std::vector<OptionRow>& option_table() {
       {.command = Command::view, .name = "--cube", .values = "FILE", .count = 1, .check = file_name,
        .store = [](const OptionValues& file, CommandTarget& t) { t.line.cube_file = file[0]; },
        .help = "also writes the stacked volume (or the volume file's grid) as a Gaussian cube file (bohr)"},
+      {.command = Command::view, .name = "--chgcar", .values = "FILE", .count = 1, .check = file_name,
+       .store = [](const OptionValues& file, CommandTarget& t) { t.line.chgcar_file = file[0]; },
+       .help = "also writes the volume file's density (after --add and --subtract) as a VASP 5 CHGCAR (Å): one "
+               "periodic cell, as VASP's grids are"},
       {.command = Command::view, .name = "--xsf", .values = "FILE", .count = 1, .check = file_name,
        .store = [](const OptionValues& file, CommandTarget& t) { t.line.xsf_file = file[0]; },
        .help = "also writes the stacked volume and the structure as an XSF file (Å)"},

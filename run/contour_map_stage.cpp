@@ -8,6 +8,7 @@
 #include "base/failure.h"
 #include "base/number_text.h"
 #include "figures/contour/plane_map.h"
+#include "readers/report_columns.h"
 #include "run/command_line.h"
 #include "topology/tricubic_spline.h"
 
@@ -154,7 +155,7 @@ void write_volume_file_contour_map(const ContourMapRequest& request, const Volum
 }
 
 void write_project_contour_map(const ContourMapRequest& request, const PlotWindow& window, long long n_planos,
-                               const SliceVolume& volume, const CriticalPointTables& tables, const std::string& name,
+                               const Volume& volume, const CriticalPointTables& tables, const std::string& name,
                                const std::string& field, bool signed_field) {
   if (request.axis >= 'a' && request.axis <= 'c') {
     throw Failure("--contour-map " + std::string(1, request.axis) +
@@ -173,34 +174,36 @@ void write_project_contour_map(const ContourMapRequest& request, const PlotWindo
   };
   GridGeometry grid{origin,
                     {Point3{window.x_inc, 0, 0}, Point3{0, window.y_inc, 0}, Point3{0, 0, z_step}},
-                    {volume.nptx, volume.npty, volume.layer_count},
-                    volume.tabela_inicial,
+                    volume.counts,
+                    volume.values,
                     false};
   std::vector<MapPoint> points;
-  const auto add_points = [&](const Table& table, MapPointKind kind, const std::string& prefix) {
-    if (!table.has_column(prefix + "x")) return;
-    const auto& x = table.numbers(prefix + "x");
-    const auto& y = table.numbers(prefix + "y");
-    const auto& z = table.numbers(prefix + "z");
+  const auto add_points = [&](const Table& table, MapPointKind kind, const TableSchema& schema) {
+    if (!table.has_column(schema.grid_column('x'))) return;
+    const auto& x = table.numbers(schema.grid_column('x'));
+    const auto& y = table.numbers(schema.grid_column('y'));
+    const auto& z = table.numbers(schema.grid_column('z'));
     for (std::size_t row = 0; row < table.row_count(); ++row) {
       std::string label;
       if (kind == MapPointKind::atom) {
-        const double element = table.numbers("ELEMENT")[row];
+        const double element = table.numbers(column::element.name)[row];
         label = (std::isfinite(element) ? atom_symbol(static_cast<long long>(element)) : "?") +
                 std::to_string(table.labels()[row]);
       }
       points.push_back({kind, label, from_grid({x[row], y[row], z[row]})});
     }
   };
-  add_points(tables.true_atoms, MapPointKind::atom, "pt_atom_");
-  add_points(tables.bcp, MapPointKind::bond, "pt_bcp_");
-  add_points(tables.rcp, MapPointKind::ring, "pt_ring_");
-  add_points(tables.ccp, MapPointKind::cage, "pt_cage_");
+  add_points(tables.true_atoms, MapPointKind::atom, true_atoms_table);
+  add_points(tables.bcp, MapPointKind::bond, bcp_table);
+  add_points(tables.rcp, MapPointKind::ring, rcp_table);
+  add_points(tables.ccp, MapPointKind::cage, ccp_table);
   std::vector<MapBondPath> paths;
-  if (tables.bcp.has_column("pt_bcp_x") && tables.bcp.row_count() == tables.list_i_elem.size()) {
+  if (tables.bcp.has_column(bcp_table.grid_column('x')) && tables.bcp.row_count() == tables.list_i_elem.size()) {
+    const auto& bond_x = tables.bcp.numbers(bcp_table.grid_column('x'));
+    const auto& bond_y = tables.bcp.numbers(bcp_table.grid_column('y'));
+    const auto& bond_z = tables.bcp.numbers(bcp_table.grid_column('z'));
     for (std::size_t row = 0; row < tables.list_i_elem.size(); ++row) {
-      const Point3 bond{tables.bcp.numbers("pt_bcp_x")[row], tables.bcp.numbers("pt_bcp_y")[row],
-                        tables.bcp.numbers("pt_bcp_z")[row]};
+      const Point3 bond{bond_x[row], bond_y[row], bond_z[row]};
       paths.push_back({from_grid(bond), {from_grid(tables.list_i_elem[row]), from_grid(tables.list_j_elem[row])}});
     }
   }

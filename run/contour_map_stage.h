@@ -8,7 +8,6 @@
 
 #include "readers/critical_point_tables.h"
 #include "readers/plot_window.h"
-#include "readers/slice_volume.h"
 #include "readers/volume.h"
 #include "run/contour_map_request.h"
 #include "topology/critical_point_search.h"
@@ -20,9 +19,10 @@ namespace nerovix {
 void write_volume_file_contour_map(const ContourMapRequest& request, const Volume& volume, const GridTopology& topology,
                                    const std::string& name, const std::string& field, bool signed_field);
 
-// `tables` as the grid mapping leaves them (grid-unit bond path ends).
+// `volume`: the stacked slices, layer k slice k's map grid; `tables` as the
+// grid mapping leaves them (grid-unit bond path ends).
 void write_project_contour_map(const ContourMapRequest& request, const PlotWindow& window, long long n_planos,
-                               const SliceVolume& volume, const CriticalPointTables& tables, const std::string& name,
+                               const Volume& volume, const CriticalPointTables& tables, const std::string& name,
                                const std::string& field, bool signed_field);
 
 }  // namespace nerovix

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "figures/scene/grid_mapping.h"
-#include "figures/workbook/report_workbook.h"
 #include "readers/atom_table.h"
 #include "readers/bond_properties.h"
 #include "readers/critical_point_list.h"
@@ -46,7 +45,6 @@ CriticalPoints::CriticalPoints(const RunSettings& settings, const Dimensoes& dim
   str_type = structure_kind(text);
   tables = read_critical_point_tables(text, topology_output, str_type, open_shell);
   map_to_grid(tables, GridMapping(dimensoes, settings.n_planos.get(stage)));
-  if (settings.report_prt.get(stage)) write_report_workbook(tables, settings.path.get(stage));
 }
 
 }  // namespace nerovix

@@ -1,7 +1,6 @@
 #pragma once
 // The critical point stage: from the topology output of a project to the six
-// tables, the bond path ends and the grid extents, and the report workbook
-// when it is asked for.
+// tables, the bond path ends and the grid extents.
 
 #include <string>
 #include <string_view>
@@ -16,8 +15,7 @@ class Dimensoes;
 class CriticalPoints {
  public:
   // In order: the structure-kind scan, the atom tables, the critical point
-  // lists, the bond properties and path ends, the grid mapping and, when
-  // `report_prt` is true, the report workbook.
+  // lists, the bond properties and path ends and the grid mapping.
   CriticalPoints(const RunSettings& settings, const Dimensoes& dimensoes, bool open_shell);
 
   std::string topology_output;  // the file read

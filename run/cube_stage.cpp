@@ -77,28 +77,18 @@ std::vector<CubeAtom> cube_atoms(const CriticalPointTables& tables, std::string_
   return atoms;
 }
 
-CubeVolume volume_cube(const RunSettings& settings, const PlotWindow& window, const SliceVolume& volume,
-                       const CubeZAxis& z_axis, std::vector<CubeAtom> atoms) {
-  const long long n_planos = settings.n_planos.get(stage);
+void write_view_cube(const ViewSource& source, const std::string& file) {
+  source.check_even_layers(stage);
+  const Volume& volume = source.volume;
   CubeVolume cube;
-  cube.comment1 = "nerovix-viewer " NEROVIX_VERSION ": project " + settings.path.get(stage);
-  cube.comment2 = settings.surf.get(stage) + ", " + std::to_string(n_planos) + " slices (" +
-                  std::to_string(volume.layer_count) + " layers); bohr, x slowest, z fastest";
-  cube.origin = {window.xmi / bohr_to_ang, window.ymi / bohr_to_ang, z_axis.origin};
-  cube.counts = {volume.nptx, volume.npty, volume.layer_count};
-  cube.steps = {Point3{window.x_inc / bohr_to_ang, 0.0, 0.0}, Point3{0.0, window.y_inc / bohr_to_ang, 0.0},
-                Point3{0.0, 0.0, z_axis.step}};
-  cube.atoms = std::move(atoms);
-  cube.values = volume.tabela_inicial;
-  return cube;
-}
-
-void write_volume_cube(const RunSettings& settings, const PlotWindow& window, const SliceVolume& volume,
-                       const CriticalPoints& critical_points, const std::string& file) {
-  const CubeZAxis z_axis = even_z_axis(read_slice_heights(settings.path.get(stage), settings.n_planos.get(stage)));
-  std::vector<CubeAtom> atoms =
-      cube_atoms(critical_points.tables, critical_points.str_type, critical_points.topology_output);
-  write_cube_file(file, volume_cube(settings, window, volume, z_axis, std::move(atoms)));
+  cube.comment1 = source.notes.cube_first;
+  cube.comment2 = source.notes.cube_second;
+  cube.origin = volume.origin;
+  cube.counts = volume.counts;
+  cube.steps = volume.steps;
+  for (const VolumeAtom& atom : volume.atoms) cube.atoms.push_back({atom.atomic_number, atom.position});
+  cube.values = volume.values;
+  write_cube_file(file, cube);
 }
 
 }  // namespace nerovix

@@ -1,10 +1,10 @@
 #pragma once
-// The cube stage: the stacked volume of the chosen field and slice count as
-// a cube file, in bohr. x and y come from the plot window (its ranges and
+// The cube stage: the volume shown as a cube file, in bohr, with its atoms.
+// A project's grid takes x and y from the plot window (its ranges and
 // steps, in Å), z from the plane heights of the slices read, which must be
-// evenly spaced; the atoms from the atom tables, those of the unit cell for a
-// crystal and every atom for a molecule. Every check comes before the file is
-// written, and the file is replaced whole.
+// evenly spaced; its atoms are those of the atom tables, of the unit cell for
+// a crystal and every atom for a molecule. Every check comes before the file
+// is written, and the file is replaced whole.
 
 #include <string>
 #include <string_view>
@@ -12,11 +12,8 @@
 
 #include "formats/cube_format.h"
 #include "readers/critical_point_tables.h"
-#include "readers/plot_window.h"
 #include "readers/slice_heights.h"
-#include "readers/slice_volume.h"
-#include "run/critical_points.h"
-#include "run/run_settings.h"
+#include "run/view_source.h"
 
 namespace nerovix {
 
@@ -36,12 +33,8 @@ CubeZAxis even_z_axis(const std::vector<SliceHeight>& heights, std::string_view 
 std::vector<CubeAtom> cube_atoms(const CriticalPointTables& tables, std::string_view str_type, std::string_view file,
                                  std::string_view file_kind = "cube file");
 
-// The cube of the volume; `values` of the result point into `volume`.
-CubeVolume volume_cube(const RunSettings& settings, const PlotWindow& window, const SliceVolume& volume,
-                       const CubeZAxis& z_axis, std::vector<CubeAtom> atoms);
-
-// Reads the slice heights of the project and writes `file`.
-void write_volume_cube(const RunSettings& settings, const PlotWindow& window, const SliceVolume& volume,
-                       const CriticalPoints& critical_points, const std::string& file);
+// Writes the volume of `source` as `file`; a project's slices must be
+// evenly spaced.
+void write_view_cube(const ViewSource& source, const std::string& file);
 
 }  // namespace nerovix

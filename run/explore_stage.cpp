@@ -2,7 +2,7 @@
 
 #include "figures/explore/explore_page.h"
 #include "run/scene_stage.h"
-#include "figures/scene/slice_volume_grid.h"
+#include "run/field_colouring_stage.h"
 #include "run/field_colouring_options.h"
 
 namespace nerovix {
@@ -28,56 +28,53 @@ ExploreCommandWords explore_command_words(const RunSettings& s, const std::vecto
   return words;
 }
 
-void show_explore_page(const RunSettings& settings, const Dimensoes& dimensoes, const SliceVolume& volume,
-                       const std::vector<MoreField>& more_fields, const CriticalPointTables& tables,
-                       const std::optional<SectionPlane>& section, const SubtractedProjects& subtracted,
-                       bool signed_colours, const ColouredSurfaces* coloured, FigureDisplay& display,
-                       const std::vector<BasinSurface>& basin_surfaces) {
+void show_view_explore_page(const ViewSource& source, const RunSettings& settings, const ExploreRequest& request,
+                            const BasinRequest& basins, bool signed_colours, const ColouredSurfaces* coloured,
+                            FigureDisplay& display) {
+  const SceneView& view = source.explore_scene ? *source.explore_scene : source.scene;
   ExplorePage page;
-  page.settings = scene_settings_of(settings);
-  page.settings.subtracted = subtracted.run_names;
-  page.settings.signed_field = signed_colours;
-  VolumeGrid first = volume_grid_of(volume);
+  page.settings = view_scene_settings(source, settings, signed_colours);
+  page.settings.n_planos = view.grid.layer_count - 1;
+  page.extents = view.extents;
+  page.volume_file = !view.counts_slices;
+  VolumeGrid first = view.grid;
+  std::vector<std::string> command = source.command_start;
   if (coloured != nullptr) {
     page.colouring = coloured->explore_colouring();
     // With --nci the page cuts s at its level, one surface.
     if (const std::optional<VolumeGrid> s = coloured->explore_surface_field()) {
       first = *s;
+      first.frame = view.grid.frame;
       page.settings.min_iso = page.settings.max_iso = coloured->meshes().levels.front();
       page.settings.qtd = 1;
       page.settings.surf = "s";
       page.colouring->level_option = "--nci-s";
     }
-  }
-  page.fields.push_back({page.settings.surf, first, page.settings.min_iso, page.settings.max_iso});
-  for (const MoreField& field : more_fields) {
-    page.fields.push_back(field_over_its_range(field.keyword, volume_grid_of(*field.volume)));
-  }
-  page.section = section;
-  page.basin_surfaces = basin_surfaces;
-  ExploreCommandWords words = explore_command_words(settings, subtracted.projects, signed_colours);
-  if (coloured != nullptr) {
-    for (std::string& option : colouring_options(coloured->request())) words.start.push_back(std::move(option));
+    for (std::string& option : colouring_options(coloured->request())) command.push_back(std::move(option));
     // The page writes --nci-s in place of the levels, but a project's run
     // still needs its field and levels, though the NCI surface replaces
     // their surfaces.
     if (!page.colouring->level_option.empty()) {
-      const SceneSettings run = scene_settings_of(settings);
-      words.start.insert(words.start.end(), {"--field", run.surf, "--isosurfaces", std::to_string(run.qtd), "--min",
-                                             exact_text(run.min_iso), "--max", exact_text(run.max_iso)});
+      command.insert(command.end(), source.nci_run_words.begin(), source.nci_run_words.end());
     }
   }
-  page.command_start = std::move(words.start);
-  page.command_end = std::move(words.end);
+  for (std::string& option : basin_options(basins)) command.push_back(std::move(option));
+  page.fields.push_back({page.settings.surf, first, page.settings.min_iso, page.settings.max_iso});
+  for (const ExploreFieldValues& field : source.explore_fields) {
+    page.fields.push_back(field_over_its_range(
+        field.keyword, VolumeGrid{field.nptx, field.npty, field.layers, field.values, view.grid.frame}));
+  }
+  page.section = request.section;
+  page.basin_surfaces = view.basin_surfaces;
+  page.command_start = std::move(command);
+  page.command_end = source.command_end;
 
   std::vector<std::string> files;
-  if (settings.html_sav.get(stage)) {
-    files.push_back(saved_page_file(settings.path.get(stage), dimensoes.name, settings.surf.get(stage)));
-  }
+  if (!source.page_file.empty()) files.push_back(source.page_file);
   const std::string shown = display.page_file("scene");
   if (!shown.empty()) files.push_back(shown);
   if (files.empty()) return;
-  write_explore_page(files, page, dimensoes, tables);
+  write_explore_page(files, page, view.window, view.tables);
   if (!shown.empty()) display.open_page(shown);
 }
 

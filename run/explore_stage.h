@@ -1,7 +1,7 @@
 #pragma once
-// The scene stage of `view --explore`: the explore page (figures/explore_page.h)
-// of the run's field and of any more fields, saved in the project directory
-// when asked and shown, as the scene stage does with its page.
+// The scene stage of `view --explore`: the explore page
+// (figures/explore/explore_page.h) of the source's field and of any more
+// fields, saved when asked and shown, as the scene stage does with its page.
 
 #include <optional>
 #include <string>
@@ -12,22 +12,16 @@
 #include "figures/scene/section_plane.h"
 #include "readers/critical_point_tables.h"
 #include "readers/plot_window.h"
-#include "readers/slice_volume.h"
 #include "run/field_colouring_stage.h"
 #include "run/run_settings.h"
-#include "run/subtraction_stage.h"
+#include "run/basins_stage.h"
+#include "run/view_source.h"
 
 namespace nerovix {
 
 struct ExploreRequest {
   std::vector<std::string> more_fields;  // isosurface keywords beside `surf`
   std::optional<SectionPlane> section;
-};
-
-// One more field of the page: its keyword and its volume.
-struct MoreField {
-  std::string keyword;
-  const SliceVolume* volume;
 };
 
 // The words of the `view` command that the page's "Copy command" keeps as
@@ -38,17 +32,14 @@ struct ExploreCommandWords {
 ExploreCommandWords explore_command_words(const RunSettings& settings, const std::vector<std::string>& subtract = {},
                                           bool signed_colours = false);
 
-// `subtracted`: the projects subtracted from the volume and its more
-// fields, named in the title and kept in the copied command;
-// `signed_colours`: the diverging colours centred at zero, as --signed;
-// `coloured` (null for none): --colour-by or --nci, whose colouring the
-// page's surfaces take as they are re-cut, and with --nci s in place of
-// the density; `basin_surfaces` in grid steps, as the project's scene
-// places them.
-void show_explore_page(const RunSettings& settings, const Dimensoes& dimensoes, const SliceVolume& volume,
-                       const std::vector<MoreField>& more_fields, const CriticalPointTables& tables,
-                       const std::optional<SectionPlane>& section, const SubtractedProjects& subtracted,
-                       bool signed_colours, const ColouredSurfaces* coloured, FigureDisplay& display,
-                       const std::vector<BasinSurface>& basin_surfaces = {});
+// The explore page of `source`, in the explore scene's frame: its
+// further fields, its "Copy command"; `signed_colours`: the diverging
+// colours centred at zero, as --signed; `coloured` (null for none):
+// --colour-by or --nci, whose colouring the page's surfaces take as they
+// are re-cut, and with --nci s in place of the density; `basins`: repeated
+// in the command, so it draws the same basin surfaces.
+void show_view_explore_page(const ViewSource& source, const RunSettings& settings, const ExploreRequest& request,
+                            const BasinRequest& basins, bool signed_colours, const ColouredSurfaces* coloured,
+                            FigureDisplay& display);
 
 }  // namespace nerovix

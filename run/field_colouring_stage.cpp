@@ -65,14 +65,14 @@ void place_meshes(SurfaceStackMeshes& meshes, const GridFrame& frame) {
 }  // namespace
 
 ColouredSurfaces::ColouredSurfaces(const FieldColouringRequest& request, const RunSettings& settings,
-                                   const Volume& volume, const VolumeFileGrid& grid, ColouredPlacement placement)
+                                   const Volume& volume, const ClosedVolumeGrid& grid, ColouredPlacement placement)
     : request_(request), opacity_(settings.opac_value.get(stage)) {
   const GridFrame& frame = *grid.grid().frame;
   cut_volumes_.reserve(2);
   if (!request.nci) {
     const Volume& second = cut_volumes_.emplace_back(read_volume_file(request.colour_by));
     check_same_grid(volume, second, "--colour-by");
-    colour_grid_ = std::make_unique<VolumeFileGrid>(second);
+    colour_grid_ = std::make_unique<ClosedVolumeGrid>(second);
     meshes_ = surface_stack_meshes(grid.grid(), settings.min_iso.get(stage), settings.max_iso.get(stage),
                                    settings.qtd.get(stage), true);
     colour_meshes_by(meshes_, colour_grid_->grid());
@@ -94,13 +94,13 @@ ColouredSurfaces::ColouredSurfaces(const FieldColouringRequest& request, const R
     std::vector<double> colour = fields.sign_lambda2_rho;
     nci_volumes_.push_back(on_grid_of(volume, std::move(fields.s)));
     nci_volumes_.push_back(on_grid_of(volume, std::move(fields.sign_lambda2_rho)));
-    for (const Volume& field : nci_volumes_) nci_grids_.push_back(std::make_unique<VolumeFileGrid>(field));
+    for (const Volume& field : nci_volumes_) nci_grids_.push_back(std::make_unique<ClosedVolumeGrid>(field));
     for (std::size_t n = 0; n < s.size(); ++n) {
       if (std::isnan(s[n]) || !(std::fabs(colour[n]) < request.nci_rho)) s[n] = s_elsewhere;
       if (std::isnan(colour[n])) colour[n] = 0;
     }
-    surface_grid_ = std::make_unique<VolumeFileGrid>(cut_volumes_.emplace_back(on_grid_of(volume, std::move(s))));
-    colour_grid_ = std::make_unique<VolumeFileGrid>(cut_volumes_.emplace_back(on_grid_of(volume, std::move(colour))));
+    surface_grid_ = std::make_unique<ClosedVolumeGrid>(cut_volumes_.emplace_back(on_grid_of(volume, std::move(s))));
+    colour_grid_ = std::make_unique<ClosedVolumeGrid>(cut_volumes_.emplace_back(on_grid_of(volume, std::move(colour))));
     meshes_.levels = {request.nci_s};
     meshes_.surfaces.push_back(isosurface_mesh(surface_grid_->grid(), request.nci_s, LevelSide::above));
     colour_meshes_by(meshes_, colour_grid_->grid());
@@ -132,7 +132,7 @@ std::optional<VolumeGrid> ColouredSurfaces::explore_surface_field() const {
   return in_grid_steps(surface_grid_->grid());
 }
 
-std::vector<std::pair<std::string, const VolumeFileGrid*>> ColouredSurfaces::vti_arrays() const {
+std::vector<std::pair<std::string, const ClosedVolumeGrid*>> ColouredSurfaces::vti_arrays() const {
   if (nci_grids_.empty()) return {};
   return {{"s", nci_grids_[0].get()}, {"sign_lambda2_rho", nci_grids_[1].get()}};
 }
@@ -149,13 +149,6 @@ void ColouredSurfaces::colour_scene(PlotlyFigure& scene, const std::string& titl
   for (std::size_t n = 0; n < meshes_.surfaces.size(); ++n) surfaces.push_back({names_[n], &meshes_.surfaces[n], opacity_});
   surfaces.push_back({"caps", &meshes_.caps, opacity_});
   colour_scene_surfaces(scene, surfaces, colouring_);
-}
-
-void ColouredSurfaces::write_glb(const RunSettings& settings, const VolumeFileGrid& grid,
-                                 const CriticalPointTables& tables, const std::string& file) const {
-  const GridPlacement bohr_to_angstrom{{0, 0, 0}, {bohr_to_ang, bohr_to_ang, bohr_to_ang}};
-  const PlotWindow window = volume_scene_window(*grid.grid().frame, grid.extents());
-  write_glb_file(file, glb_scene(settings, bohr_to_angstrom, tables, window));
 }
 
 GlbScene ColouredSurfaces::glb_scene(const RunSettings& settings, const GridPlacement& placement,

@@ -1,7 +1,7 @@
 #pragma once
 // Surfaces of a volume coloured by a second field, for the page and the glTF
 // scene: a volume file's, or a project's stacked slices placed in bohr
-// (run/project_colouring.h).
+// (run/project_source.h).
 //
 // The explore page and the picture take these surfaces too.
 //
@@ -33,7 +33,7 @@
 #include "readers/volume.h"
 #include "run/field_colouring_request.h"
 #include "run/run_settings.h"
-#include "run/volume_file_exports.h"
+#include "figures/scene/closed_volume_grid.h"
 
 namespace nerovix {
 
@@ -45,18 +45,15 @@ class ColouredSurfaces {
  public:
   // Everything checked and computed before any file is written.
   ColouredSurfaces(const FieldColouringRequest& request, const RunSettings& settings, const Volume& volume,
-                   const VolumeFileGrid& grid, ColouredPlacement placement = ColouredPlacement::bohr);
+                   const ClosedVolumeGrid& grid, ColouredPlacement placement = ColouredPlacement::bohr);
 
   // The arrays --vti writes beside the volume: with --nci, `s` and
   // `sign_lambda2_rho` (NaN where left out).
-  std::vector<std::pair<std::string, const VolumeFileGrid*>> vti_arrays() const;
+  std::vector<std::pair<std::string, const ClosedVolumeGrid*>> vti_arrays() const;
 
   // The scene page's surfaces replaced by these, and its title saying so
   // (`title_name` first, as the scene's).
   void colour_scene(PlotlyFigure& scene, const std::string& title_name) const;
-  // The glTF scene of the volume file with these surfaces.
-  void write_glb(const RunSettings& settings, const VolumeFileGrid& grid, const CriticalPointTables& tables,
-                 const std::string& file) const;
   // The glTF scene of these surfaces, placed by `placement` from where they
   // are; it refers to them.
   GlbScene glb_scene(const RunSettings& settings, const GridPlacement& placement, const CriticalPointTables& tables,
@@ -73,10 +70,6 @@ class ColouredSurfaces {
   // The scene's title, from the plain scene's and `title_name` (its first
   // part), as the page and the picture show it.
   std::string scene_title(const std::string& plain_title, const std::string& title_name) const;
-  // The picture's surfaces, colour bar and title.
-  PictureFieldSurfaces picture_surfaces(const SceneSettings& scene) const {
-    return {&meshes_, &colouring_, scene_title(volume_scene_title(scene), scene.title_name)};
-  }
 
   const FieldColouringRequest& request() const { return request_; }
   const FieldColouring& colouring() const { return colouring_; }
@@ -88,11 +81,11 @@ class ColouredSurfaces {
   // With --nci, s and sign(λ₂)ρ as volumes of the density's grid, and
   // those grids closed as the density's is.
   std::vector<Volume> nci_volumes_;
-  std::vector<std::unique_ptr<VolumeFileGrid>> nci_grids_;
+  std::vector<std::unique_ptr<ClosedVolumeGrid>> nci_grids_;
   // The field the surfaces take their values from and, with --nci, the one
   // they are cut from, on the density's closed grid.
   std::vector<Volume> cut_volumes_;
-  std::unique_ptr<VolumeFileGrid> colour_grid_, surface_grid_;
+  std::unique_ptr<ClosedVolumeGrid> colour_grid_, surface_grid_;
   SurfaceStackMeshes meshes_;
   std::vector<std::string> names_;
   FieldColouring colouring_;

@@ -11,8 +11,8 @@
 #include "figures/colours/signed_colours.h"
 #include "figures/colours/surface_colours.h"
 #include "figures/meshes/volume_grid.h"
-#include "figures/scene/slice_volume_grid.h"
-#include "run/field_quantities.h"
+#include "figures/meshes/grid_frame.h"
+#include "run/field_colouring_stage.h"
 
 namespace nerovix {
 
@@ -153,19 +153,30 @@ void add_basin_surfaces(GlbScene& scene, const std::vector<BasinSurface>& surfac
   }
 }
 
-void write_scene_glb(const RunSettings& settings, const PlotWindow& window, const SliceVolume& volume,
-                     const CriticalPointTables& tables, const std::string& file, bool signed_colours,
-                     const StructureOverlay& structure, const std::vector<BasinSurface>& basin_surfaces) {
-  const VolumeGrid grid = volume_grid_of(volume);
-  check_volume_grid(grid, stage);
-  // The meshes of --meshes: every level, then the caps.
-  const SurfaceStackMeshes meshes = surface_stack_meshes(grid, settings.min_iso.get(stage),
-                                                         settings.max_iso.get(stage), settings.qtd.get(stage), glb_caps(settings, signed_colours));
-  GlbScene scene = scene_glb(settings, meshes, grid_placement(window, settings.n_planos.get(stage)), tables, window,
-                             signed_colours, structure);
-  const std::string& surf = settings.surf.get(stage);
-  scene.name = surf + ": " + field_quantity_label(surf) + "; lengths in angstrom";
-  add_basin_surfaces(scene, basin_surfaces);
+void write_view_glb(const ViewSource& source, const RunSettings& settings, const std::string& file, bool signed_colours,
+                    const ColouredSurfaces* coloured) {
+  const SceneView& view = source.scene;
+  const GridPlacement placement{view.to_angstrom_origin, view.to_angstrom_step};
+  constexpr std::string_view in_angstrom = "; lengths in angstrom";
+  if (coloured != nullptr) {
+    GlbScene scene = coloured->glb_scene(settings, placement, view.tables, view.window, view.structure);
+    scene.name = source.notes.glb_name + ", " + coloured->colouring().title + std::string(in_angstrom);
+    add_basin_surfaces(scene, view.basin_surfaces);
+    write_glb_file(file, scene);
+    return;
+  }
+  check_volume_grid(view.grid, stage);
+  // The meshes of the page: every level, then the caps, placed through the
+  // frame of a scene drawn in bohr.
+  SurfaceStackMeshes meshes = surface_stack_meshes(view.grid, settings.min_iso.get(stage), settings.max_iso.get(stage),
+                                                   settings.qtd.get(stage), glb_caps(settings, signed_colours));
+  if (view.grid.frame) {
+    for (TriangleMesh& surface : meshes.surfaces) place_in_frame(surface, *view.grid.frame);
+    place_in_frame(meshes.caps, *view.grid.frame);
+  }
+  GlbScene scene = scene_glb(settings, meshes, placement, view.tables, view.window, signed_colours, view.structure);
+  scene.name = source.notes.glb_name + std::string(in_angstrom);
+  add_basin_surfaces(scene, view.basin_surfaces);
   write_glb_file(file, scene);
 }
 

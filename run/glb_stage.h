@@ -5,9 +5,11 @@
 // the atoms, critical points and bond paths are those the run asks for,
 // where the scene draws them: atoms as spheres coloured and sized by
 // element, critical points as small spheres in the scene's marker colours,
-// bond paths as thin black cylinders. Grid units become Å through the plot
-// window: x = xmi + column * x_inc, y = ymi + row * y_inc, z = zmi + layer *
-// delta_z / n_planos, the inverse of the scene's grid mapping.
+// bond paths as thin black cylinders. The scene's coordinates become Å
+// through its description: a project's grid units through the plot window
+// (x = xmi + column * x_inc, y = ymi + row * y_inc, z = zmi + layer *
+// delta_z / n_planos, the inverse of the scene's grid mapping), a volume
+// file's bohr times bohr_to_ang.
 
 #include <string>
 #include <vector>
@@ -19,10 +21,12 @@
 #include "figures/scene/structure_overlay.h"
 #include "readers/critical_point_tables.h"
 #include "readers/plot_window.h"
-#include "readers/slice_volume.h"
 #include "run/run_settings.h"
+#include "run/view_source.h"
 
 namespace nerovix {
+
+class ColouredSurfaces;
 
 // The placement of grid units in Å for the window and slice count.
 GridPlacement grid_placement(const PlotWindow& window, long long n_planos);
@@ -45,11 +49,9 @@ GlbScene scene_glb(const RunSettings& settings, const SurfaceStackMeshes& meshes
 // basin", placed as the scene's other surfaces; the scene refers to them.
 void add_basin_surfaces(GlbScene& scene, const std::vector<BasinSurface>& surfaces);
 
-// Cuts the surfaces and writes `file`, replacing it whole; `basin_surfaces`
-// in grid units, as the page draws them.
-void write_scene_glb(const RunSettings& settings, const PlotWindow& window, const SliceVolume& volume,
-                     const CriticalPointTables& tables, const std::string& file, bool signed_colours = false,
-                     const StructureOverlay& structure = {},
-                     const std::vector<BasinSurface>& basin_surfaces = {});
+// Cuts the scene's surfaces (or takes `coloured`'s, when not null) and
+// writes `file`, replacing it whole.
+void write_view_glb(const ViewSource& source, const RunSettings& settings, const std::string& file,
+                    bool signed_colours = false, const ColouredSurfaces* coloured = nullptr);
 
 }  // namespace nerovix

@@ -7,7 +7,8 @@
 #include "figures/picture/scene_picture.h"
 #include "run/picture_progress.h"
 #include "run/scene_stage.h"
-#include "figures/scene/slice_volume_grid.h"
+#include "figures/scene/scene_view_figure.h"
+#include "run/field_colouring_stage.h"
 
 namespace nerovix {
 
@@ -41,13 +42,10 @@ std::vector<PictureMesh> basin_picture_meshes(const std::vector<BasinSurface>& b
 
 }  // namespace
 
-void write_scene_picture_file(const RunSettings& settings, const Dimensoes& dimensoes, const SliceVolume& volume,
-                              const CriticalPointTables& tables, const PictureRequest& request) {
+void write_view_picture(const ViewSource& source, const RunSettings& settings, const PictureRequest& request) {
   check_picture_size(request.width, request.height);
-  SceneSettings scene = scene_settings_of(settings);
-  scene.signed_field = request.signed_colours;
-  scene.subtracted = request.subtracted;
-  scene.structure = request.structure;
+  const SceneView& view = source.scene;
+  const SceneSettings scene = view_scene_settings(source, settings, request.signed_colours);
   PictureProgressLine line(request.terminal);
   const PictureSettings picture = picture_settings_of(request, line);
   // Opened first, so a target that cannot be written fails at once.
@@ -55,28 +53,12 @@ void write_scene_picture_file(const RunSettings& settings, const Dimensoes& dime
   std::optional<PictureFieldSurfaces> coloured;
   if (request.coloured != nullptr) {
     coloured = PictureFieldSurfaces{&request.coloured->meshes(), &request.coloured->colouring(),
-                                    request.coloured->scene_title(scene_title(scene), scene.title_name)};
+                                    request.coloured->scene_title(scene_view_title(view, scene), scene.title_name)};
   }
-  const std::vector<PictureMesh> more = basin_picture_meshes(request.basin_surfaces);
+  const std::vector<PictureMesh> more = basin_picture_meshes(view.basin_surfaces);
+  const auto sink = [&](std::string_view bytes) { file.write(bytes); };
   const PictureOutcome outcome =
-      write_scene_picture(volume_grid_of(volume), scene, dimensoes, tables, picture,
-                          [&](std::string_view bytes) { file.write(bytes); }, more, coloured ? &*coloured : nullptr);
-  file.commit();
-  line.finish(request.file);
-  tell_dropped_labels(request, outcome);
-}
-
-void write_volume_file_picture(const SceneSettings& scene, const VolumeFileGrid& grid,
-                               const CriticalPointTables& tables, const PictureRequest& request,
-                               const std::vector<BasinSurface>& basin_surfaces, const PictureFieldSurfaces* coloured) {
-  check_picture_size(request.width, request.height);
-  const std::vector<PictureMesh> more = basin_picture_meshes(basin_surfaces);
-  PictureProgressLine line(request.terminal);
-  // Opened first, so a target that cannot be written fails at once.
-  FileReplacement file(request.file);
-  const PictureOutcome outcome =
-      write_framed_scene_picture(grid.grid(), grid.extents(), scene, tables, picture_settings_of(request, line),
-                                 [&](std::string_view bytes) { file.write(bytes); }, more, coloured);
+      write_scene_view_picture(view, scene, picture, sink, more, coloured ? &*coloured : nullptr);
   file.commit();
   line.finish(request.file);
   tell_dropped_labels(request, outcome);

@@ -4,9 +4,9 @@
 
 #include "base/failure.h"
 #include "base/number_text.h"
+#include "base/length_units.h"
+#include "figures/meshes/volume_grid.h"
 #include "readers/slice_heights.h"
-#include "run/scene_stage.h"
-#include "figures/scene/slice_volume_grid.h"
 
 namespace nerovix {
 
@@ -37,14 +37,12 @@ bool runs_along(const Point3& step, std::size_t a) {
 
 }  // namespace
 
-DensityProfile project_profile(const RunSettings& settings, const PlotWindow& window, const SliceVolume& volume,
+DensityProfile project_profile(const std::vector<SliceHeight>& heights, const PlotWindow& window, const Volume& volume,
                                const ProfileRequest& request) {
   std::vector<double> z_bohr;
-  for (const SliceHeight& slice : read_slice_heights(settings.path.get(stage), settings.n_planos.get(stage))) {
-    z_bohr.push_back(slice.height.bohr);
-  }
+  for (const SliceHeight& slice : heights) z_bohr.push_back(slice.height.bohr);
   const std::size_t axis = axis_index(request.axis);
-  const VolumeGrid grid = volume_grid_of(volume);
+  const VolumeGrid grid{volume.counts[0], volume.counts[1], volume.counts[2], volume.values};
   DensityProfile profile;
   if (axis == 2) {
     profile = density_profile(grid, z_bohr, window);
@@ -87,10 +85,6 @@ std::string profile_subject(std::string_view field, std::string_view title, cons
   std::string subject = std::string(field) + (field.empty() ? "" : " of ") + std::string(title);
   for (const std::string& name : subtracted) subject += " minus " + name;
   return subject;
-}
-
-std::string profile_subject(const RunSettings& settings, const std::vector<std::string>& subtracted) {
-  return profile_subject(settings.surf.get(stage), scene_settings_of(settings).title_name, subtracted);
 }
 
 void show_profile_chart(const DensityProfile& profile, std::string_view subject, FigureDisplay& display) {

@@ -8,11 +8,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "figures/charts/density_profile.h"
 #include "figures/plotly/figure_display.h"
 #include "readers/plot_window.h"
-#include "readers/slice_volume.h"
+#include "readers/slice_heights.h"
 #include "readers/volume.h"
 #include "run/run_settings.h"
 
@@ -24,9 +25,9 @@ struct ProfileRequest {
   std::optional<double> window_angstrom;
 };
 
-// Reads the slice heights of the project and profiles `volume` along x, y
-// or z (a, b, c).
-DensityProfile project_profile(const RunSettings& settings, const PlotWindow& window, const SliceVolume& volume,
+// Profiles a project's stacked slices `volume` along x, y or z (a, b, c),
+// the planes along z at the slices' `heights`.
+DensityProfile project_profile(const std::vector<SliceHeight>& heights, const PlotWindow& window, const Volume& volume,
                                const ProfileRequest& request);
 
 // The first line of the project's CSV: `subject` over the plot window, or
@@ -38,7 +39,6 @@ std::string project_profile_about(const PlotWindow& window, const DensityProfile
 DensityProfile volume_file_profile(const Volume& volume, const ProfileRequest& request);
 
 // What the profile is of: the field, and what was subtracted.
-std::string profile_subject(const RunSettings& settings, const std::vector<std::string>& subtracted);
 std::string profile_subject(std::string_view field, std::string_view title, const std::vector<std::string>& subtracted);
 
 void show_profile_chart(const DensityProfile& profile, std::string_view subject, FigureDisplay& display);

@@ -52,6 +52,7 @@ std::vector<RunTarget> export_targets(const ViewingServices& services) {
       {"--cube", &services.cube_file},       {"--png", &services.png_file},
       {"--xsf", &services.xsf_file},         {"--vti", &services.vti_file},
       {"--vts", &services.vts_file},
+      {"--chgcar", &services.chgcar_file},
       {"--glb", &services.glb_file},         {"--profile", &services.profile_file},
       {"--contour-map", &services.contour_map.file}, {"--nci-plot", &services.colouring.nci_plot}};
   for (const auto& [option, file] : files) {

@@ -25,8 +25,8 @@ struct RunInputs {
   std::vector<std::string> projects{};
 };
 
-// The files for other tools that `services` asks for (--cube, --png,
-// --xsf, --vti, --glb, --profile, --contour, --nci-plot), as given.
+// The files for other tools that `services` asks for (--cube, --chgcar,
+// --png, --xsf, --vti, --glb, --profile, --contour, --nci-plot), as given.
 std::vector<RunTarget> export_targets(const ViewingServices& services);
 
 // The files `services` reads beside the project or volume file shown

@@ -5,7 +5,8 @@
 #include "figures/plotly/html_page.h"
 #include "figures/scene/isosurface_scene.h"
 #include "base/failure.h"
-#include "figures/scene/slice_volume_grid.h"
+#include "figures/scene/scene_view_figure.h"
+#include "run/field_colouring_stage.h"
 #include "run/page_label_notes.h"
 
 namespace nerovix {
@@ -49,37 +50,43 @@ std::string saved_page_file(const std::string& path, const Setting<std::string>&
   return path + "/" + run_name + "_" + surf + ".html";
 }
 
-void show_isosurface_scene(const RunSettings& settings, const Dimensoes& dimensoes, const SliceVolume& volume,
-                           const CriticalPointTables& tables, FigureDisplay& display, const SceneDrawing& drawing) {
-  SceneSettings scene_settings = scene_settings_of(settings);
-  scene_settings.signed_field = drawing.signed_colours;
-  scene_settings.subtracted = drawing.subtracted;
-  scene_settings.structure = drawing.structure;
-  const bool meshes = drawing.meshes || drawing.coloured != nullptr;
-  PlotlyFigure scene = isosurface_scene(volume_grid_of(volume), scene_settings, dimensoes, tables,
-                                        meshes ? SurfaceTraces::meshes : SurfaceTraces::isosurface);
-  std::string title = scene_title(scene_settings);
+SceneSettings view_scene_settings(const ViewSource& source, const RunSettings& settings, bool signed_colours) {
+  SceneSettings s = scene_settings_of(settings);
+  s.title_name = source.title_name;
+  s.signed_field = signed_colours;
+  s.subtracted = source.subtracted;
+  s.structure = source.scene.structure;
+  if (!s.camera_eye) s.camera_eye = source.scene.camera_eye;
+  return s;
+}
+
+void show_view_scene(const ViewSource& source, const RunSettings& settings, FigureDisplay& display,
+                     const SceneDrawing& drawing) {
+  const SceneView& view = source.scene;
+  const SceneSettings scene_settings = view_scene_settings(source, settings, drawing.signed_colours);
+  const bool meshes = drawing.meshes || drawing.coloured != nullptr || view.grid.frame.has_value();
+  PlotlyFigure scene =
+      scene_view_figure(view, scene_settings, meshes ? SurfaceTraces::meshes : SurfaceTraces::isosurface);
+  std::string title = scene_view_title(view, scene_settings);
   if (drawing.coloured != nullptr) {
     drawing.coloured->colour_scene(scene, scene_settings.title_name);
     title = drawing.coloured->scene_title(title, scene_settings.title_name);
   }
-  add_basin_surfaces(scene, drawing.basin_surfaces);
+  add_basin_surfaces(scene, view.basin_surfaces);
   std::vector<std::string> files;
-  if (settings.html_sav.get(stage)) {
-    files.push_back(saved_page_file(settings.path.get(stage), dimensoes.name, scene_settings.surf));
-  }
+  if (!source.page_file.empty()) files.push_back(source.page_file);
   // One pass over the figure writes the saved page and the shown one.
   const std::string shown = display.page_file("scene");
   if (!shown.empty()) files.push_back(shown);
   if (files.empty()) return;
-  const std::size_t samples = volume.tabela_inicial.size();
+  const std::size_t samples = view.grid.values.size();
   if (!meshes && samples > samples_slow_in_browser && drawing.advice) {
     *drawing.advice << "nerovix-viewer: the volume holds " << samples
                     << " samples, so the browser may take long to draw its isosurfaces; --meshes draws them in seconds\n";
   }
   write_html_page(files, scene, title);
-  tell_dropped_page_labels(scene, labelled_markers(scene_settings.overlays, tables, dimensoes), scene_settings.style.labels,
-                           files.front(), drawing.advice);
+  tell_dropped_page_labels(scene, scene_view_labels(view, scene_settings), scene_settings.style.labels, files.front(),
+                           drawing.advice);
   if (!shown.empty()) display.open_page(shown);
 }
 

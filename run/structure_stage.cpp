@@ -1,5 +1,6 @@
 #include "run/structure_stage.h"
 
+#include "base/length_units.h"
 #include "base/text_lines.h"
 #include "figures/scene/grid_mapping.h"
 #include "figures/scene/scene_overlays.h"
@@ -30,7 +31,6 @@ StructureOverlay project_structure(const RunSettings& settings, const PlotWindow
     const std::vector<Point3> lattice = read_direct_lattice(read_text_file(output), output);
     if (lattice.size() == 3) {
       const GridMapping mapping(window, settings.n_planos.get(stage));
-      const auto in_angstrom = [](const Point3& bohr) { return Point3{bohr.x * bohr_to_ang, bohr.y * bohr_to_ang, bohr.z * bohr_to_ang}; };
       structure.cell_edges = cell_edges({0, 0, 0}, {in_angstrom(lattice[0]), in_angstrom(lattice[1]), in_angstrom(lattice[2])},
                                         [&](const Point3& p) { return mapping.map(p); });
     }
@@ -44,10 +44,9 @@ StructureOverlay volume_file_structure(const RunSettings& settings, const Volume
   StructureOverlay structure;
   const FigureStyle& style = settings.figure_style;
   if (style.cell && volume.structure == StructureKind::crystal && volume.lattice) {
-    const auto in_angstrom = [](const Point3& bohr) { return Point3{bohr.x * bohr_to_ang, bohr.y * bohr_to_ang, bohr.z * bohr_to_ang}; };
     const auto& l = *volume.lattice;
     structure.cell_edges = cell_edges(in_angstrom(volume.origin), {in_angstrom(l[0]), in_angstrom(l[1]), in_angstrom(l[2])},
-                                      [](const Point3& a) { return Point3{a.x / bohr_to_ang, a.y / bohr_to_ang, a.z / bohr_to_ang}; });
+                                      [](const Point3& a) { return from_angstrom(a); });
   }
   if (style.bonds) structure.bond_halves = bond_halves(drawn_atoms(tables, window));
   return structure;

@@ -1,10 +1,12 @@
 #pragma once
-// The viewing stages of a run (plot window, open-shell scan, conversion, the
-// projects to subtract when asked, critical points, volume less those
-// projects', the profile and the cube file when asked, charts, scene, the
-// profile chart): from the project directory and the viewer's texts to the
-// report, the charts and the scene. Every failure is an exception; the
-// caller reports it and ends the run with a non-zero status.
+// The viewing stages of a run: the source read (a project directory, or a
+// volume file, each into one ViewSource: run/project_source.h,
+// run/volume_file_source.h), then every output asked for from it, each by one
+// stage for both kinds (the report, the profile, the files for other tools,
+// the picture), then the charts, the scene or the explore page, and the
+// profile chart. Every target is checked before the first file is written.
+// Every failure is an exception; the caller reports it and ends the run with
+// a non-zero status.
 
 #include <optional>
 #include <ostream>
@@ -31,6 +33,8 @@ struct ViewingServices {
   bool show = true;
   // Not empty: the volume is also written there as a cube file.
   std::string cube_file{};
+  // Not empty: the volume file's periodic cell also as a VASP CHGCAR.
+  std::string chgcar_file{};
   // Not empty: the scene is also drawn there as a PNG picture.
   std::string png_file{};
   int png_width = 2400;

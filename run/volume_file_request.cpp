@@ -9,7 +9,7 @@
 #include "readers/volume_quantity.h"
 #include "run/command_table.h"
 #include "run/map_keywords.h"
-#include "run/volume_file_stages.h"
+#include "run/volume_file_source.h"
 
 namespace nerovix {
 

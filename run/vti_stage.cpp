@@ -6,7 +6,8 @@
 #include "base/failure.h"
 #include "base/slice_numbers.h"
 #include "formats/vtk_format.h"
-#include "run/cube_stage.h"
+#include "base/length_units.h"
+#include "readers/volume_axes.h"
 #include "run/field_quantities.h"
 #include "run/map_keywords.h"
 
@@ -20,40 +21,40 @@ std::string grid_file(const std::string& path, long long slice, std::string_view
   return path + "/" + slice_directory_name(slice) + "/" + std::string(keyword) + ".DAT";
 }
 
-// The chosen field's volume as it is held, then the others read one at a
-// time, each checked against the chosen field's grid.
-class ProjectVolumes : public VtiValues {
+// The shown volume's values, then the source's other fields read one at a
+// time, then the further arrays.
+class SourceArrays : public VtiValues {
  public:
-  ProjectVolumes(const std::string& path, long long n_planos, const SliceVolume& chosen,
-                 const std::vector<std::string>& fields, const SubtractedProjects& subtracted, const MoreArrays& more)
-      : path_(path), n_planos_(n_planos), chosen_(chosen), fields_(fields), subtracted_(subtracted), more_(more) {}
+  SourceArrays(const ViewSource& source, const MoreArrays& more) : source_(source), more_(more) {}
 
   std::span<const double> values(std::size_t array) override {
-    if (array == 0) return chosen_.tabela_inicial;
-    const std::size_t field_count = fields_.size() - more_.size();
-    if (array >= field_count) return more_[array - field_count].second->grid().values;
-    current_.reset();
-    current_.emplace(path_, fields_[array], n_planos_);
-    if (current_->nptx != chosen_.nptx || current_->npty != chosen_.npty) {
-      throw InputFailure(grid_file(path_, 0, fields_[array]), 2,
-                         "the grid of " + fields_[array] + " has " + std::to_string(current_->nptx) + " x " +
-                             std::to_string(current_->npty) + " points, but that of " + fields_[0] + " has " +
-                             std::to_string(chosen_.nptx) + " x " + std::to_string(chosen_.npty) +
-                             ", so they make no single VTK image");
-    }
-    subtracted_.subtract_field(*current_, fields_[array]);
-    return current_->tabela_inicial;
+    if (array == 0) return source_.closed_grid->grid().values;
+    const std::size_t fields = source_.other_fields.size();
+    if (array > fields) return more_[array - fields - 1].second->grid().values;
+    current_ = source_.read_field(source_.other_fields[array - 1]);
+    return current_;
   }
 
  private:
-  const std::string& path_;
-  long long n_planos_;
-  const SliceVolume& chosen_;
-  const std::vector<std::string>& fields_;
-  const SubtractedProjects& subtracted_;
+  const ViewSource& source_;
   const MoreArrays& more_;
-  std::optional<SliceVolume> current_;
+  std::vector<double> current_;
 };
+
+VtiImage source_image(const ViewSource& source, std::ostream* advice, const MoreArrays& more) {
+  if (advice) {
+    for (const std::string& warning : source.field_warnings) *advice << warning << '\n';
+  }
+  const VolumeGrid& grid = source.closed_grid->grid();
+  VtiImage image;
+  image.counts = {grid.nptx, grid.npty, grid.layer_count};
+  image.texts = source.notes.vtk_texts;
+  image.integers = source.notes.vtk_integers;
+  image.point_arrays = {source.notes.field};
+  image.point_arrays.insert(image.point_arrays.end(), source.other_fields.begin(), source.other_fields.end());
+  for (const auto& [name, more_grid] : more) image.point_arrays.push_back(name);
+  return image;
+}
 
 }  // namespace
 
@@ -84,70 +85,39 @@ ProjectFields project_fields(const std::string& path, long long n_planos) {
   return fields;
 }
 
-namespace {
-
-// The field data and the arrays of the project's volume, for either VTK form.
-VtiImage project_arrays(const RunSettings& settings, const SliceVolume& volume, std::ostream* advice,
-                        const MoreArrays& more, std::string_view what) {
-  const std::string& path = settings.path.get(what);
-  const std::string& surf = settings.surf.get(what);
-  const long long n_planos = settings.n_planos.get(what);
-  const ProjectFields found = project_fields(path, n_planos);
-  if (advice) {
-    for (const std::string& warning : found.warnings) *advice << warning << '\n';
-  }
-  std::vector<std::string> fields = {surf};
-  for (const std::string& field : found.complete) {
-    if (field != surf) fields.push_back(field);
-  }
-  VtiImage image;
-  image.counts = {volume.nptx, volume.npty, volume.layer_count};
-  image.texts = {{"project", path},
-                 {"field", surf},
-                 {"units", "lengths in angstrom; field values in atomic units, as the map runs print them"},
-                 {"quantities", field_quantity_labels(fields)},
-                 {"program", "nerovix-viewer " NEROVIX_VERSION}};
-  image.integers = {{"slice count", n_planos}};
-  image.point_arrays = fields;
-  for (const auto& [name, grid] : more) image.point_arrays.push_back(name);
-  return image;
+void write_view_vti(const ViewSource& source, std::ostream* advice, const std::string& file, const MoreArrays& more) {
+  source.check_even_layers(stage);
+  check_axes_along_xyz(source.volume, stage, "; --vts FILE writes any grid");
+  VtiImage image = source_image(source, advice, more);
+  const AngstromFrame& frame = source.angstrom;
+  image.origin = frame.origin;
+  image.spacing = {frame.steps[0].x, frame.steps[1].y, frame.steps[2].z};
+  SourceArrays arrays(source, more);
+  write_vti_file(file, image, arrays);
 }
 
-}  // namespace
-
-void write_volume_vti(const RunSettings& settings, const PlotWindow& window, const SliceVolume& volume,
-                      const SubtractedProjects& subtracted, std::ostream* advice, const std::string& file,
-                      const MoreArrays& more) {
-  const std::string& path = settings.path.get(stage);
-  const long long n_planos = settings.n_planos.get(stage);
-  const CubeZAxis z_axis = even_z_axis(read_slice_heights(path, n_planos), stage);
-  VtiImage image = project_arrays(settings, volume, advice, more, stage);
-  image.origin = {window.xmi, window.ymi, z_axis.origin * bohr_to_ang};
-  image.spacing = {window.x_inc, window.y_inc, z_axis.step * bohr_to_ang};
-  ProjectVolumes volumes(path, n_planos, volume, image.point_arrays, subtracted, more);
-  write_vti_file(file, image, volumes);
-}
-
-void write_volume_vts(const RunSettings& settings, const PlotWindow& window, const SliceVolume& volume,
-                      const SubtractedProjects& subtracted, std::ostream* advice, const std::string& file,
-                      const MoreArrays& more) {
+void write_view_vts(const ViewSource& source, std::ostream* advice, const std::string& file, const MoreArrays& more) {
   constexpr std::string_view what = "VTK structured grid";
-  const std::string& path = settings.path.get(what);
-  const long long n_planos = settings.n_planos.get(what);
-  std::vector<double> z_angstrom;
-  for (const SliceHeight& slice : read_slice_heights(path, n_planos)) z_angstrom.push_back(slice.height.bohr * bohr_to_ang);
-  const VtiImage grid = project_arrays(settings, volume, advice, more, what);
-  if (z_angstrom.size() != static_cast<std::size_t>(volume.layer_count)) {
-    throw Failure(std::string(what) + ": " + std::to_string(z_angstrom.size()) + " slice heights for " +
-                  std::to_string(volume.layer_count) + " layers");
+  const VtiImage grid = source_image(source, advice, more);
+  const AngstromFrame& frame = source.angstrom;
+  if (!frame.layer_z.empty() && frame.layer_z.size() != static_cast<std::size_t>(grid.counts[2])) {
+    throw Failure(std::string(what) + ": " + std::to_string(frame.layer_z.size()) + " slice heights for " +
+                  std::to_string(grid.counts[2]) + " layers");
   }
-  // The points at the positions the map runs print, the slices at their heights.
-  const VtsPoints points = [&](long long i, long long j, long long k) {
-    return Point3{window.xmi + static_cast<double>(i) * window.x_inc, window.ymi + static_cast<double>(j) * window.y_inc,
-                  z_angstrom[static_cast<std::size_t>(k)]};
+  // Every point through the frame's axes, leaning ones included; a
+  // project's layers at the heights its outputs print.
+  const VtsPoints points = [&frame, &source](long long i, long long j, long long k) {
+    if (frame.layer_z.empty()) {
+      return in_angstrom(
+          source.volume.position(static_cast<double>(i), static_cast<double>(j), static_cast<double>(k)));
+    }
+    const auto a = static_cast<double>(i), b = static_cast<double>(j);
+    return Point3{frame.origin.x + a * frame.steps[0].x + b * frame.steps[1].x,
+                  frame.origin.y + a * frame.steps[0].y + b * frame.steps[1].y,
+                  frame.layer_z[static_cast<std::size_t>(k)]};
   };
-  ProjectVolumes volumes(path, n_planos, volume, grid.point_arrays, subtracted, more);
-  write_vts_file(file, grid, points, volumes);
+  SourceArrays arrays(source, more);
+  write_vts_file(file, grid, points, arrays);
 }
 
 }  // namespace nerovix

@@ -1,21 +1,17 @@
 #pragma once
-// The VTK image data stage: every isosurface field the project's slices hold
-// for the slice count, the chosen one first (the active scalars), as named
-// point arrays of one .vti file in Å, with field data naming the project,
-// the field, the slice count and the units. The grid is that of the cube
-// file: x and y from the plot window, z from the plane heights, which must
-// be evenly spaced. The other fields are read one at a time while the file
-// is written, so at most two volumes are held.
+// The VTK stage: the volume shown as named point arrays of one .vti or .vts
+// file in Å, with field data naming the source, the field and the units.
+// For a project, every isosurface field its slices hold for the slice
+// count, the chosen one first (the active scalars), on the grid of its cube
+// file; the other fields are read one at a time while the file is written,
+// so at most two volumes are held.
 
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include "readers/plot_window.h"
-#include "readers/slice_volume.h"
-#include "run/run_settings.h"
-#include "run/subtraction_stage.h"
-#include "run/volume_file_exports.h"
+#include "figures/scene/closed_volume_grid.h"
+#include "run/view_source.h"
 
 namespace nerovix {
 
@@ -28,20 +24,20 @@ struct ProjectFields {
 };
 ProjectFields project_fields(const std::string& path, long long n_planos);
 
-// Writes `file`; the warnings of project_fields go to `advice` (none when
-// null) before it is written. A field whose grids differ in size from the
-// chosen field's fails naming its first grid file, and the old file stays.
-// `volume` is the field shown, subtractions done; every other field takes
-// the same subtractions as it is read. `more` (with --nci, s and
-// sign(λ₂)ρ on the same grid) follow the fields as further arrays.
-void write_volume_vti(const RunSettings& settings, const PlotWindow& window, const SliceVolume& volume,
-                      const SubtractedProjects& subtracted, std::ostream* advice, const std::string& file,
-                      const MoreArrays& more = {});
+// Writes the volume of `source` as VTK image data: its field first, then the
+// source's other fields, then `more` (with --nci, s and sign(λ₂)ρ on the
+// same grid); the source's warnings go to `advice` (none when null) before
+// it is written. A field whose grid differs from the shown one's fails
+// naming its first grid file, and the old file stays. A grid whose axes do
+// not run along x, y and z is refused pointing to --vts, and a project's
+// slices must be evenly spaced.
+void write_view_vti(const ViewSource& source, std::ostream* advice, const std::string& file,
+                    const MoreArrays& more = {});
 
-// The same arrays as a VTK structured grid: every point placed, the slices
-// at their printed heights, so unevenly spaced slices are taken as they are.
-void write_volume_vts(const RunSettings& settings, const PlotWindow& window, const SliceVolume& volume,
-                      const SubtractedProjects& subtracted, std::ostream* advice, const std::string& file,
-                      const MoreArrays& more = {});
+// The same arrays as a VTK structured grid: every point placed through the
+// grid's axes, a project's slices at their printed heights, so unevenly
+// spaced slices are taken as they are.
+void write_view_vts(const ViewSource& source, std::ostream* advice, const std::string& file,
+                    const MoreArrays& more = {});
 
 }  // namespace nerovix

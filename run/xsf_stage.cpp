@@ -1,8 +1,6 @@
 #include "run/xsf_stage.h"
 
 #include "base/length_units.h"
-#include "base/text_lines.h"
-#include "readers/direct_lattice.h"
 
 namespace nerovix {
 
@@ -23,37 +21,39 @@ XsfCell xsf_cell(const std::vector<Point3>& lattice, const std::array<Point3, 3>
   return cell;
 }
 
-XsfVolume volume_xsf(const RunSettings& settings, const PlotWindow& window, const SliceVolume& volume,
-                     const CubeZAxis& z_axis, const std::vector<Point3>& lattice, const std::vector<CubeAtom>& atoms) {
-  const long long n_planos = settings.n_planos.get(stage);
-  XsfVolume xsf;
-  xsf.comment = "nerovix-viewer " NEROVIX_VERSION ": project " + settings.path.get(stage) + ", " +
-                settings.surf.get(stage) + ", " + std::to_string(n_planos) + " slices (" +
-                std::to_string(volume.layer_count) + " layers); angstrom, x fastest";
-  xsf.grid_name = settings.surf.get(stage);
-  xsf.origin = {window.xmi, window.ymi, z_axis.origin * bohr_to_ang};
-  xsf.counts = {volume.nptx, volume.npty, volume.layer_count};
-  // The general grid reaches from the first point to the last.
-  xsf.spans = {Point3{static_cast<double>(volume.nptx - 1) * window.x_inc, 0.0, 0.0},
-               Point3{0.0, static_cast<double>(volume.npty - 1) * window.y_inc, 0.0},
-               Point3{0.0, 0.0, static_cast<double>(volume.layer_count - 1) * z_axis.step * bohr_to_ang}};
-  const XsfCell cell = xsf_cell(lattice, xsf.spans);
-  xsf.structure = cell.structure;
-  xsf.primitive_vectors = cell.primitive_vectors;
-  for (const CubeAtom& atom : atoms) xsf.atoms.push_back({atom.atomic_number, in_angstrom(atom.bohr)});
-  xsf.values = volume.tabela_inicial;
-  return xsf;
+namespace {
+
+XsfStructure xsf_structure_of(StructureKind kind) {
+  switch (kind) {
+    case StructureKind::polymer: return XsfStructure::polymer;
+    case StructureKind::slab: return XsfStructure::slab;
+    case StructureKind::crystal: return XsfStructure::crystal;
+    case StructureKind::molecule: break;
+  }
+  return XsfStructure::molecule;
 }
 
-void write_volume_xsf(const RunSettings& settings, const PlotWindow& window, const SliceVolume& volume,
-                      const CriticalPoints& critical_points, const std::string& file) {
-  const CubeZAxis z_axis =
-      even_z_axis(read_slice_heights(settings.path.get(stage), settings.n_planos.get(stage)), stage);
-  const std::string& output = critical_points.topology_output;
-  const std::vector<Point3> lattice = read_direct_lattice(read_text_file(output), output);
-  const std::vector<CubeAtom> atoms =
-      cube_atoms(critical_points.tables, critical_points.str_type, output, stage);
-  write_xsf_file(file, volume_xsf(settings, window, volume, z_axis, lattice, atoms));
+}  // namespace
+
+void write_view_xsf(const ViewSource& source, const std::string& file) {
+  source.check_even_layers(stage);
+  const VolumeGrid& grid = source.closed_grid->grid();
+  const AngstromFrame& frame = source.angstrom;
+  XsfVolume xsf;
+  xsf.comment = source.notes.xsf_comment;
+  xsf.grid_name = source.notes.field;
+  xsf.structure = xsf_structure_of(source.volume.structure);
+  xsf.origin = frame.origin;
+  xsf.counts = {grid.nptx, grid.npty, grid.layer_count};
+  for (std::size_t a = 0; a < 3; ++a) {
+    xsf.spans[a] = frame.spans[a];
+    xsf.primitive_vectors[a] = frame.primitive_vectors ? (*frame.primitive_vectors)[a] : xsf.spans[a];
+  }
+  for (const VolumeAtom& atom : source.volume.atoms) {
+    xsf.atoms.push_back({atom.atomic_number, in_angstrom(atom.position)});
+  }
+  xsf.values = grid.values;
+  write_xsf_file(file, xsf);
 }
 
 }  // namespace nerovix

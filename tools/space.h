@@ -47,7 +47,7 @@ struct Eigen3 {
   std::array<Vec3, 3> vectors{};
 };
 
-// Cyclic Jacobi rotations: exact to rounding for symmetric matrices.
+// By base's solver (cyclic Jacobi rotations), the grid search's own.
 Eigen3 eigen_of(const Sym3& matrix);
 
 // Solves [a b c] f = r for the fractional coordinates f of r.

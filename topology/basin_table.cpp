@@ -5,6 +5,7 @@
 #include <string>
 
 #include "readers/plot_window.h"
+#include "readers/table_builder.h"
 
 namespace nerovix {
 
@@ -67,22 +68,22 @@ Table basin_table(const Volume& volume, const BasinResults& results) {
 
   std::vector<long long> labels;
   for (std::size_t n = 0; n < rows.kind.size(); ++n) labels.push_back(static_cast<long long>(n + 1));
-  Table table(labels);
   NumberColumn cubic_angstrom;
   for (const double v : rows.volume) cubic_angstrom.push_back(v * bohr_to_ang * bohr_to_ang * bohr_to_ang);
-  table.add_column("kind", std::move(rows.kind));
-  table.add_column("name", std::move(rows.name));
-  table.add_column("atom", std::move(rows.atom));
-  table.add_column("x_BOHR", std::move(rows.x));
-  table.add_column("y_BOHR", std::move(rows.y));
-  table.add_column("z_BOHR", std::move(rows.z));
-  table.add_column("rho", std::move(rows.rho));
-  table.add_column("population", std::move(rows.population));
-  table.add_column("charge", std::move(rows.charge));
-  table.add_column("volume_BOHR3", std::move(rows.volume));
-  table.add_column("volume_ANGSTROM3", std::move(cubic_angstrom));
-  table.add_column("boundary_BOHR", std::move(rows.boundary));
-  return table;
+  TableBuilder table(basins_table, TableSource::density_grid, std::move(labels));
+  table.add(column::basin_kind, std::move(rows.kind));
+  table.add(column::basin_name, std::move(rows.name));
+  table.add(column::basin_atom, std::move(rows.atom));
+  table.add(column::x_bohr, std::move(rows.x));
+  table.add(column::y_bohr, std::move(rows.y));
+  table.add(column::z_bohr, std::move(rows.z));
+  table.add(column::basin_rho, std::move(rows.rho));
+  table.add(column::population, std::move(rows.population));
+  table.add(column::charge, std::move(rows.charge));
+  table.add(column::volume_bohr3, std::move(rows.volume));
+  table.add(column::volume_angstrom3, std::move(cubic_angstrom));
+  table.add(column::boundary_bohr, std::move(rows.boundary));
+  return std::move(table).table();
 }
 
 }  // namespace nerovix

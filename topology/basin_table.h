@@ -4,13 +4,8 @@
 // sum over the basins counted for it), then the vacuum and the total; the
 // `kind` column says which ("basin", "atom", "vacuum", "total").
 //
-// Columns: kind, name ("O1", "NNA1", "vacuum", "total"), atom (the atom a
-// basin is counted for), x_BOHR, y_BOHR, z_BOHR (a basin's maximum, an
-// atom's position), rho (at the maximum), population (electrons), charge
-// (an atom's nuclear or valence charge less its population, where the
-// charge is known; for the total, the atoms' charges less every electron
-// of the grid), volume_BOHR3, volume_ANGSTROM3, boundary_BOHR (from a
-// basin's maximum to its nearest boundary point). Empty cells are NaN or "".
+// The columns are those of `basins_table` (report_columns.h). Empty cells
+// are NaN or "".
 
 #include <optional>
 #include <vector>

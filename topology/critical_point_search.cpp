@@ -8,8 +8,8 @@
 
 #include "base/failure.h"
 #include "base/parallel_for.h"
+#include "base/symmetric_eigen.h"
 #include "topology/grid_error.h"
-#include "topology/symmetric_eigen.h"
 #include "topology/tricubic_spline.h"
 
 namespace nerovix {

@@ -14,8 +14,8 @@
 #include <array>
 #include <vector>
 
+#include "base/symmetric_eigen.h"
 #include "readers/volume.h"
-#include "topology/symmetric_eigen.h"
 
 namespace nerovix {
 

@@ -7,6 +7,7 @@
 #include "base/length_units.h"
 #include "readers/bond_properties.h"
 #include "readers/plot_window.h"
+#include "readers/table_builder.h"
 #include "topology/point_names.h"
 
 namespace nerovix {
@@ -19,10 +20,10 @@ std::vector<long long> labels_to(std::size_t count) {
   return labels;
 }
 
-// x_ANGSTROM, y_ANGSTROM, z_ANGSTROM of the points of one kind (of the
-// maxima, those off the atoms); an empty table without columns when there
-// are none.
-Table positions_of(const GridTopology& topology, CriticalPointKind kind, bool off_the_atoms = false) {
+// The positions of the points of one kind (of the maxima, those off the
+// atoms); an empty table without columns when there are none.
+Table positions_of(const TableSchema& schema, const GridTopology& topology, CriticalPointKind kind,
+                   bool off_the_atoms = false) {
   NumberColumn x, y, z;
   for (const auto& p : topology.points) {
     if (p.kind != kind || (off_the_atoms && p.atom >= 0)) continue;
@@ -32,11 +33,11 @@ Table positions_of(const GridTopology& topology, CriticalPointKind kind, bool of
     z.push_back(a.z);
   }
   if (x.empty()) return {};
-  Table table(labels_to(x.size()));
-  table.add_column("x_ANGSTROM", std::move(x));
-  table.add_column("y_ANGSTROM", std::move(y));
-  table.add_column("z_ANGSTROM", std::move(z));
-  return table;
+  TableBuilder table(schema, TableSource::density_grid, labels_to(x.size()));
+  table.add(column::x_angstrom, std::move(x));
+  table.add(column::y_angstrom, std::move(y));
+  table.add(column::z_angstrom, std::move(z));
+  return std::move(table).table();
 }
 
 // "O-1" for a nucleus, "NNA1" for a non-nuclear maximum, "BCP1", "RCP1",
@@ -77,25 +78,27 @@ VolumeTables volume_tables(const Volume& volume, const GridTopology& topology) {
     ya.push_back(a.y);
     za.push_back(a.z);
   }
-  t.primitive = Table(labels_to(volume.atoms.size()));
-  t.true_atoms = Table(labels_to(volume.atoms.size()));
-  t.true_atoms.add_column("ELEMENT", element);
-  t.true_atoms.add_column("x_ANGSTROM", xa);
-  t.true_atoms.add_column("y_ANGSTROM", ya);
-  t.true_atoms.add_column("z_ANGSTROM", za);
-  t.primitive.add_column("ELEMENT", std::move(element));
-  t.primitive.add_column("x_BOHR", std::move(xb));
-  t.primitive.add_column("y_BOHR", std::move(yb));
-  t.primitive.add_column("z_BOHR", std::move(zb));
-  t.primitive.add_column("TRUE", std::move(is_true));
-  t.primitive.add_column("x_ANGSTROM", std::move(xa));
-  t.primitive.add_column("y_ANGSTROM", std::move(ya));
-  t.primitive.add_column("z_ANGSTROM", std::move(za));
+  TableBuilder true_atoms(true_atoms_table, TableSource::density_grid, labels_to(volume.atoms.size()));
+  true_atoms.add(column::element, element);
+  true_atoms.add(column::x_angstrom, xa);
+  true_atoms.add(column::y_angstrom, ya);
+  true_atoms.add(column::z_angstrom, za);
+  t.true_atoms = std::move(true_atoms).table();
+  TableBuilder primitive(primitive_table, TableSource::density_grid, labels_to(volume.atoms.size()));
+  primitive.add(column::element, std::move(element));
+  primitive.add(column::x_bohr, std::move(xb));
+  primitive.add(column::y_bohr, std::move(yb));
+  primitive.add(column::z_bohr, std::move(zb));
+  primitive.add(column::is_true, std::move(is_true));
+  primitive.add(column::x_angstrom, std::move(xa));
+  primitive.add(column::y_angstrom, std::move(ya));
+  primitive.add(column::z_angstrom, std::move(za));
+  t.primitive = std::move(primitive).table();
 
-  t.bcp = positions_of(topology, CriticalPointKind::bond);
-  t.rcp = positions_of(topology, CriticalPointKind::ring);
-  t.ccp = positions_of(topology, CriticalPointKind::cage);
-  t.nna = positions_of(topology, CriticalPointKind::nucleus, true);
+  t.bcp = positions_of(bcp_table, topology, CriticalPointKind::bond);
+  t.rcp = positions_of(rcp_table, topology, CriticalPointKind::ring);
+  t.ccp = positions_of(ccp_table, topology, CriticalPointKind::cage);
+  t.nna = positions_of(nna_table, topology, CriticalPointKind::nucleus, true);
 
   TextColumn elem1, elem2, joined;
   NumberColumn lap, rho, lap_error, rho_error;
@@ -111,14 +114,15 @@ VolumeTables volume_tables(const Volume& volume, const GridTopology& topology) {
     t.list_i_elem.push_back(in_angstrom(p.path_ends[0]));
     t.list_j_elem.push_back(in_angstrom(p.path_ends[1]));
   }
-  t.properties = Table(labels_to(elem1.size()));
-  t.properties.add_column("ELEM1", std::move(elem1));
-  t.properties.add_column("ELEM2", std::move(elem2));
-  t.properties.add_column("BCP_ELEM", std::move(joined));
-  t.properties.add_column("LAP", std::move(lap));
-  t.properties.add_column("RHO", std::move(rho));
-  t.properties.add_column("LAP_ERROR", std::move(lap_error));
-  t.properties.add_column("RHO_ERROR", std::move(rho_error));
+  TableBuilder properties(properties_table, TableSource::density_grid, labels_to(elem1.size()));
+  properties.add(column::elem1, std::move(elem1));
+  properties.add(column::elem2, std::move(elem2));
+  properties.add(column::bcp_elem, std::move(joined));
+  properties.add(column::lap, std::move(lap));
+  properties.add(column::rho, std::move(rho));
+  properties.add(column::lap_error, std::move(lap_error));
+  properties.add(column::rho_error, std::move(rho_error));
+  t.properties = std::move(properties).table();
 
   TextColumn type, names, notes;
   NumberColumn x, y, z, l1, l2, l3, ellipticity, rho_all, lap_all;
@@ -145,27 +149,27 @@ VolumeTables volume_tables(const Volume& volume, const GridTopology& topology) {
     ellipticity.push_back(p.ellipticity);
   }
   if (!type.empty()) {
-    Table& e = result.eigenvalues;
-    e = Table(labels_to(type.size()));
-    e.add_column("TYPE", std::move(type));
-    e.add_column("NAME", point_names(volume, topology));
-    e.add_column("x_ANGSTROM", std::move(x));
-    e.add_column("y_ANGSTROM", std::move(y));
-    e.add_column("z_ANGSTROM", std::move(z));
-    e.add_column("LAMBDA1", std::move(l1));
-    e.add_column("LAMBDA2", std::move(l2));
-    e.add_column("LAMBDA3", std::move(l3));
-    e.add_column("ELLIPTICITY", std::move(ellipticity));
-    e.add_column("RHO", std::move(rho_all));
-    e.add_column("LAP", std::move(lap_all));
-    e.add_column("POSITION_ERROR_ANGSTROM", std::move(position_error));
-    e.add_column("LAMBDA1_ERROR", std::move(l1_error));
-    e.add_column("LAMBDA2_ERROR", std::move(l2_error));
-    e.add_column("LAMBDA3_ERROR", std::move(l3_error));
-    e.add_column("ELLIPTICITY_ERROR", std::move(ellipticity_error));
-    e.add_column("RHO_ERROR", std::move(rho_all_error));
-    e.add_column("LAP_ERROR", std::move(lap_all_error));
-    e.add_column("NOTE", std::move(notes));
+    TableBuilder e(eigenvalues_table, TableSource::density_grid, labels_to(type.size()));
+    e.add(column::type, std::move(type));
+    e.add(column::name, point_names(volume, topology));
+    e.add(column::x_angstrom, std::move(x));
+    e.add(column::y_angstrom, std::move(y));
+    e.add(column::z_angstrom, std::move(z));
+    e.add(column::lambda1, std::move(l1));
+    e.add(column::lambda2, std::move(l2));
+    e.add(column::lambda3, std::move(l3));
+    e.add(column::ellipticity, std::move(ellipticity));
+    e.add(column::rho, std::move(rho_all));
+    e.add(column::lap, std::move(lap_all));
+    e.add(column::position_error, std::move(position_error));
+    e.add(column::lambda1_error, std::move(l1_error));
+    e.add(column::lambda2_error, std::move(l2_error));
+    e.add(column::lambda3_error, std::move(l3_error));
+    e.add(column::ellipticity_error, std::move(ellipticity_error));
+    e.add(column::rho_error, std::move(rho_all_error));
+    e.add(column::lap_error, std::move(lap_all_error));
+    e.add(column::note, std::move(notes));
+    result.eigenvalues = std::move(e).table();
   }
   return result;
 }

@@ -47,11 +47,11 @@ std::vector<std::pair<double, double>> row_domains(int count) {
 }  // namespace
 
 PlotlyFigure evaluation_set_chart(const Table& properties) {
-  const NumberColumn ratio = numbers_or_none(properties, "ADIM_RATIO");
-  const NumberColumn laplacian = numbers_or_none(properties, "LAP");
-  const NumberColumn h_over_rho = numbers_or_none(properties, "BOND_DEGREE");
-  const TextColumn first = texts_or_none(properties, "ELEM1");
-  const TextColumn second = texts_or_none(properties, "ELEM2");
+  const NumberColumn ratio = numbers_or_none(properties, column::adim_ratio.name);
+  const NumberColumn laplacian = numbers_or_none(properties, column::lap.name);
+  const NumberColumn h_over_rho = numbers_or_none(properties, column::bond_degree.name);
+  const TextColumn first = texts_or_none(properties, column::elem1.name);
+  const TextColumn second = texts_or_none(properties, column::elem2.name);
   std::vector<std::string> pair_names;
   for (std::size_t i = 0; i < first.size(); ++i) pair_names.push_back(first[i] + "/" + second[i]);
 
@@ -113,9 +113,10 @@ PlotlyFigure evaluation_set_chart(const Table& properties) {
 
 const GroupedChartKind& grouped_chart_kind(int chart) {
   static const GroupedChartKind kinds[] = {
-      {"LAP", "BOND_DEGREE", chart_texts::laplacian_against_h_over_rho, "BCPs_Evaluation1.png"},
-      {"ADIM_RATIO", "BOND_DEGREE", chart_texts::ratio_against_h_over_rho, "BCPs_Evaluation2.png"},
-      {"ADIM_RATIO", "LAP", chart_texts::ratio_against_laplacian, "BCPs_Evaluation3.png"},
+      {column::lap.name, column::bond_degree.name, chart_texts::laplacian_against_h_over_rho, "BCPs_Evaluation1.png"},
+      {column::adim_ratio.name, column::bond_degree.name, chart_texts::ratio_against_h_over_rho,
+       "BCPs_Evaluation2.png"},
+      {column::adim_ratio.name, column::lap.name, chart_texts::ratio_against_laplacian, "BCPs_Evaluation3.png"},
   };
   if (chart < 2 || chart > 4) throw std::invalid_argument("grouped charts are 2, 3 and 4");
   return kinds[chart - 2];
@@ -124,7 +125,7 @@ const GroupedChartKind& grouped_chart_kind(int chart) {
 PlotlyFigure grouped_chart(const Table& properties, const GroupedChartKind& kind, const PngPicture& picture) {
   const NumberColumn x = numbers_or_none(properties, kind.x_column);
   const NumberColumn y = numbers_or_none(properties, kind.y_column);
-  const TextColumn group_of = texts_or_none(properties, "BCP_ELEM");
+  const TextColumn group_of = texts_or_none(properties, column::bcp_elem.name);
 
   struct Group {
     std::string name;
@@ -141,8 +142,8 @@ PlotlyFigure grouped_chart(const Table& properties, const GroupedChartKind& kind
   }
 
   const json marker_outline = {{"width", 2}, {"color", "DarkSlateGrey"}};
-  const std::string hover = std::string("BCP_ELEM=%{fullData.name}<br>") + kind.x_column + "=%{x}<br>" +
-                            kind.y_column + "=%{y}<br>label=%{customdata}<extra></extra>";
+  const std::string hover = std::string(column::bcp_elem.name) + "=%{fullData.name}<br>" + std::string(kind.x_column) +
+                            "=%{x}<br>" + std::string(kind.y_column) + "=%{y}<br>label=%{customdata}<extra></extra>";
   PlotlyFigure figure;
   for (std::size_t g = 0; g < groups.size(); ++g) {
     const Group& group = groups[g];
@@ -197,7 +198,7 @@ PlotlyFigure grouped_chart(const Table& properties, const GroupedChartKind& kind
   layout["xaxis3"] = {{"domain", {main_width + column_gap, 1.0}}, {"anchor", "y3"}};
   layout["xaxis3"].update(hidden_ticks);
   layout["yaxis3"] = {{"domain", {0.0, main_height}}, {"anchor", "x3"}, {"matches", "y"}, {"showticklabels", false}};
-  layout["legend"] = {{"title", {{"text", "BCP_ELEM"}}}, {"tracegroupgap", 0}};
+  layout["legend"] = {{"title", {{"text", column::bcp_elem.name}}}, {"tracegroupgap", 0}};
   layout["title"] = {{"text", kind.title}};
   layout["images"] = json::array({{{"source", picture.data_url},
                                    {"xref", "paper"},

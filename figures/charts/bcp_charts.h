@@ -9,6 +9,7 @@
 
 #include "figures/plotly/plotly_figure.h"
 #include "figures/charts/png_picture.h"
+#include "readers/report_columns.h"
 #include "readers/table.h"
 
 namespace nerovix {
@@ -16,8 +17,8 @@ namespace nerovix {
 PlotlyFigure evaluation_set_chart(const Table& properties);
 
 struct GroupedChartKind {
-  const char* x_column;
-  const char* y_column;
+  std::string_view x_column;
+  std::string_view y_column;
   std::string_view title;
   const char* picture_file;  // the key picture, read from the assets directory
 };

@@ -559,4 +559,14 @@ std::string scene_picture_png(const VolumeGrid& volume, const SceneSettings& set
   return png;
 }
 
+PictureOutcome write_scene_view_picture(const SceneView& view, const SceneSettings& settings,
+                                        const PictureSettings& picture,
+                                        const std::function<void(std::string_view)>& sink,
+                                        const std::vector<PictureMesh>& more, const PictureFieldSurfaces* coloured) {
+  if (view.grid.frame) {
+    return write_framed_scene_picture(view.grid, view.extents, settings, view.tables, picture, sink, more, coloured);
+  }
+  return write_scene_picture(view.grid, settings, view.window, view.tables, picture, sink, more, coloured);
+}
+
 }  // namespace nerovix

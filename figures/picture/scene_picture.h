@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "figures/scene/isosurface_scene.h"
+#include "figures/scene/scene_view.h"
 #include "figures/scene/overlay_sizes.h"
 #include "figures/picture/picture_camera.h"
 #include "figures/colours/rgb_colour.h"
@@ -124,6 +125,15 @@ PictureOutcome write_framed_scene_picture(const VolumeGrid& volume, const std::a
                                 const PictureSettings& picture, const std::function<void(std::string_view)>& sink,
                                 const std::vector<PictureMesh>& more = {},
                                 const PictureFieldSurfaces* coloured = nullptr);
+
+// The picture of a scene description, as its page draws it: through
+// write_framed_scene_picture() for a view with a frame, else
+// write_scene_picture(); `more` and `coloured` placed as the view's grid.
+PictureOutcome write_scene_view_picture(const SceneView& view, const SceneSettings& settings,
+                                        const PictureSettings& picture,
+                                        const std::function<void(std::string_view)>& sink,
+                                        const std::vector<PictureMesh>& more = {},
+                                        const PictureFieldSurfaces* coloured = nullptr);
 
 // Where things fall on the picture of write_framed_scene_picture(); the
 // layout's grid points are then positions in bohr.

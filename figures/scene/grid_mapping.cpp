@@ -3,6 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include "readers/report_columns.h"
+
 namespace nerovix {
 
 GridMapping::GridMapping(const PlotWindow& window, long long n_planos)
@@ -30,9 +32,9 @@ struct GridColumns {
 };
 
 GridColumns mapped_rows(const Table& table, const GridMapping& mapping) {
-  const NumberColumn& x = table.numbers("x_ANGSTROM");
-  const NumberColumn& y = table.numbers("y_ANGSTROM");
-  const NumberColumn& z = table.numbers("z_ANGSTROM");
+  const NumberColumn& x = table.numbers(column::x_angstrom.name);
+  const NumberColumn& y = table.numbers(column::y_angstrom.name);
+  const NumberColumn& z = table.numbers(column::z_angstrom.name);
   GridColumns grid;
   for (std::size_t r = 0; r < table.row_count(); ++r) {
     const Point3 p = mapping.map({x[r], y[r], z[r]});
@@ -43,25 +45,25 @@ GridColumns mapped_rows(const Table& table, const GridMapping& mapping) {
   return grid;
 }
 
-void add_grid_columns(Table& table, const std::string& prefix, GridColumns grid) {
-  table.add_column(prefix + "x", std::move(grid.x));
-  table.add_column(prefix + "y", std::move(grid.y));
-  table.add_column(prefix + "z", std::move(grid.z));
+void add_grid_columns(Table& table, const TableSchema& schema, GridColumns grid) {
+  table.add_column(schema.grid_column('x'), std::move(grid.x));
+  table.add_column(schema.grid_column('y'), std::move(grid.y));
+  table.add_column(schema.grid_column('z'), std::move(grid.z));
 }
 
-void map_points(Table& table, const GridMapping& mapping, const std::string& prefix) {
+void map_points(Table& table, const GridMapping& mapping, const TableSchema& schema) {
   if (table.columns().empty()) return;
-  add_grid_columns(table, prefix, mapped_rows(table, mapping));
+  add_grid_columns(table, schema, mapped_rows(table, mapping));
 }
 
 // Ring and cage points: the z rule, then magnitudes of every column.
-void map_ring_or_cage_points(Table& table, const GridMapping& mapping, const std::string& prefix) {
+void map_ring_or_cage_points(Table& table, const GridMapping& mapping, const TableSchema& schema) {
   if (table.columns().empty()) return;
   GridColumns grid = mapped_rows(table, mapping);
   for (double& z : grid.z) {
     if (z > mapping.n_planos()) z -= mapping.n_planos();
   }
-  add_grid_columns(table, prefix, std::move(grid));
+  add_grid_columns(table, schema, std::move(grid));
   for (const std::string& name : table.column_names()) {
     for (double& value : table.numbers(name)) value = std::fabs(value);
   }
@@ -73,12 +75,12 @@ void map_to_grid(CriticalPointTables& tables, const GridMapping& mapping) {
   tables.xce_plt = mapping.xce_plt;
   tables.yce_plt = mapping.yce_plt;
   tables.zce_plt = mapping.zce_plt;
-  map_points(tables.bcp, mapping, "pt_bcp_");
-  map_points(tables.true_atoms, mapping, "pt_atom_");
+  map_points(tables.bcp, mapping, bcp_table);
+  map_points(tables.true_atoms, mapping, true_atoms_table);
   for (Point3& end : tables.list_i_elem) end = mapping.map(end);
   for (Point3& end : tables.list_j_elem) end = mapping.map(end);
-  map_ring_or_cage_points(tables.rcp, mapping, "pt_ring_");
-  map_ring_or_cage_points(tables.ccp, mapping, "pt_cage_");
+  map_ring_or_cage_points(tables.rcp, mapping, rcp_table);
+  map_ring_or_cage_points(tables.ccp, mapping, ccp_table);
 }
 
 }  // namespace nerovix

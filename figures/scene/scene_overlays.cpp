@@ -6,6 +6,7 @@
 #include "base/atom_symbol.h"
 #include "base/failure.h"
 #include "base/number_text.h"
+#include "readers/report_columns.h"
 
 namespace nerovix {
 
@@ -18,20 +19,20 @@ constexpr double bcp_margin = 0.1;
 constexpr double no_margin = 0.0;
 
 struct MarkerRule {
-  const char* pt_prefix;  // grid-unit columns: <prefix>x, <prefix>y, <prefix>z
+  const TableSchema& table;  // its grid-unit columns hold the marker's place
   double margin;
   const char* name_prefix;  // before the label; none for atoms, which take their symbol
 };
 
 MarkerRule rule_of(MarkerKind kind) {
   switch (kind) {
-    case MarkerKind::atoms: return {"pt_atom_", atom_margin, ""};
-    case MarkerKind::bcps: return {"pt_bcp_", bcp_margin, "BCP"};
-    case MarkerKind::rcps: return {"pt_ring_", no_margin, "RCP"};
-    case MarkerKind::maxima: return {"pt_nna_", no_margin, "NNA"};
+    case MarkerKind::atoms: return {true_atoms_table, atom_margin, ""};
+    case MarkerKind::bcps: return {bcp_table, bcp_margin, "BCP"};
+    case MarkerKind::rcps: return {rcp_table, no_margin, "RCP"};
+    case MarkerKind::maxima: return {nna_table, no_margin, "NNA"};
     case MarkerKind::ccps: break;
   }
-  return {"pt_cage_", no_margin, "CCP"};
+  return {ccp_table, no_margin, "CCP"};
 }
 
 const Table& table_of(const CriticalPointTables& tables, MarkerKind kind) {
@@ -92,14 +93,13 @@ std::vector<SceneMarker> scene_markers(const CriticalPointTables& tables, Marker
   std::vector<SceneMarker> markers;
   if (table.row_count() == 0) return markers;
   const MarkerRule rule = rule_of(kind);
-  const std::string prefix = rule.pt_prefix;
-  const auto& x = table.numbers("x_ANGSTROM");
-  const auto& y = table.numbers("y_ANGSTROM");
-  const auto& z = table.numbers("z_ANGSTROM");
-  const auto& pt_x = table.numbers(prefix + "x");
-  const auto& pt_y = table.numbers(prefix + "y");
-  const auto& pt_z = table.numbers(prefix + "z");
-  const NumberColumn* elements = kind == MarkerKind::atoms ? &table.numbers("ELEMENT") : nullptr;
+  const auto& x = table.numbers(column::x_angstrom.name);
+  const auto& y = table.numbers(column::y_angstrom.name);
+  const auto& z = table.numbers(column::z_angstrom.name);
+  const auto& pt_x = table.numbers(rule.table.grid_column('x'));
+  const auto& pt_y = table.numbers(rule.table.grid_column('y'));
+  const auto& pt_z = table.numbers(rule.table.grid_column('z'));
+  const NumberColumn* elements = kind == MarkerKind::atoms ? &table.numbers(column::element.name) : nullptr;
   for (std::size_t row = 0; row < table.row_count(); ++row) {
     if (!inside_window(window, rule.margin, x[row], y[row], z[row])) continue;
     const long long label = table.labels()[row];

@@ -5,20 +5,22 @@
 #include "base/failure.h"
 #include "base/number_text.h"
 #include "readers/plot_window.h"
+#include "readers/report_columns.h"
 
 namespace nerovix {
 
 namespace {
 
 // pt columns at (bohr - origin) / step along each axis.
-void add_point_columns(Table& table, const std::string& prefix, const Point3& origin, const std::array<double, 3>& steps) {
+void add_point_columns(Table& table, const TableSchema& schema, const Point3& origin,
+                       const std::array<double, 3>& steps) {
   if (table.columns().empty()) return;
   const double origins[3] = {origin.x, origin.y, origin.z};
+  const ReportColumn* angstrom[3] = {&column::x_angstrom, &column::y_angstrom, &column::z_angstrom};
   for (std::size_t a = 0; a < 3; ++a) {
-    const char axis = "xyz"[a];
-    NumberColumn placed = table.numbers(std::string(1, axis) + "_ANGSTROM");
+    NumberColumn placed = table.numbers(angstrom[a]->name);
     for (double& value : placed) value = (value / bohr_to_ang - origins[a]) / steps[a];
-    table.add_column(prefix + axis, std::move(placed));
+    table.add_column(schema.grid_column("xyz"[a]), std::move(placed));
   }
 }
 
@@ -28,11 +30,11 @@ Point3 placed(const Point3& angstrom, const Point3& origin, const std::array<dou
 }
 
 void place_tables(CriticalPointTables& tables, const Point3& origin, const std::array<double, 3>& steps) {
-  add_point_columns(tables.true_atoms, "pt_atom_", origin, steps);
-  add_point_columns(tables.bcp, "pt_bcp_", origin, steps);
-  add_point_columns(tables.rcp, "pt_ring_", origin, steps);
-  add_point_columns(tables.ccp, "pt_cage_", origin, steps);
-  add_point_columns(tables.nna, "pt_nna_", origin, steps);
+  add_point_columns(tables.true_atoms, true_atoms_table, origin, steps);
+  add_point_columns(tables.bcp, bcp_table, origin, steps);
+  add_point_columns(tables.rcp, rcp_table, origin, steps);
+  add_point_columns(tables.ccp, ccp_table, origin, steps);
+  add_point_columns(tables.nna, nna_table, origin, steps);
   for (Point3& end : tables.list_i_elem) end = placed(end, origin, steps);
   for (Point3& end : tables.list_j_elem) end = placed(end, origin, steps);
   constexpr double every_path = std::numeric_limits<double>::infinity();

@@ -21,8 +21,8 @@ namespace nerovix {
 // viewers (a project's scene keeps its view from +y).
 inline constexpr std::array<double, 3> volume_file_camera_eye{0, -20, 0};
 
-// Adds the scene's columns (pt_atom_, pt_bcp_, pt_ring_, pt_cage_ x, y, z:
-// the positions in bohr) to the point tables, turns the bond path ends into
+// Adds the scene's grid-unit columns (report_columns.h: the positions in
+// bohr) to the point tables, turns the bond path ends into
 // bohr, and keeps every bond path: the search's paths end at the nuclei they
 // reach, images outside a crystal's cell included, so none wraps around.
 void place_tables_in_bohr(CriticalPointTables& tables);

@@ -8,6 +8,7 @@
 
 #include "base/file_replacement.h"
 #include "base/number_text.h"
+#include "readers/report_columns.h"
 
 namespace nerovix {
 
@@ -67,15 +68,15 @@ std::string table_csv(const Table& table) {
 void write_table_csv(const std::string& file, const Table& table) { replace_file(file, table_csv(table)); }
 
 std::string basin_text(const Table& t, std::string_view subject) {
-  const TextColumn& kind = t.texts("kind");
-  const TextColumn& name = t.texts("name");
-  const TextColumn& atom = t.texts("atom");
-  const NumberColumn& population = t.numbers("population");
-  const NumberColumn& charge = t.numbers("charge");
-  const NumberColumn& volume = t.numbers("volume_BOHR3");
-  const NumberColumn& cubic_angstrom = t.numbers("volume_ANGSTROM3");
-  const NumberColumn& boundary = t.numbers("boundary_BOHR");
-  const NumberColumn& rho = t.numbers("rho");
+  const TextColumn& kind = t.texts(column::basin_kind.name);
+  const TextColumn& name = t.texts(column::basin_name.name);
+  const TextColumn& atom = t.texts(column::basin_atom.name);
+  const NumberColumn& population = t.numbers(column::population.name);
+  const NumberColumn& charge = t.numbers(column::charge.name);
+  const NumberColumn& volume = t.numbers(column::volume_bohr3.name);
+  const NumberColumn& cubic_angstrom = t.numbers(column::volume_angstrom3.name);
+  const NumberColumn& boundary = t.numbers(column::boundary_bohr.name);
+  const NumberColumn& rho = t.numbers(column::basin_rho.name);
 
   using Line = std::vector<std::string>;
   auto block = [](const Line& heading, const std::vector<Line>& lines, const std::vector<bool>& right) {

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <variant>
 
+#include "readers/report_columns.h"
+
 namespace nerovix {
 
 namespace {
@@ -36,13 +38,13 @@ void write_table_sheet(XlsxWriter& workbook, const Table& table) {
 
 void add_report_sheets(XlsxWriter& workbook, const CriticalPointTables& tables, const Table* eigenvalues,
                        const Table* basins) {
-  const std::pair<const char*, const Table*> sheets[] = {
-      {"primitive", &tables.primitive}, {"true_atoms", &tables.true_atoms}, {"bcp", &tables.bcp},
-      {"properties", &tables.properties}, {"rcp", &tables.rcp},             {"ccp", &tables.ccp},
-      {"eigenvalues", eigenvalues},       {"basins", basins}};
-  for (const auto& [name, table] : sheets) {
+  const std::pair<const TableSchema&, const Table*> sheets[] = {
+      {primitive_table, &tables.primitive},   {true_atoms_table, &tables.true_atoms}, {bcp_table, &tables.bcp},
+      {properties_table, &tables.properties}, {rcp_table, &tables.rcp},               {ccp_table, &tables.ccp},
+      {eigenvalues_table, eigenvalues},       {basins_table, basins}};
+  for (const auto& [schema, table] : sheets) {
     if (table == nullptr) continue;
-    workbook.add_sheet(name);
+    workbook.add_sheet(schema.sheet);
     write_table_sheet(workbook, *table);
   }
 }

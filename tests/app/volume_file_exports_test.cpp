@@ -18,7 +18,7 @@
 #include "readers/plot_window.h"
 #include "formats/volume_file.h"
 #include "formats/xsf_format.h"
-#include "run/volume_file_exports.h"
+#include "figures/scene/closed_volume_grid.h"
 #include "figures/gltf/glb_scene.h"
 #include "support/glb_read_back.h"
 #include "support/page_json.h"
@@ -378,7 +378,7 @@ TEST(VolumeFileExports, ThePictureOfALeaningGridShowsEveryLevelAndTheAtomInPlace
 
   // Where the picture's camera puts the atom and the blob's peak.
   const nerovix::Volume volume = nerovix::read_volume_file(dir.path() + "/lean.cube");
-  const nerovix::VolumeFileGrid grid(volume);
+  const nerovix::ClosedVolumeGrid grid(volume);
   nerovix::SceneSettings settings;
   settings.qtd = 3;
   settings.opac = 1;

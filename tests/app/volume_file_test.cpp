@@ -506,7 +506,7 @@ TEST(Volume, TheReadmeSectionTellsEveryOptionThatTakesAVolumeFile) {
   ASSERT_NE(start, std::string::npos);
   const std::size_t end = readme.find("\n#", start + 1);
   const std::string section = readme.substr(start, end == std::string::npos ? std::string::npos : end - start);
-  for (const char* option : {"`--html`", "`--report`", "`--cube FILE`", "`--signed`", "`--xsf FILE`", "`--glb FILE`",
+  for (const char* option : {"`--html`", "`--report`", "`--cube FILE`", "`--chgcar FILE`", "`--signed`", "`--xsf FILE`", "`--glb FILE`",
                              "`--vti FILE`", "`--explore`", "`--png FILE`"}) {
     EXPECT_NE(section.find(std::string("\n- ") + option), std::string::npos) << option;
   }

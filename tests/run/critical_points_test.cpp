@@ -69,16 +69,6 @@ TEST(CriticalPoints, TheStageOnTheFixtureProject) {
   EXPECT_FALSE(std::filesystem::exists(project.path() + "/final_report.xlsx"));
 }
 
-TEST(CriticalPoints, TheReportIsWrittenOnlyWhenAsked) {
-  TempDir project;
-  project.write("trho/trho.out", read_file(fixtures + "trho.out"));
-  const std::string report = project.write("final_report.xlsx", "from an earlier run");
-  const CriticalPoints without(viewer_settings(project.path(), false), fixture_window(), false);
-  EXPECT_EQ(read_file(report), "from an earlier run");
-  const CriticalPoints with(viewer_settings(project.path(), true), fixture_window(), false);
-  EXPECT_EQ(read_file(report).rfind("PK", 0), 0u);  // a zip archive now
-}
-
 TEST(CriticalPoints, WhichTopologyOutputIsRead) {
   TempDir project;
   EXPECT_NE(failure_of([&] { topology_output_of(project.path()); })

@@ -11,6 +11,7 @@
 
 #include "base/number_text.h"
 #include "base/slice_numbers.h"
+#include "run/critical_points.h"
 #include "run/viewing_stages.h"
 #include "support/cube_read_back.h"
 #include "support/failure_of.h"

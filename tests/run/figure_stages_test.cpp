@@ -192,6 +192,21 @@ TEST(ViewingStages, TheSavedAndTheShownSceneAreOnePage) {
   EXPECT_EQ(read_file(project.path() + "/plotly.min.js"), plotly_min_js());
 }
 
+// The report replaces an earlier one only when asked for.
+TEST(ViewingStages, TheReportIsWrittenOnlyWhenAsked) {
+  TempDir project;
+  write_project(project);
+  const std::string report = project.write("final_report.xlsx", "from an earlier run");
+  RecordingBrowser browser;
+  for (const bool asked : {false, true}) {
+    RunSettings settings = viewer_settings(project.path());
+    settings.report_prt = asked;
+    ViewingServices services{.browser = browser, .assets_directory = source + "/assets", .show = false};
+    run_viewing_stages(settings, services);
+    EXPECT_EQ(read_file(report).rfind("PK", 0) == 0, asked) << "a zip archive once asked for";
+  }
+}
+
 TEST(ScenePage, TheRunNameMustNameAFileInTheProjectDirectory) {
   Setting<std::string> name{"name"};
   EXPECT_NE(failure_of([&] { saved_page_file("/p", name, "SURFRHOO"); }).find("`name`"), std::string::npos);
@@ -203,39 +218,35 @@ TEST(ScenePage, TheRunNameMustNameAFileInTheProjectDirectory) {
   }
 }
 
-TEST(ScenePage, AnUnwritableProjectFailsAndShowsNoScene) {
+// A page that cannot be written (a directory stands at its name) fails the
+// run before any figure is shown.
+TEST(ScenePage, AnUnwritablePageFailsAndShowsNoScene) {
   TempDir project;
   write_project(project);
+  std::filesystem::create_directory(project.path() + "/ MgO_SURFRHOO.html");
   RecordingBrowser browser;
-  FigureDisplay display(browser, true);
   RunSettings settings = viewer_settings(project.path());
-  convert_viewer_settings(settings);
   settings.html_sav = true;
-  settings.path = project.path() + "/gone";
-  const Dimensoes dimensoes(project.path());
-  const SliceVolume volume(project.path(), "SURFRHOO", 20);
-  const std::string message =
-      failure_of([&] { show_isosurface_scene(settings, dimensoes, volume, CriticalPointTables{}, display); });
-  EXPECT_NE(message.find(project.path() + "/gone/ MgO_SURFRHOO.html"), std::string::npos) << message;
+  ViewingServices services{.browser = browser, .assets_directory = source + "/assets"};
+  const std::string message = failure_of([&] { run_viewing_stages(settings, services); });
+  EXPECT_NE(message.find(project.path() + "/ MgO_SURFRHOO.html"), std::string::npos) << message;
   EXPECT_TRUE(browser.pages.empty());
 }
 
-TEST(ScenePage, OverlaysOfTheTablesAreSavedWithTheScene) {
+TEST(ScenePage, OverlaysOfTheTopologyAreSavedWithTheScene) {
   TempDir project;
   write_project(project);
   RecordingBrowser browser;
-  FigureDisplay display(browser, false);
   RunSettings settings = viewer_settings(project.path());
-  convert_viewer_settings(settings);
   settings.html_sav = true;
   settings.bcp_plt = true;
-  const nerovix::testing::FixtureWindow w;
-  const Dimensoes dimensoes(project.path());
-  const SliceVolume volume(project.path(), "SURFRHOO", 20);
-  show_isosurface_scene(settings, dimensoes, volume, nerovix::testing::fixture_tables(w), display);
+  ViewingServices services{.browser = browser, .assets_directory = source + "/assets", .show = false};
+  run_viewing_stages(settings, services);
   const auto saved = nerovix::testing::figure_json_of_page(read_file(project.path() + "/ MgO_SURFRHOO.html"));
-  ASSERT_EQ(saved["data"].size(), 4u);
-  EXPECT_EQ(saved["data"][3]["name"], "BCP3");
+  ASSERT_GE(saved["data"].size(), 2u);
+  EXPECT_EQ(saved["data"][0]["type"], "isosurface");
+  const std::string name = saved["data"][1].value("name", "");
+  EXPECT_EQ(name.rfind("BCP", 0), 0u) << name;
 }
 
 TEST(ScenePage, MeshesAskedForGiveMeshTracesInThePage) {

@@ -155,6 +155,42 @@ TEST(ProjectBasins, TheNamedAtomsBasinSurfaceLiesAroundItOnThePageAndInTheGltfSc
   }
 }
 
+// The explore page draws the basin surfaces through every re-cut, and its
+// "Copy command" asks for them again, with the basins' settings.
+TEST(ProjectBasins, TheExplorePagesCommandRepeatsTheBasins) {
+  TempDir project;
+  write_gaussian_project(project);
+  RunSettings settings = volume_project::viewer_settings(project.path(), "20");
+  settings.html_sav = true;
+  volume_project::NoBrowser browser;
+  ViewingServices services{browser, NEROVIX_SOURCE_DIR "/assets", false};
+  services.explore = true;
+  services.basins.basins = true;
+  services.basins.vacuum = 0.05;
+  services.basins.valence = {{12, 2.0}, {8, 6.5}};
+  services.basins.surfaces = {"Mg1"};
+  run_viewing_stages(settings, services);
+
+  const std::string page = only_page_in(project.path());
+  const std::string tag = "id=\"explore-json\">";
+  const std::size_t start = page.find(tag);
+  ASSERT_NE(start, std::string::npos);
+  const std::size_t end = page.find("</script>", start);
+  const nlohmann::json data = nlohmann::json::parse(page.substr(start + tag.size(), end - start - tag.size()));
+  const std::vector<std::string> words = data["command"]["start"];
+  const std::vector<std::string> basins = {"--basins", "--vacuum", "0.05", "--valence", "Mg=2,O=6.5",
+                                           "--basin-surfaces", "Mg1"};
+  EXPECT_NE(std::search(words.begin(), words.end(), basins.begin(), basins.end()), words.end())
+      << data["command"]["start"].dump();
+  std::vector<std::string> drawn;
+  const nlohmann::json figure = figure_json_of_page(page);
+  for (const nlohmann::json& trace : figure["data"]) {
+    const std::string name = trace.value("name", "");
+    if (name.ends_with(" basin")) drawn.push_back(name);
+  }
+  EXPECT_EQ(drawn, (std::vector<std::string>{"Mg1 basin"}));
+}
+
 TEST(ProjectBasins, ThePictureDrawsTheBasinSurfaceInTheAtomsColour) {
   TempDir project, out;
   write_gaussian_project(project);

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <random>
 
-#include "topology/symmetric_eigen.h"
+#include "base/symmetric_eigen.h"
 
 namespace nerovix {
 namespace {

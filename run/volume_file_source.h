@@ -1,10 +1,8 @@
 #pragma once
-// The viewing stages of a volume file from another code (a Gaussian cube,
-// an XSF or a file of VASP's volume family) given to `view` in place of a project
-// directory: the file read, its critical points found on the grid, the
-// files subtracted, the profile, the report, the cube, XSF, VTK and glTF
-// files when asked (run/volume_file_exports.h), then the scene or the
-// explore page.
+// A volume file from another code (a Gaussian cube, an XSF or a file of
+// VASP's volume family) given to `view` in place of a project directory, as
+// a view's source: the file read with the files added to it, its basins and
+// critical points found on the grid, then the files subtracted.
 //
 // The file holds one field on its own grid, so `--field` only names it in
 // the title and `--slices` does not apply; the charts need the kinetic energy
@@ -19,6 +17,7 @@
 
 #include "run/command_table.h"
 #include "run/run_settings.h"
+#include "run/view_source.h"
 #include "run/viewing_stages.h"
 
 namespace nerovix {
@@ -41,6 +40,9 @@ void check_subtracted_sources(const CommandTarget& target);
 // one directory never share an output.
 std::string beside_volume_file(const std::string& file, std::string_view suffix);
 
-void run_volume_file_stages(RunSettings& settings, ViewingServices& services);
+// Reads the file and checks every target of the run before anything is
+// written. The scene is drawn in bohr through the grid's frame; the explore
+// page of a grid whose axes run along x, y and z in grid steps.
+ViewSource volume_file_source(RunSettings& settings, const ViewingServices& services);
 
 }  // namespace nerovix

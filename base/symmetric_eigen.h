@@ -14,6 +14,8 @@ struct SymmetricEigen {
   std::array<std::array<double, 3>, 3> vectors{};  // vectors[n] belongs to values[n]
 };
 
-SymmetricEigen symmetric_eigen(const Matrix3& matrix);
+// The sweeps stop once the squares of the off-diagonal elements sum to at
+// most `tolerance` times those of the diagonal.
+SymmetricEigen symmetric_eigen(const Matrix3& matrix, double tolerance = 1e-32);
 
 }  // namespace nerovix

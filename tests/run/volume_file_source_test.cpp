@@ -1,4 +1,4 @@
-#include "run/volume_file_stages.h"
+#include "run/volume_file_source.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@ namespace {
 
 // The whole name is kept, so water.cube and water.xsf never share a page or
 // a report.
-TEST(VolumeFileStages, WhatIsBesideAVolumeFileKeepsItsWholeName) {
+TEST(VolumeFileSource, WhatIsBesideAVolumeFileKeepsItsWholeName) {
   const struct {
     std::string file, suffix, expected;
   } cases[] = {
@@ -24,7 +24,7 @@ TEST(VolumeFileStages, WhatIsBesideAVolumeFileKeepsItsWholeName) {
   for (const auto& c : cases) EXPECT_EQ(beside_volume_file(c.file, c.suffix), c.expected) << c.file;
 }
 
-TEST(VolumeFileStages, ARegularFileOrALinkToOneIsAVolumeFileAndADirectoryIsAProject) {
+TEST(VolumeFileSource, ARegularFileOrALinkToOneIsAVolumeFileAndADirectoryIsAProject) {
   testing::TempDir dir;
   const std::string cube = dir.write("water.cube", "not read here\n");
   std::filesystem::create_directory(dir.path() + "/project");

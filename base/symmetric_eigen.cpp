@@ -1,18 +1,18 @@
-#include "topology/symmetric_eigen.h"
+#include "base/symmetric_eigen.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace nerovix {
 
-SymmetricEigen symmetric_eigen(const Matrix3& matrix) {
+SymmetricEigen symmetric_eigen(const Matrix3& matrix, double tolerance) {
   Matrix3 a = matrix;
   Matrix3 v{};
   for (int i = 0; i < 3; ++i) v[i][i] = 1.0;
   for (int sweep = 0; sweep < 50; ++sweep) {
     const double off = a[0][1] * a[0][1] + a[0][2] * a[0][2] + a[1][2] * a[1][2];
     const double diagonal = a[0][0] * a[0][0] + a[1][1] * a[1][1] + a[2][2] * a[2][2];
-    if (off == 0.0 || off <= 1e-32 * diagonal) break;
+    if (off == 0.0 || off <= tolerance * diagonal) break;
     for (int p = 0; p < 2; ++p) {
       for (int q = p + 1; q < 3; ++q) {
         if (a[p][q] == 0.0) continue;
