@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 
 #include "base/length_units.h"
 #include "readers/text_source.h"
@@ -123,6 +124,11 @@ TEST(VtkReader, ReadsWhatParaViewWritesAsVtkReadsIt) {
   gzwrite(out, text.data(), static_cast<unsigned>(text.size()));
   gzclose(out);
   EXPECT_EQ(read_volume_file(dir.path() + "/wavelet.vti.gz").values, read_volume_file(files[0]).values);
+  // Named otherwise, read as VTK through --format vtk.
+  std::filesystem::copy_file(files[0], dir.path() + "/wavelet.xml");
+  VolumeReading as_vtk;
+  as_vtk.format = volume_format_of_keyword("vtk");
+  EXPECT_EQ(read_volume_file(dir.path() + "/wavelet.xml", as_vtk).values, read_volume_file(files[0]).values);
 }
 
 TEST(VtkReader, TakesLengthsInAngstromAndTheQuantityFromTheArraysName) {
