@@ -1,13 +1,12 @@
 #include "readers/atom_table.h"
 
-#include <numeric>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "base/length_units.h"
 #include "base/text_lines.h"
-#include "readers/plot_window.h"
 #include "readers/table_builder.h"
 #include "readers/topology_text.h"
 
@@ -42,10 +41,6 @@ std::set<long long> unit_cell_atoms(const TopologyText& text) {
   return atoms;
 }
 
-struct AtomRow {
-  double element, x, y, z;
-};
-
 // The block after header line `header`: one skipped line, then `count` atoms.
 std::vector<AtomRow> coordinate_block(const TopologyText& text, std::size_t header, long long count) {
   const auto ends_early = [&](std::string_view expected) {
@@ -62,8 +57,9 @@ std::vector<AtomRow> coordinate_block(const TopologyText& text, std::size_t head
       text.fail(i, "an atom line needs 6 fields (atomic number, ..., x, y, z in bohr), it has " +
                        std::to_string(fields.size()));
     }
-    AtomRow row{text.number_field(i, fields, 1, "the atomic number"), text.number_field(i, fields, 4, "x in bohr"),
-                text.number_field(i, fields, 5, "y in bohr"), text.number_field(i, fields, 6, "z in bohr")};
+    AtomRow row{text.number_field(i, fields, 1, "the atomic number"),
+                {text.number_field(i, fields, 4, "x in bohr"), text.number_field(i, fields, 5, "y in bohr"),
+                 text.number_field(i, fields, 6, "z in bohr")}};
     // The output adds 200 to the atomic number of atoms with a pseudopotential.
     if (row.element > 200) row.element -= 200;
     rows.push_back(row);
@@ -85,38 +81,32 @@ std::vector<AtomRow> atom_rows(const TopologyText& text, long long count) {
 
 }  // namespace
 
-AtomTables read_atom_tables(std::string_view output, std::string_view file) {
-  const TopologyText text(output, file);
-  const long long count = atom_count(text);
-  const std::set<long long> in_unit_cell = unit_cell_atoms(text);
-  const std::vector<AtomRow> rows = atom_rows(text, count);
-
-  std::vector<long long> labels(rows.size());
-  std::iota(labels.begin(), labels.end(), 1);
+AtomTables atom_tables_of(const std::vector<AtomRow>& rows, TableSource source) {
+  std::vector<long long> labels, true_labels;
   NumberColumn element, x_bohr, y_bohr, z_bohr, is_true, x_ang, y_ang, z_ang;
-  std::vector<long long> true_labels;
   NumberColumn true_element, true_x, true_y, true_z;
   for (std::size_t k = 0; k < rows.size(); ++k) {
     const AtomRow& row = rows[k];
-    const bool inside = in_unit_cell.count(labels[k]) > 0;
+    const Point3 angstrom = in_angstrom(row.bohr);
+    labels.push_back(static_cast<long long>(k + 1));
     element.push_back(row.element);
-    x_bohr.push_back(row.x);
-    y_bohr.push_back(row.y);
-    z_bohr.push_back(row.z);
-    is_true.push_back(inside ? 1.0 : 0.0);
-    x_ang.push_back(row.x * bohr_to_ang);
-    y_ang.push_back(row.y * bohr_to_ang);
-    z_ang.push_back(row.z * bohr_to_ang);
-    if (inside) {
-      true_labels.push_back(labels[k]);
+    x_bohr.push_back(row.bohr.x);
+    y_bohr.push_back(row.bohr.y);
+    z_bohr.push_back(row.bohr.z);
+    is_true.push_back(row.in_unit_cell ? 1.0 : 0.0);
+    x_ang.push_back(angstrom.x);
+    y_ang.push_back(angstrom.y);
+    z_ang.push_back(angstrom.z);
+    if (row.in_unit_cell) {
+      true_labels.push_back(labels.back());
       true_element.push_back(row.element);
-      true_x.push_back(x_ang.back());
-      true_y.push_back(y_ang.back());
-      true_z.push_back(z_ang.back());
+      true_x.push_back(angstrom.x);
+      true_y.push_back(angstrom.y);
+      true_z.push_back(angstrom.z);
     }
   }
 
-  TableBuilder primitive(primitive_table, TableSource::topology_output, std::move(labels));
+  TableBuilder primitive(primitive_table, source, std::move(labels));
   primitive.add(column::element, std::move(element));
   primitive.add(column::x_bohr, std::move(x_bohr));
   primitive.add(column::y_bohr, std::move(y_bohr));
@@ -125,13 +115,21 @@ AtomTables read_atom_tables(std::string_view output, std::string_view file) {
   primitive.add(column::x_angstrom, std::move(x_ang));
   primitive.add(column::y_angstrom, std::move(y_ang));
   primitive.add(column::z_angstrom, std::move(z_ang));
-  TableBuilder true_atoms(true_atoms_table, TableSource::topology_output, std::move(true_labels));
+  TableBuilder true_atoms(true_atoms_table, source, std::move(true_labels));
   true_atoms.add(column::element, std::move(true_element));
   true_atoms.add(column::x_angstrom, std::move(true_x));
   true_atoms.add(column::y_angstrom, std::move(true_y));
   true_atoms.add(column::z_angstrom, std::move(true_z));
-  AtomTables tables{std::move(primitive).table(), std::move(true_atoms).table()};
-  return tables;
+  return {std::move(primitive).table(), std::move(true_atoms).table()};
+}
+
+AtomTables read_atom_tables(std::string_view output, std::string_view file) {
+  const TopologyText text(output, file);
+  const long long count = atom_count(text);
+  const std::set<long long> in_unit_cell = unit_cell_atoms(text);
+  std::vector<AtomRow> rows = atom_rows(text, count);
+  for (std::size_t k = 0; k < rows.size(); ++k) rows[k].in_unit_cell = in_unit_cell.count(static_cast<long long>(k + 1)) > 0;
+  return atom_tables_of(rows, TableSource::topology_output);
 }
 
 }  // namespace nerovix

@@ -3,8 +3,11 @@
 // cell, and `true_atoms`, those that lie in the unit cell.
 
 #include <string_view>
+#include <vector>
 
+#include "base/point3.h"
 #include "readers/table.h"
+#include "readers/table_builder.h"
 
 namespace nerovix {
 
@@ -18,6 +21,18 @@ struct AtomTables {
   Table primitive;   // labels 1 to N
   Table true_atoms;  // the rows of `primitive` with TRUE 1, labels kept
 };
+
+// One atom: its atomic number, its position in bohr, and whether it lies in
+// the unit cell.
+struct AtomRow {
+  double element = 0.0;
+  Point3 bohr;
+  bool in_unit_cell = false;
+};
+
+// `primitive` with every row, labels 1 to N, and `true_atoms` with those in
+// the unit cell.
+AtomTables atom_tables_of(const std::vector<AtomRow>& rows, TableSource source);
 
 // Reads both tables from the text of a topology output; `file` names it in
 // failure messages.

@@ -10,33 +10,28 @@
 
 namespace nerovix {
 
+Table point_table(const TableSchema& schema, TableSource source, const std::vector<Point3>& angstrom) {
+  if (angstrom.empty()) return Table();
+  NumberColumn x, y, z;
+  for (const Point3& p : angstrom) {
+    x.push_back(p.x);
+    y.push_back(p.y);
+    z.push_back(p.z);
+  }
+  std::vector<long long> labels(angstrom.size());
+  std::iota(labels.begin(), labels.end(), 1);
+  TableBuilder table(schema, source, std::move(labels));
+  table.add(column::x_angstrom, std::move(x));
+  table.add(column::y_angstrom, std::move(y));
+  table.add(column::z_angstrom, std::move(z));
+  return std::move(table).table();
+}
+
 namespace {
 
 constexpr std::size_t lines_after_header = 5;
 constexpr std::array<std::string_view, 4> signatures = {bcp_signature, rcp_signature, ccp_signature,
                                                         attractor_signature};
-
-// The positions of one kind of point, gathered before they become a table.
-struct Positions {
-  NumberColumn x, y, z;
-
-  void add(double px, double py, double pz) {
-    x.push_back(px);
-    y.push_back(py);
-    z.push_back(pz);
-  }
-
-  Table table(const TableSchema& schema) && {
-    if (x.empty()) return Table();
-    std::vector<long long> labels(x.size());
-    std::iota(labels.begin(), labels.end(), 1);
-    TableBuilder t(schema, TableSource::topology_output, std::move(labels));
-    t.add(column::x_angstrom, std::move(x));
-    t.add(column::y_angstrom, std::move(y));
-    t.add(column::z_angstrom, std::move(z));
-    return std::move(t).table();
-  }
-};
 
 // The first line of the table section: five lines after the header.
 std::optional<std::size_t> table_section_start(const TopologyText& text) {
@@ -91,7 +86,7 @@ CriticalPointList read_critical_point_list(std::string_view output, std::string_
   const std::size_t total = signature_total(text, *start);
 
   CriticalPointList list;
-  Positions bcp, rcp, ccp;
+  std::vector<Point3> bcp, rcp, ccp;
   std::size_t rows = 0;
   for (std::size_t i = *start; i < text.line_count() && rows < total; ++i) {
     const auto fields = split_fields(text.line(i));
@@ -103,9 +98,9 @@ CriticalPointList read_critical_point_list(std::string_view output, std::string_
       const double x = text.number_field(i, fields, 2, "x in angstrom");
       const double y = text.number_field(i, fields, 3, "y in angstrom");
       const double z = text.number_field(i, fields, 4, "z in angstrom");
-      if (kinds[1]) rcp.add(x, y, z);
-      if (kinds[2]) ccp.add(x, y, z);
-      if (kinds[0]) bcp.add(x, y, z);
+      if (kinds[1]) rcp.push_back({x, y, z});
+      if (kinds[2]) ccp.push_back({x, y, z});
+      if (kinds[0]) bcp.push_back({x, y, z});
     }
     if (!kinds[0]) continue;
     const std::size_t row_line = i;
@@ -122,9 +117,9 @@ CriticalPointList read_critical_point_list(std::string_view output, std::string_
     list.bcp_lines.push_back(row_line + 1);
     i += 3;
   }
-  list.bcp = std::move(bcp).table(bcp_table);
-  list.rcp = std::move(rcp).table(rcp_table);
-  list.ccp = std::move(ccp).table(ccp_table);
+  list.bcp = point_table(bcp_table, TableSource::topology_output, bcp);
+  list.rcp = point_table(rcp_table, TableSource::topology_output, rcp);
+  list.ccp = point_table(ccp_table, TableSource::topology_output, ccp);
   return list;
 }
 

@@ -7,7 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "base/point3.h"
 #include "readers/table.h"
+#include "readers/table_builder.h"
 
 namespace nerovix {
 
@@ -39,6 +41,10 @@ struct CriticalPointList {
   std::vector<AtomPair> pairs;
   std::vector<std::size_t> bcp_lines;
 };
+
+// The points of one kind, positions in Å, as a table of `schema`'s columns,
+// labels 1 to n; an empty table without columns when there are none.
+Table point_table(const TableSchema& schema, TableSource source, const std::vector<Point3>& angstrom);
 
 // Reads the summary table from the text of a topology output; `file` names
 // it in failure messages.

@@ -16,7 +16,7 @@
 #include "figures/scene/volume_scene.h"
 #include "readers/same_grid.h"
 #include "formats/volume_file.h"
-#include "run/glb_stage.h"
+#include "figures/gltf/scene_view_glb.h"
 #include "topology/nci_fields.h"
 
 namespace nerovix {
@@ -151,14 +151,16 @@ void ColouredSurfaces::colour_scene(PlotlyFigure& scene, const std::string& titl
   colour_scene_surfaces(scene, surfaces, colouring_);
 }
 
-GlbScene ColouredSurfaces::glb_scene(const RunSettings& settings, const GridPlacement& placement,
-                                     const CriticalPointTables& tables, const PlotWindow& window,
-                                     const StructureOverlay& structure) const {
-  GlbScene scene = scene_glb(settings, meshes_, placement, tables, window, false, structure);
+GlbScene ColouredSurfaces::glb_scene(const SceneView& view, const SceneSettings& settings) const {
+  SceneSettings plain = settings;
+  plain.signed_field = false;
+  GlbScene scene = scene_view_glb(view, plain, meshes_);
   scene.value_min = colouring_.cmin;
   scene.value_max = colouring_.cmax;
   scene.colour_scale = field_colour_function(colouring_.scale);
-  for (std::size_t n = 0; n < scene.surfaces.size(); ++n) {
+  // The levels and the caps take the field's colours; the basins after them keep their atoms'.
+  const std::size_t coloured = std::min(scene.surfaces.size(), meshes_.levels.size() + (plain.style.caps ? 1 : 0));
+  for (std::size_t n = 0; n < coloured; ++n) {
     GlbSurface& surface = scene.surfaces[n];
     surface.colour = {1, 1, 1};
     surface.colour_by_value = true;

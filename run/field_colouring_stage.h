@@ -27,6 +27,7 @@
 #include "figures/meshes/surface_stack.h"
 #include "figures/picture/scene_picture.h"
 #include "figures/plotly/plotly_figure.h"
+#include "figures/scene/scene_view.h"
 #include "figures/scene/structure_overlay.h"
 #include "figures/scene/volume_scene.h"
 #include "readers/critical_point_tables.h"
@@ -56,8 +57,7 @@ class ColouredSurfaces {
   void colour_scene(PlotlyFigure& scene, const std::string& title_name) const;
   // The glTF scene of these surfaces, placed by `placement` from where they
   // are; it refers to them.
-  GlbScene glb_scene(const RunSettings& settings, const GridPlacement& placement, const CriticalPointTables& tables,
-                     const PlotWindow& window, const StructureOverlay& structure = {}) const;
+  GlbScene glb_scene(const SceneView& view, const SceneSettings& settings) const;
   // --nci-plot, when asked.
   void write_nci_plot(const std::string& name, std::ostream* advice) const;
 

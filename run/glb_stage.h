@@ -28,27 +28,6 @@ namespace nerovix {
 
 class ColouredSurfaces;
 
-// The placement of grid units in Å for the window and slice count.
-GridPlacement grid_placement(const PlotWindow& window, long long n_planos);
-
-// The caps of the glTF scene: none with --no-caps, each level's own side of
-// zero for a signed field, else the band of the levels, as on the page.
-StackCaps glb_caps(const RunSettings& settings, bool signed_colours);
-
-// The scene of `meshes` (grid units, placed by `placement`) and of the
-// overlays the run asks for: the markers the scene draws inside `window`,
-// their grid positions placed likewise. The scene refers to the meshes.
-// `structure`: the cell's edges and the bonds, in the meshes' coordinates.
-// `signed_colours`: the surfaces and caps take the page's diverging colours
-// over the range symmetric about zero, as with --signed, not Viridis.
-GlbScene scene_glb(const RunSettings& settings, const SurfaceStackMeshes& meshes, const GridPlacement& placement,
-                   const CriticalPointTables& tables, const PlotWindow& window, bool signed_colours = false,
-                   const StructureOverlay& structure = {});
-
-// One translucent surface per basin, in the atom's colour, named "O1
-// basin", placed as the scene's other surfaces; the scene refers to them.
-void add_basin_surfaces(GlbScene& scene, const std::vector<BasinSurface>& surfaces);
-
 // Cuts the scene's surfaces (or takes `coloured`'s, when not null) and
 // writes `file`, replacing it whole.
 void write_view_glb(const ViewSource& source, const RunSettings& settings, const std::string& file,

@@ -1,6 +1,7 @@
 #include "run/project_source.h"
 
 #include <cmath>
+#include <memory>
 #include <optional>
 
 #include "base/failure.h"
@@ -16,7 +17,7 @@
 #include "run/cube_stage.h"
 #include "run/explore_stage.h"
 #include "run/field_quantities.h"
-#include "run/glb_stage.h"
+#include "figures/gltf/glb_scene.h"
 #include "run/run_targets.h"
 #include "run/scene_stage.h"
 #include "run/structure_stage.h"
@@ -115,6 +116,76 @@ VolumeNotes project_notes(const RunSettings& settings, const Volume& volume, con
   return notes;
 }
 
+// The other isosurface fields of the VTK files and how each is read:
+// checked against the shown field's grid, the same projects subtracted.
+void add_vtk_fields(ViewSource& source, const std::string& path, const std::string& surf, long long n_planos,
+                    const std::shared_ptr<const SubtractedProjects>& subtracted) {
+  const ProjectFields found = project_fields(path, n_planos);
+  source.field_warnings = found.warnings;
+  for (const std::string& field : found.complete) {
+    if (field != surf) source.other_fields.push_back(field);
+  }
+  const long long nptx = source.volume.counts[0], npty = source.volume.counts[1];
+  source.read_field = [path, n_planos, nptx, npty, subtracted, surf](const std::string& field) {
+    SliceVolume other(path, field, n_planos);
+    if (other.nptx != nptx || other.npty != npty) {
+      throw InputFailure(grid_file(path, 0, field), 2,
+                         "the grid of " + field + " has " + std::to_string(other.nptx) + " x " +
+                             std::to_string(other.npty) + " points, but that of " + surf + " has " +
+                             std::to_string(nptx) + " x " + std::to_string(npty) + ", so they make no single VTK image");
+    }
+    subtracted->subtract_field(other, field);
+    return std::move(other.tabela_inicial);
+  };
+}
+
+// Where a grid-unit point of the scene lies in Å: the inverse of the
+// scene's grid mapping through the plot window.
+GridPlacement grid_placement(const PlotWindow& window, long long n_planos) {
+  return {{window.xmi, window.ymi, window.zmi},
+          {window.x_inc, window.y_inc, window.delta_z / static_cast<double>(n_planos)}};
+}
+
+// The scene in grid steps, as a project's pages have always drawn it.
+SceneView project_scene(const Volume& volume, const Dimensoes& dimensoes, long long n_planos,
+                        const CriticalPoints& critical_points, StructureOverlay structure) {
+  SceneView scene;
+  scene.grid = {volume.counts[0], volume.counts[1], volume.counts[2], volume.values};
+  scene.window = dimensoes;
+  scene.tables = critical_points.tables;
+  scene.structure = std::move(structure);
+  scene.extents = {static_cast<double>(volume.counts[0] - 1), static_cast<double>(volume.counts[1] - 1),
+                   static_cast<double>(volume.counts[2] - 1)};
+  const GridPlacement placement = grid_placement(dimensoes, n_planos);
+  scene.to_angstrom_origin = placement.origin;
+  scene.to_angstrom_step = placement.step;
+  scene.counts_slices = true;
+  return scene;
+}
+
+// What only a project knows how to do: its profile along the slice
+// heights, its contour map of one slice's grid, its explore page's command.
+void add_project_specific_outputs(ViewSource& source, const RunSettings& settings, const ViewingServices& services,
+                      const PlotWindow& window, long long n_planos) {
+  source.profile = [window](const ViewSource& shown, const ProfileRequest& request) {
+    return project_profile(shown.slice_heights, window, shown.volume, request);
+  };
+  source.profile_about = [window](const DensityProfile& profile, std::string_view subject) {
+    return project_profile_about(window, profile, subject);
+  };
+  source.write_contour_map = [window, n_planos](const ViewSource& shown, const ContourMapRequest& request,
+                                                bool signed_field) {
+    write_project_contour_map(request, window, n_planos, shown.volume, shown.scene.tables, shown.title_name,
+                              shown.volume.title, signed_field);
+  };
+  const ExploreCommandWords words = explore_command_words(settings, services.subtract, services.signed_colours);
+  source.command_start = words.start;
+  source.command_end = words.end;
+  const SceneSettings run = scene_settings_of(settings);
+  source.nci_run_words = {"--field", run.surf, "--isosurfaces", std::to_string(run.qtd), "--min",
+                          exact_text(run.min_iso), "--max", exact_text(run.max_iso)};
+}
+
 }  // namespace
 
 ViewSource project_source(RunSettings& settings, const ViewingServices& services) {
@@ -130,17 +201,15 @@ ViewSource project_source(RunSettings& settings, const ViewingServices& services
   source.report_file = report_workbook_file(path);
   source.basins_file = path + "/basins.csv";
   auto subtracted = std::make_shared<const SubtractedProjects>(settings, dimensoes, services.subtract);
-  check_view_targets(source, settings, services, {.files = files_also_read(services), .projects = [&] {
-                                                     std::vector<std::string> projects = services.subtract;
-                                                     projects.push_back(path);
-                                                     return projects;
-                                                   }()});
+  RunInputs inputs{.files = files_also_read(services), .projects = services.subtract};
+  inputs.projects.push_back(path);
+  check_view_targets(source, settings, services, inputs);
   if (services.colouring.nci && surf != density_keyword) {
     throw Failure(path + ": --nci needs the electron density (--field " + std::string(density_keyword) +
                   "), and the run views " + surf);
   }
   const CriticalPoints critical_points(settings, dimensoes, open_shell.open_shell);
-  source.scene.structure = project_structure(settings, dimensoes, critical_points);
+  source.topology.tables = critical_points.tables;
   source.subtracted = subtracted->run_names;
   source.title_name = scene_settings_of(settings).title_name;
 
@@ -172,28 +241,10 @@ ViewSource project_source(RunSettings& settings, const ViewingServices& services
     volume.lattice = bohr;
   }
 
+  if (writes_vtk(services)) add_vtk_fields(source, path, surf, n_planos, subtracted);
   std::vector<std::string> fields{surf};
-  if (writes_vtk(services)) {
-    const ProjectFields found = project_fields(path, n_planos);
-    source.field_warnings = found.warnings;
-    for (const std::string& field : found.complete) {
-      if (field != surf) source.other_fields.push_back(field);
-    }
-    fields.insert(fields.end(), source.other_fields.begin(), source.other_fields.end());
-  }
+  fields.insert(fields.end(), source.other_fields.begin(), source.other_fields.end());
   source.notes = project_notes(settings, volume, fields);
-  const long long nptx = volume.counts[0], npty = volume.counts[1];
-  source.read_field = [path, n_planos, nptx, npty, subtracted, surf](const std::string& field) {
-    SliceVolume other(path, field, n_planos);
-    if (other.nptx != nptx || other.npty != npty) {
-      throw InputFailure(grid_file(path, 0, field), 2,
-                         "the grid of " + field + " has " + std::to_string(other.nptx) + " x " +
-                             std::to_string(other.npty) + " points, but that of " + surf + " has " +
-                             std::to_string(nptx) + " x " + std::to_string(npty) + ", so they make no single VTK image");
-    }
-    subtracted->subtract_field(other, field);
-    return std::move(other.tabela_inicial);
-  };
   if (services.explore) {
     for (const std::string& keyword : services.explore_request.more_fields) {
       SliceVolume more(path, keyword, n_planos);
@@ -203,42 +254,15 @@ ViewSource project_source(RunSettings& settings, const ViewingServices& services
     }
   }
 
-  source.topology.tables = critical_points.tables;
   source.closed_grid = std::make_shared<const ClosedVolumeGrid>(volume);
-  SceneView& scene = source.scene;
-  scene.grid = {volume.counts[0], volume.counts[1], volume.counts[2], volume.values};
-  scene.window = dimensoes;
-  scene.tables = critical_points.tables;
-  scene.extents = {static_cast<double>(volume.counts[0] - 1), static_cast<double>(volume.counts[1] - 1),
-                   static_cast<double>(volume.counts[2] - 1)};
-  const GridPlacement placement = grid_placement(dimensoes, n_planos);
-  scene.to_angstrom_origin = placement.origin;
-  scene.to_angstrom_step = placement.step;
-  scene.counts_slices = true;
-
-  const PlotWindow window = dimensoes;
-  source.profile = [window](const ViewSource& shown, const ProfileRequest& request) {
-    return project_profile(shown.slice_heights, window, shown.volume, request);
-  };
-  source.profile_about = [window](const DensityProfile& profile, std::string_view subject) {
-    return project_profile_about(window, profile, subject);
-  };
-  source.write_contour_map = [window, n_planos](const ViewSource& shown, const ContourMapRequest& request,
-                                                bool signed_field) {
-    write_project_contour_map(request, window, n_planos, shown.volume, shown.scene.tables, shown.title_name,
-                              shown.volume.title, signed_field);
-  };
-  const ExploreCommandWords words = explore_command_words(settings, services.subtract, services.signed_colours);
-  source.command_start = words.start;
-  source.command_end = words.end;
-  const SceneSettings run = scene_settings_of(settings);
-  source.nci_run_words = {"--field", run.surf, "--isosurfaces", std::to_string(run.qtd), "--min",
-                          exact_text(run.min_iso), "--max", exact_text(run.max_iso)};
+  source.scene = project_scene(volume, dimensoes, n_planos, critical_points,
+                               project_structure(settings, dimensoes, critical_points));
+  add_project_specific_outputs(source, settings, services, dimensoes, n_planos);
   if (services.basins.wanted()) {
     source.check_even_layers("grid for basins");
     source.basins = basins_of_volume(volume, services.basins, source.basins_file, services.advice,
                                      BasinSurfacePlace::grid_steps);
-    scene.basin_surfaces = source.basins->surfaces;
+    source.scene.basin_surfaces = source.basins->surfaces;
   }
   return source;
 }

@@ -5,7 +5,9 @@
 #include <string>
 
 #include "base/length_units.h"
+#include "readers/atom_table.h"
 #include "readers/bond_properties.h"
+#include "readers/critical_point_list.h"
 #include "readers/plot_window.h"
 #include "readers/table_builder.h"
 #include "topology/point_names.h"
@@ -24,20 +26,11 @@ std::vector<long long> labels_to(std::size_t count) {
 // atoms); an empty table without columns when there are none.
 Table positions_of(const TableSchema& schema, const GridTopology& topology, CriticalPointKind kind,
                    bool off_the_atoms = false) {
-  NumberColumn x, y, z;
+  std::vector<Point3> angstrom;
   for (const auto& p : topology.points) {
-    if (p.kind != kind || (off_the_atoms && p.atom >= 0)) continue;
-    const Point3 a = in_angstrom(p.position);
-    x.push_back(a.x);
-    y.push_back(a.y);
-    z.push_back(a.z);
+    if (p.kind == kind && !(off_the_atoms && p.atom >= 0)) angstrom.push_back(in_angstrom(p.position));
   }
-  if (x.empty()) return {};
-  TableBuilder table(schema, TableSource::density_grid, labels_to(x.size()));
-  table.add(column::x_angstrom, std::move(x));
-  table.add(column::y_angstrom, std::move(y));
-  table.add(column::z_angstrom, std::move(z));
-  return std::move(table).table();
+  return point_table(schema, TableSource::density_grid, angstrom);
 }
 
 // "O-1" for a nucleus, "NNA1" for a non-nuclear maximum, "BCP1", "RCP1",
@@ -66,34 +59,11 @@ VolumeTables volume_tables(const Volume& volume, const GridTopology& topology) {
   VolumeTables result;
   CriticalPointTables& t = result.tables;
 
-  NumberColumn element, xb, yb, zb, is_true, xa, ya, za;
-  for (const auto& atom : volume.atoms) {
-    element.push_back(static_cast<double>(atom.atomic_number));
-    xb.push_back(atom.position.x);
-    yb.push_back(atom.position.y);
-    zb.push_back(atom.position.z);
-    is_true.push_back(1.0);
-    const Point3 a = in_angstrom(atom.position);
-    xa.push_back(a.x);
-    ya.push_back(a.y);
-    za.push_back(a.z);
-  }
-  TableBuilder true_atoms(true_atoms_table, TableSource::density_grid, labels_to(volume.atoms.size()));
-  true_atoms.add(column::element, element);
-  true_atoms.add(column::x_angstrom, xa);
-  true_atoms.add(column::y_angstrom, ya);
-  true_atoms.add(column::z_angstrom, za);
-  t.true_atoms = std::move(true_atoms).table();
-  TableBuilder primitive(primitive_table, TableSource::density_grid, labels_to(volume.atoms.size()));
-  primitive.add(column::element, std::move(element));
-  primitive.add(column::x_bohr, std::move(xb));
-  primitive.add(column::y_bohr, std::move(yb));
-  primitive.add(column::z_bohr, std::move(zb));
-  primitive.add(column::is_true, std::move(is_true));
-  primitive.add(column::x_angstrom, std::move(xa));
-  primitive.add(column::y_angstrom, std::move(ya));
-  primitive.add(column::z_angstrom, std::move(za));
-  t.primitive = std::move(primitive).table();
+  std::vector<AtomRow> atoms;
+  for (const auto& atom : volume.atoms) atoms.push_back({static_cast<double>(atom.atomic_number), atom.position, true});
+  AtomTables atom_tables = atom_tables_of(atoms, TableSource::density_grid);
+  t.primitive = std::move(atom_tables.primitive);
+  t.true_atoms = std::move(atom_tables.true_atoms);
 
   t.bcp = positions_of(bcp_table, topology, CriticalPointKind::bond);
   t.rcp = positions_of(rcp_table, topology, CriticalPointKind::ring);

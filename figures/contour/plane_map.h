@@ -31,7 +31,7 @@ struct MapBondPath {
 struct PlaneMapRequest {
   std::string title;
   ContourField field = ContourField::density;
-  std::vector<double> levels;  // empty: the field's usual levels
+  std::vector<double> levels{};  // empty: the field's usual levels
   // The names of the grid's three axes, for the map's axis titles where
   // they do not run along x, y or z ("a", "b", "c").
   std::array<std::string, 3> axis_names{"a", "b", "c"};

@@ -682,8 +682,8 @@ TEST(Program, ExploreReadsEachFieldAndRefusesTheWrongOnes) {
   const auto written = explore("SURFRHOO,SURFLAPP");
   ASSERT_EQ(written.exit_status, 0) << written.err;
   const std::string page = read_file(page_file);
-  for (const std::string& element : {"explore-json", "volume-0", "volume-1", "surface-cuts-wasm", "surface-worker"}) {
-    EXPECT_NE(page.find("id=\"" + element + "\""), std::string::npos) << element;
+  for (const char* element : {"explore-json", "volume-0", "volume-1", "surface-cuts-wasm", "surface-worker"}) {
+    EXPECT_NE(page.find(std::string("id=\"") + element + "\""), std::string::npos) << element;
   }
   EXPECT_NE(page.find("\"keyword\":\"SURFLAPP\",\"max\":-1.0,\"min\":-4.5"), std::string::npos);
   EXPECT_NE(page.find("\"start\":[\"nerovix-viewer\",\"view\",\"" + project.path() + "\",\"--slices\",\"20\"]"),

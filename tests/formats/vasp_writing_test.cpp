@@ -160,7 +160,9 @@ TEST(ChgcarFile, CellsReadBackWithTheirGridAtomsGroupedByElementAndValues) {
       if (line.empty()) continue;
       ASSERT_TRUE(std::regex_match(line, value_line)) << line;
       const std::size_t on_line = static_cast<std::size_t>(std::count(line.begin(), line.end(), 'E'));
-      if (n + 1 < lines.size() && !lines[n + 1].empty()) EXPECT_EQ(on_line, 5u) << line;
+      if (n + 1 < lines.size() && !lines[n + 1].empty()) {
+        EXPECT_EQ(on_line, 5u) << line;
+      }
       values += on_line;
     }
     EXPECT_EQ(values, c.volume.point_count());

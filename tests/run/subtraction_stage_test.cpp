@@ -105,8 +105,8 @@ RunSettings viewer_settings(const std::string& project) {
 }
 
 struct View {
-  std::vector<std::string> subtract;
-  std::string cube, profile;
+  std::vector<std::string> subtract{};
+  std::string cube{}, profile{};
   bool show = false;
   bool report_and_page = false;
 };

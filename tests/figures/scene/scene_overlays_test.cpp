@@ -189,7 +189,9 @@ TEST(SceneOverlays, NonNuclearMaximaStandWithTheAtomsAndWhereBondPathsEnd) {
     const PlotlyFigure figure = overlays(c.switches, t);
     EXPECT_EQ(names_of(figure), c.names);
     for (const json& trace : figure.data) {
-      if (trace.value("name", std::string()).rfind("NNA", 0) == 0) EXPECT_EQ(trace["marker"]["color"], "purple");
+      if (trace.value("name", std::string()).rfind("NNA", 0) == 0) {
+        EXPECT_EQ(trace["marker"]["color"], "purple");
+      }
     }
   }
 }

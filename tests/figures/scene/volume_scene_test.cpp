@@ -167,7 +167,9 @@ TEST(VolumeScene, MarkersAndBondPathsStandInBohr) {
   EXPECT_NEAR((*path)["x"][0].get<double>(), -0.6 / bohr_to_ang, 1e-12);
   EXPECT_NEAR((*path)["x"][1].get<double>(), 0.6 / bohr_to_ang, 1e-12);
   for (const auto& trace : scene.data) {
-    if (trace.value("name", "") == "BCP1") EXPECT_NEAR(trace["x"][0].get<double>(), 0.1 / bohr_to_ang, 1e-12);
+    if (trace.value("name", "") == "BCP1") {
+      EXPECT_NEAR(trace["x"][0].get<double>(), 0.1 / bohr_to_ang, 1e-12);
+    }
   }
 }
 
