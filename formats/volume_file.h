@@ -14,16 +14,17 @@
 
 namespace nerovix {
 
-// The three kinds of volume files.
-enum class VolumeFormat { cube, xsf, vasp };
+// The kinds of volume files.
+enum class VolumeFormat { cube, xsf, vasp, vtk };
 
-// "cube", "xsf", "vasp", and back; nullopt for any other text.
+// "cube", "xsf", "vasp", "vtk", and back; nullopt for any other text.
 const char* volume_format_keyword(VolumeFormat format);
 std::optional<VolumeFormat> volume_format_of_keyword(std::string_view keyword);
 
 // By the last component of the path, a compression suffix (.gz) left out:
 // `.cube` or `.cub` is a cube file, `.xsf` an XSF file (both in any letter
-// case), a name of VASP's family (formats/vasp_format.h) a VASP file;
+// case), a name of VASP's family (formats/vasp_format.h) a VASP file,
+// `.vti` or `.vts` a VTK XML file (formats/vtk_format.h);
 // nullopt for anything else.
 std::optional<VolumeFormat> volume_format_of(const std::string& path);
 
@@ -41,6 +42,7 @@ struct VolumeReading {
   std::vector<long long> species{};  // the atomic numbers of a VASP 4 file's species, in order
   bool periodic = false;             // a box read as one periodic cell without end points
   std::optional<VolumeQuantity> quantity{};  // what the values are, whatever the file says
+  std::string array{};  // a VTK file's point array by its name (--field), instead of its active scalars; other formats ignore it
 };
 
 // Reads the file at `path` with the reader of its format; a name of no known

@@ -346,8 +346,9 @@ const std::vector<CommandRow>& command_table() {
        .after_options = view_option_rules,
        .summary = "Shows the isosurfaces of one field of a finished project in the browser, or of the volume in a "
                   "Gaussian cube (.cube, .cub), XSF (.xsf) or VASP file (CHGCAR, CHG, AECCAR0/1/2, PARCHG, ELFCAR, "
-                  "LOCPOT, *.vasp, or a name holding one), plain or gzip-compressed (.gz), with the critical points "
-                  "found on its grid (there --field is optional, --slices and --chart do not apply, --subtract "
+                  "LOCPOT, *.vasp, or a name holding one) or VTK XML file (.vti, .vts), plain or gzip-compressed (.gz), "
+                  "with the critical points found on its grid (there --field is optional and picks a VTK file's "
+                  "point array, --slices and --chart do not apply, --subtract "
                   "takes volume files, the surfaces are always cut into meshes, and --vti needs axes along x, y "
                   "and z: --vts and --explore take any).",
        .details = [] { return "      KEYWORD is one of\n" + keyword_lines(true, 6); }},
@@ -460,7 +461,7 @@ const std::vector<OptionRow>& option_table() {
        .store = [](const OptionValues& file, CommandTarget& t) { t.line.volume_file.add.push_back(file[0]); },
        .help = "a volume file: shows its field plus that of FILE, value by value (AECCAR0 --add AECCAR2 is the "
                "all-electron density); FILE must hold the same grid; may repeat"},
-      {.command = Command::view, .name = "--format", .values = "cube|xsf|vasp", .count = 1,
+      {.command = Command::view, .name = "--format", .values = "cube|xsf|vasp|vtk", .count = 1,
        .store = [](const OptionValues& v, CommandTarget& t) { store_volume_format("--format", v[0], t.line.volume_file); },
        .help = "the volume file's format, whatever its name says"},
       {.command = Command::view, .name = "--block", .values = "N", .count = 1,

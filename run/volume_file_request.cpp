@@ -49,7 +49,7 @@ bool given_option(std::span<const std::string_view> given, std::string_view name
 
 void store_volume_format(std::string_view option, const std::string& value, VolumeFileRequest& request) {
   const auto format = volume_format_of_keyword(value);
-  if (!format) throw UsageError(std::string(option) + " takes cube, xsf or vasp, not \"" + value + "\"");
+  if (!format) throw UsageError(std::string(option) + " takes cube, xsf, vasp or vtk, not \"" + value + "\"");
   request.reading.format = format;
 }
 
@@ -120,6 +120,8 @@ void check_volume_file_request(CommandTarget& t, std::span<const std::string_vie
     if (given_option(given, "--block") && given_option(given, "--orbital")) {
       throw UsageError("--block and --orbital both choose the grid: give one of them");
     }
+    // A VTK file's --field also chooses its point array.
+    if (t.settings.typiso.is_set()) t.line.volume_file.reading.array = t.settings.typiso.get("command line");
     return;
   }
   for (const std::string_view option : {"--format", "--block", "--orbital", "--species", "--periodic", "--quantity", "--add"}) {

@@ -1,8 +1,9 @@
 // Reading a large cube file, plain and gzip-compressed: 250 x 250 x 250
 // values (15.6 M, 220 MB of text) as cube writers write them (6 to a line,
-// %13.5E). The reader parses the text in chunks straight into the volume's
-// order, so its peak memory stays under 1.5 x the values' doubles + 150 MB:
-// reported beside the figure it must stay under.
+// %13.5E); and the same volume as VTK image data (zlib-compressed doubles,
+// as our --vti writes them). The readers parse the text in chunks straight
+// into the volume's order, so their peak memory stays under 1.5 x the
+// values' doubles + 150 MB: reported beside the figure it must stay under.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -14,6 +15,7 @@
 #include <string>
 
 #include "formats/volume_file.h"
+#include "formats/vtk_format.h"
 
 namespace {
 
@@ -71,6 +73,32 @@ const std::string& gzip_file() {
   return file;
 }
 
+class VolumeValues : public nerovix::VtiValues {
+ public:
+  explicit VolumeValues(std::span<const double> values) : values_(values) {}
+  std::span<const double> values(std::size_t) override { return values_; }
+
+ private:
+  std::span<const double> values_;
+};
+
+const std::string& vti_file() {
+  static const std::string file = [] {
+    const std::string path = (std::filesystem::temp_directory_path() / "nerovix-bench-volume.vti").string();
+    if (!std::filesystem::exists(path)) {
+      const nerovix::Volume volume = nerovix::read_volume_file(cube_file());
+      nerovix::VtiImage image;
+      image.counts = volume.counts;
+      image.spacing = {0.1, 0.1, 0.1};
+      image.point_arrays = {"rho"};
+      VolumeValues values(volume.values);
+      nerovix::write_vti_file(path, image, values);
+    }
+    return path;
+  }();
+  return file;
+}
+
 void read_cube(benchmark::State& state, const std::string& file) {
   std::size_t values = 0;
   for (auto _ : state) {
@@ -86,9 +114,11 @@ void read_cube(benchmark::State& state, const std::string& file) {
 
 void read_plain_cube(benchmark::State& state) { read_cube(state, cube_file()); }
 void read_gzip_cube(benchmark::State& state) { read_cube(state, gzip_file()); }
+void read_vti(benchmark::State& state) { read_cube(state, vti_file()); }
 
 }  // namespace
 
 BENCHMARK(read_plain_cube)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(read_gzip_cube)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(read_vti)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -176,11 +176,12 @@ TEST(VolumeFormat, IsToldByTheFileName) {
       {"si-LOCPOT", VolumeFormat::vasp},    {"relaxed.vasp", VolumeFormat::vasp},  {"cell.VASP", VolumeFormat::vasp},
       {"chgcar", std::nullopt},             {".cube", std::nullopt},               {"MYCHGCAR", std::nullopt},
       {"water.cube/project", std::nullopt}, {"pl2d_20_1_x", std::nullopt},         {"notes.gz", std::nullopt},
+      {"rho.vti", VolumeFormat::vtk},       {"cell.VTS.gz", VolumeFormat::vtk},    {".vti", std::nullopt},
   };
   for (const auto& [name, format] : cases) EXPECT_EQ(volume_format_of(name), format) << name;
   EXPECT_EQ(failure_of([] { read_volume_file("notes.txt"); }),
             "notes.txt: is not named as a volume file: view takes a project directory or a Gaussian cube file "
             "(.cube, .cub), an XSF file (.xsf) or a file of VASP's volume family (CHGCAR, CHG, AECCAR0/1/2, PARCHG, "
-            "ELFCAR, LOCPOT, *.vasp, or a name holding one, such as NAME.CHGCAR), each also gzip-compressed (.gz); "
-            "--format cube|xsf|vasp says which");
+            "ELFCAR, LOCPOT, *.vasp, or a name holding one, such as NAME.CHGCAR) or VTK XML image data or a structured "
+            "grid (.vti, .vts), each also gzip-compressed (.gz); --format cube|xsf|vasp|vtk says which");
 }

@@ -56,7 +56,7 @@ TEST(VolumeFileRequest, ValuesTheOptionsDoNotTakeAndOptionsOfTheOtherKindAreRefu
     std::vector<std::string> arguments;
     std::string message;
   } cases[] = {
-      {{"view", cube, "--format", "gaussian"}, "--format takes cube, xsf or vasp, not \"gaussian\""},
+      {{"view", cube, "--format", "gaussian"}, "--format takes cube, xsf, vasp or vtk, not \"gaussian\""},
       {{"view", cube, "--block", "0"}, "--block takes the grid's place in the file, a whole number from 1, not \"0\""},
       {{"view", cube, "--block", "two"}, "not \"two\""},
       {{"view", cube, "--orbital", "-3"}, "--orbital takes the orbital's number in the cube's list, a whole number"},
