@@ -71,14 +71,12 @@ void place_volume(Volume& volume, const PlotWindow& window, long long n_planos,
 }
 
 // The Å frame the project's files print: the window's own numbers along x
-// and y, the slice heights along z.
-AngstromFrame angstrom_frame(const PlotWindow& window, const Volume& volume, const std::vector<SliceHeight>& heights,
-                             const std::vector<Point3>& lattice) {
+// and y, the slices' even spacing along z.
+AngstromFrame angstrom_frame(const PlotWindow& window, const Volume& volume, const std::vector<Point3>& lattice) {
   AngstromFrame frame;
   frame.origin = {window.xmi, window.ymi, volume.origin.z * bohr_to_ang};
   frame.steps = {Point3{window.x_inc, 0.0, 0.0}, Point3{0.0, window.y_inc, 0.0},
                  Point3{0.0, 0.0, volume.steps[2].z * bohr_to_ang}};
-  for (const SliceHeight& slice : heights) frame.layer_z.push_back(slice.height.bohr * bohr_to_ang);
   const auto intervals = [&volume](std::size_t a) { return static_cast<double>(volume.counts[a] - 1); };
   frame.spans = {Point3{intervals(0) * window.x_inc, 0.0, 0.0}, Point3{0.0, intervals(1) * window.y_inc, 0.0},
                  Point3{0.0, 0.0, intervals(2) * volume.steps[2].z * bohr_to_ang}};
@@ -234,7 +232,7 @@ ViewSource project_source(RunSettings& settings, const ViewingServices& services
   }
   place_volume(volume, dimensoes, n_planos, source.slice_heights);
   volume.structure = structure_of(lattice.size());
-  source.angstrom = angstrom_frame(dimensoes, volume, source.slice_heights, lattice);
+  source.angstrom = angstrom_frame(dimensoes, volume, lattice);
   if (source.angstrom.primitive_vectors) {
     std::array<Point3, 3> bohr;
     for (std::size_t a = 0; a < 3; ++a) bohr[a] = from_angstrom((*source.angstrom.primitive_vectors)[a]);

@@ -36,7 +36,7 @@ namespace nerovix {
 struct Topology {
   CriticalPointTables tables;
   std::optional<Table> eigenvalues;
-  GridTopology grid;  // the search's points; none for a project
+  GridTopology search;  // the grid search's points; none for a project
 };
 
 // The frame in Å as the source states it, for the files that store Å: a
@@ -51,10 +51,6 @@ struct AngstromFrame {
   // A crystal's, slab's or polymer's cell: the lattice's own vectors, then
   // the grid's spans along those it leaves out.
   std::optional<std::array<Point3, 3>> primitive_vectors;
-  // A project's layers at the heights its outputs print, in Å: its slices
-  // may be unevenly spaced, which only a structured grid can hold. Empty:
-  // every point lies on the frame.
-  std::vector<double> layer_z{};
 };
 
 // The texts the files say of their volume.
@@ -89,9 +85,9 @@ struct ViewSource {
   std::vector<std::string> subtracted;  // what was taken away, for titles
   // Where the run's own files go: the saved page, the report, basins.csv.
   std::string page_file, report_file, basins_file;
-  // The values are an electron density whose basins hold net charges.
-  bool net_charges = true;
-  // A project's slice heights; empty for a volume file.
+  // A project's slice heights, where its outputs print them: its slices
+  // may be unevenly spaced, which only a structured grid holds. Empty for a
+  // volume file, and for a project whose outputs asked for none.
   std::vector<SliceHeight> slice_heights;
   // The fields beside the shown one that the VTK files carry, with how to
   // read each (subtractions done) and what they say of them.

@@ -246,10 +246,10 @@ ViewSource volume_file_source(RunSettings& settings, const ViewingServices& serv
     source.basins = basins_of_volume(volume, basin_request, source.basins_file, services.advice);
   }
   if (search_needed(settings, services)) {
-    source.topology.grid = find_critical_points(volume);
-    tell_critical_points(volume, source.topology.grid, services.advice);
+    source.topology.search = find_critical_points(volume);
+    tell_critical_points(volume, source.topology.search, services.advice);
   }
-  VolumeTables tables = volume_tables(volume, source.topology.grid);
+  VolumeTables tables = volume_tables(volume, source.topology.search);
   source.subtracted = subtract_volume_files(volume, services.subtract, services.volume_file.reading);
 
   source.title_name = settings.proj_name.get(stage).empty() ? shown_name : settings.proj_name.get(stage);
@@ -277,7 +277,7 @@ ViewSource volume_file_source(RunSettings& settings, const ViewingServices& serv
   const std::string field = settings.surf.get(stage);
   source.write_contour_map = [name, field](const ViewSource& shown, const ContourMapRequest& request,
                                            bool signed_field) {
-    write_volume_file_contour_map(request, shown.volume, shown.topology.grid, name, field,
+    write_volume_file_contour_map(request, shown.volume, shown.topology.search, name, field,
                                   signed_field || shown.volume.orbital.has_value());
   };
   source.command_start = {"nerovix-viewer", "view", settings.path.get(stage)};
@@ -292,7 +292,6 @@ ViewSource volume_file_source(RunSettings& settings, const ViewingServices& serv
     source.command_end.push_back("--subtract");
     source.command_end.insert(source.command_end.end(), services.subtract.begin(), services.subtract.end());
   }
-  source.net_charges = basin_request.net_charges;
   return source;
 }
 

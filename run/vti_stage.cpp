@@ -100,22 +100,24 @@ void write_view_vts(const ViewSource& source, std::ostream* advice, const std::s
   constexpr std::string_view what = "VTK structured grid";
   const VtiImage grid = source_image(source, advice, more);
   const AngstromFrame& frame = source.angstrom;
-  if (!frame.layer_z.empty() && frame.layer_z.size() != static_cast<std::size_t>(grid.counts[2])) {
-    throw Failure(std::string(what) + ": " + std::to_string(frame.layer_z.size()) + " slice heights for " +
+  const std::vector<SliceHeight>& heights = source.slice_heights;
+  if (!heights.empty() && heights.size() != static_cast<std::size_t>(grid.counts[2])) {
+    throw Failure(std::string(what) + ": " + std::to_string(heights.size()) + " slice heights for " +
                   std::to_string(grid.counts[2]) + " layers");
   }
   // Every point through the frame's axes, leaning ones included; a
   // project's layers at the heights its outputs print.
-  const VtsPoints points = [&frame, &source](long long i, long long j, long long k) {
-    if (frame.layer_z.empty()) {
+  const VtsPoints points = [&frame, &source, &heights](long long i, long long j, long long k) {
+    if (heights.empty()) {
       return in_angstrom(
           source.volume.position(static_cast<double>(i), static_cast<double>(j), static_cast<double>(k)));
     }
     const auto a = static_cast<double>(i), b = static_cast<double>(j);
     return Point3{frame.origin.x + a * frame.steps[0].x + b * frame.steps[1].x,
                   frame.origin.y + a * frame.steps[0].y + b * frame.steps[1].y,
-                  frame.layer_z[static_cast<std::size_t>(k)]};
+                  heights[static_cast<std::size_t>(k)].height.bohr * bohr_to_ang};
   };
+
   SourceArrays arrays(source, more);
   write_vts_file(file, grid, points, arrays);
 }
