@@ -117,8 +117,8 @@ VolumeNotes project_notes(const RunSettings& settings, const Volume& volume, con
 // The other isosurface fields of the VTK files and how each is read:
 // checked against the shown field's grid, the same projects subtracted.
 void add_vtk_fields(ViewSource& source, const std::string& path, const std::string& surf, long long n_planos,
-                    const std::shared_ptr<const SubtractedProjects>& subtracted) {
-  const ProjectFields found = project_fields(path, n_planos);
+                    const std::shared_ptr<const SubtractedProjects>& subtracted, std::string_view file_kind) {
+  const ProjectFields found = project_fields(path, n_planos, file_kind);
   source.field_warnings = found.warnings;
   for (const std::string& field : found.complete) {
     if (field != surf) source.other_fields.push_back(field);
@@ -239,7 +239,10 @@ ViewSource project_source(RunSettings& settings, const ViewingServices& services
     volume.lattice = bohr;
   }
 
-  if (writes_vtk(services)) add_vtk_fields(source, path, surf, n_planos, subtracted);
+  if (writes_vtk(services)) {
+    const std::string_view kind = services.vti_file.empty() ? "VTK structured grid" : "VTK image data";
+    add_vtk_fields(source, path, surf, n_planos, subtracted, kind);
+  }
   std::vector<std::string> fields{surf};
   fields.insert(fields.end(), source.other_fields.begin(), source.other_fields.end());
   source.notes = project_notes(settings, volume, fields);

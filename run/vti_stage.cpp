@@ -58,7 +58,7 @@ VtiImage source_image(const ViewSource& source, std::ostream* advice, const More
 
 }  // namespace
 
-ProjectFields project_fields(const std::string& path, long long n_planos) {
+ProjectFields project_fields(const std::string& path, long long n_planos, std::string_view file_kind) {
   ProjectFields fields;
   const std::vector<long long> slices = viewer_slice_numbers(n_planos);
   for (const MapKeyword& map : map_keywords) {
@@ -77,7 +77,7 @@ ProjectFields project_fields(const std::string& path, long long n_planos) {
       for (std::size_t n = 0; n < missing.size(); ++n) {
         names += (n == 0 ? "" : n + 1 == missing.size() ? " and " : ", ") + missing[n];
       }
-      fields.warnings.push_back(std::string(stage) + ": " + std::string(map.keyword) + " is left out: " + names +
+      fields.warnings.push_back(std::string(file_kind) + ": " + std::string(map.keyword) + " is left out: " + names +
                                 (missing.size() == 1 ? " holds no " : " hold no ") + std::string(map.keyword) +
                                 ".DAT");
     }

@@ -22,7 +22,9 @@ struct ProjectFields {
   std::vector<std::string> complete;
   std::vector<std::string> warnings;
 };
-ProjectFields project_fields(const std::string& path, long long n_planos);
+// The warnings begin with `file_kind`, the file the fields are left out of.
+ProjectFields project_fields(const std::string& path, long long n_planos,
+                             std::string_view file_kind = "VTK image data");
 
 // Writes the volume of `source` as VTK image data: its field first, then the
 // source's other fields, then `more` (with --nci, s and sign(λ₂)ρ on the

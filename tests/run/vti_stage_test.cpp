@@ -57,6 +57,9 @@ TEST(VtiStage, VtkReadsEveryFieldTheSlicesHoldTheChosenOneFirst) {
   const std::string file = out.path() + "/all.vti";
   const std::string advice = view_with_vti(project.path(), "SURFLAPP", file);
   EXPECT_EQ(advice, "VTK image data: SURFGRHO is left out: slice045 and slice050 hold no SURFGRHO.DAT\n");
+  // A structured grid alone says so of itself.
+  EXPECT_EQ(view_with_vti(project.path(), "SURFLAPP", "", out.path() + "/all.vts"),
+            "VTK structured grid: SURFGRHO is left out: slice045 and slice050 hold no SURFGRHO.DAT\n");
 
   const auto back = read_back_vti(file);
   ASSERT_TRUE(back.read);
