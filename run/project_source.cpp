@@ -180,7 +180,11 @@ void add_project_specific_outputs(ViewSource& source, const RunSettings& setting
   source.command_start = words.start;
   source.command_end = words.end;
   const SceneSettings run = scene_settings_of(settings);
-  source.nci_run_words = {"--field", run.surf, "--isosurfaces", std::to_string(run.qtd), "--min",
+  std::string fields = run.surf;
+  if (services.explore) {
+    for (const std::string& more : services.explore_request.more_fields) fields += "," + more;
+  }
+  source.nci_run_words = {"--field", fields, "--isosurfaces", std::to_string(run.qtd), "--min",
                           exact_text(run.min_iso), "--max", exact_text(run.max_iso)};
 }
 

@@ -72,27 +72,6 @@ TEST(ProjectBasins, TheStackedVolumeIsIntegratedOnTheGridOfItsSlices) {
   EXPECT_NE(advice.str().find(": 1 basin\n"), std::string::npos) << advice.str();
 }
 
-// A project whose density is one Gaussian on the MgO slab's first Mg, at
-// the origin: 66 x 66 points of the window's 0.1 Å steps from -5 Å, the
-// heights of -2 to 2 Å in 21 slices.
-void write_gaussian_project(const TempDir& dir) {
-  volume_project::write_project(dir, 5);
-  for (long long s = 0; s <= 100; s += 5) {
-    std::string grid = "DSAA\n66 66\n-5 1.5\n-5 1.5\n0 1\n";
-    const double z = -2.0 + 4.0 * static_cast<double>(s) / 100.0;
-    for (long long i = 0; i < 66; ++i) {
-      const double y = -5.0 + 0.1 * static_cast<double>(i);
-      for (long long j = 0; j < 66; ++j) {
-        const double x = -5.0 + 0.1 * static_cast<double>(j);
-        const double r2 = x * x + y * y + z * z;
-        grid += number_text(std::exp(-r2 / (2 * 0.2 * 0.2))) + " ";
-      }
-      grid += "\n";
-    }
-    dir.write(slice_directory_name(s) + "/SURFRHOO.DAT", grid);
-  }
-}
-
 std::string only_page_in(const std::string& directory) {
   for (const auto& entry : std::filesystem::directory_iterator(directory)) {
     if (entry.path().extension() == ".html") return read_file(entry.path().string());
@@ -102,7 +81,7 @@ std::string only_page_in(const std::string& directory) {
 
 TEST(ProjectBasins, TheNamedAtomsBasinSurfaceLiesAroundItOnThePageAndInTheGltfScene) {
   TempDir project, out;
-  write_gaussian_project(project);
+  volume_project::write_gaussian_project(project);
   RunSettings settings = volume_project::viewer_settings(project.path(), "20");
   settings.html_sav = true;
   settings.atom_plt = true;
@@ -159,7 +138,7 @@ TEST(ProjectBasins, TheNamedAtomsBasinSurfaceLiesAroundItOnThePageAndInTheGltfSc
 // "Copy command" asks for them again, with the basins' settings.
 TEST(ProjectBasins, TheExplorePagesCommandRepeatsTheBasins) {
   TempDir project;
-  write_gaussian_project(project);
+  volume_project::write_gaussian_project(project);
   RunSettings settings = volume_project::viewer_settings(project.path(), "20");
   settings.html_sav = true;
   volume_project::NoBrowser browser;
@@ -172,11 +151,7 @@ TEST(ProjectBasins, TheExplorePagesCommandRepeatsTheBasins) {
   run_viewing_stages(settings, services);
 
   const std::string page = only_page_in(project.path());
-  const std::string tag = "id=\"explore-json\">";
-  const std::size_t start = page.find(tag);
-  ASSERT_NE(start, std::string::npos);
-  const std::size_t end = page.find("</script>", start);
-  const nlohmann::json data = nlohmann::json::parse(page.substr(start + tag.size(), end - start - tag.size()));
+  const nlohmann::json data = explore_json_of_page(page);
   const std::vector<std::string> words = data["command"]["start"];
   const std::vector<std::string> basins = {"--basins", "--vacuum", "0.05", "--valence", "Mg=2,O=6.5",
                                            "--basin-surfaces", "Mg1"};
@@ -193,7 +168,7 @@ TEST(ProjectBasins, TheExplorePagesCommandRepeatsTheBasins) {
 
 TEST(ProjectBasins, ThePictureDrawsTheBasinSurfaceInTheAtomsColour) {
   TempDir project, out;
-  write_gaussian_project(project);
+  volume_project::write_gaussian_project(project);
   // The vacuum below the lowest level (0.01 a.u.), so the basin's boundary
   // wraps the atom's surfaces: its translucent magnesium green (138, 255, 0)
   // turns the outer level's purple green, where alone only the inner

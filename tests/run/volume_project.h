@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -75,6 +76,27 @@ inline void write_project(const TempDir& dir, long long step,
                                : s == 100 ? read_file(fixtures + "pl2d_slice100.out")
                                           : " MAP RUN\n" + window_block(printed_height(s));
     dir.write(slice + "/pl2d.out", output);
+  }
+}
+
+// A project whose density is one Gaussian on the MgO slab's first Mg, at
+// the origin: 66 x 66 points of the window's 0.1 Å steps from -5 Å, the
+// heights of -2 to 2 Å in 21 slices; each of `fields` holds it.
+inline void write_gaussian_project(const TempDir& dir, const std::vector<std::string>& fields = {"SURFRHOO"}) {
+  write_project(dir, 5);
+  for (long long s = 0; s <= 100; s += 5) {
+    std::string grid = "DSAA\n66 66\n-5 1.5\n-5 1.5\n0 1\n";
+    const double z = -2.0 + 4.0 * static_cast<double>(s) / 100.0;
+    for (long long i = 0; i < 66; ++i) {
+      const double y = -5.0 + 0.1 * static_cast<double>(i);
+      for (long long j = 0; j < 66; ++j) {
+        const double x = -5.0 + 0.1 * static_cast<double>(j);
+        const double r2 = x * x + y * y + z * z;
+        grid += number_text(std::exp(-r2 / (2 * 0.2 * 0.2))) + " ";
+      }
+      grid += "\n";
+    }
+    for (const std::string& field : fields) dir.write(slice_directory_name(s) + "/" + field + ".DAT", grid);
   }
 }
 

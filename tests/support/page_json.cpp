@@ -47,6 +47,14 @@ nlohmann::json figure_json_of_page(const std::string& page) {
   return nlohmann::json::parse(page.substr(begin + open.size(), end - begin - open.size()));
 }
 
+nlohmann::json explore_json_of_page(const std::string& page) {
+  const std::string open = "<script type=\"application/json\" id=\"explore-json\">";
+  const auto begin = page.find(open);
+  if (begin == std::string::npos) throw std::runtime_error("the page has no explore data");
+  const auto end = page.find("</script>", begin);
+  return nlohmann::json::parse(page.substr(begin + open.size(), end - begin - open.size()));
+}
+
 namespace {
 template <class T>
 std::vector<double> widened(const std::string& bytes) {
