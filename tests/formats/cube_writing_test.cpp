@@ -9,6 +9,7 @@
 #include "base/text_lines.h"
 #include "support/cube_read_back.h"
 #include "support/failure_of.h"
+#include "support/telling_values.h"
 #include "support/temp_dir.h"
 
 using namespace nerovix;
@@ -16,20 +17,9 @@ using nerovix::testing::failure_of;
 using nerovix::testing::read_back_cube;
 using nerovix::testing::read_file;
 using nerovix::testing::TempDir;
+using nerovix::testing::telling_values;
 
 namespace {
-
-// A volume whose every value tells where it stands: x + 10 y + 100 z, with
-// digits that only the shortest round-trip text keeps.
-std::vector<double> telling_values(long long nx, long long ny, long long nz) {
-  std::vector<double> values;
-  for (long long z = 0; z < nz; ++z) {
-    for (long long y = 0; y < ny; ++y) {
-      for (long long x = 0; x < nx; ++x) values.push_back(static_cast<double>(x + 10 * y + 100 * z) + 1.0 / 3.0);
-    }
-  }
-  return values;
-}
 
 CubeVolume volume_of(const std::vector<double>& values, std::array<long long, 3> counts) {
   CubeVolume cube;
