@@ -5,13 +5,13 @@
 // of the scene page the program writes for the same run.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { copyFileSync, existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { copyFileSync, existsSync, mkdirSync, mkdtempSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
 import { launchBrowser } from './browser.mjs';
-import { openPage, settled, typeInto } from './explore_driver.mjs';
+import { openPage, pageJson, settled, typeInto } from './explore_driver.mjs';
 
 const viewer = process.env.NEROVIX_VIEWER;
 const sourceDir = process.env.NEROVIX_SOURCE_DIR;
@@ -39,10 +39,7 @@ function cubeText(axes) {
 
 // The "<atom> basin" trace of a page the program wrote, its arrays decoded.
 function writtenBasin(file, atom) {
-  const html = readFileSync(file, 'utf8');
-  const start = html.indexOf('id="figure-json">') + 'id="figure-json">'.length;
-  const figure = JSON.parse(html.slice(start, html.indexOf('</script>', start)));
-  const trace = figure.data.find((t) => t.name === `${atom} basin`);
+  const trace = pageJson(file).data.find((t) => t.name === `${atom} basin`);
   assert.ok(trace, `no trace "${atom} basin" in ${file}`);
   const decoded = {};
   for (const key of ['x', 'y', 'z', 'i', 'j', 'k']) {

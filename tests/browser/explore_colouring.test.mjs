@@ -4,13 +4,13 @@
 // the same levels, and the colour bar is the field's, as on the plain page.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
 import { launchBrowser } from './browser.mjs';
-import { drawnSurfaces, openPage, settled, shellWords, typeInto, writtenFigure } from './explore_driver.mjs';
+import { colourAxisOf, drawnSurfaces, openPage, pageJson, settled, shellWords, typeInto, writtenFigure } from './explore_driver.mjs';
 
 const viewer = process.env.NEROVIX_VIEWER;
 const skip = !viewer || !existsSync(viewer) ? 'the program is not built in this tree' : false;
@@ -37,20 +37,6 @@ function cubeText(field) {
   }
   for (let n = 0; n < values.length; n += 6) lines.push(values.slice(n, n + 6).join(' '));
   return `${lines.join('\n')}\n`;
-}
-
-// The colour axis a page gives its coloured surfaces: the explore page's
-// `coloraxis`, the plain page's `coloraxis2`.
-const colourAxisOf = (layout) => {
-  const { colorscale, cmin, cmax, colorbar } = layout.coloraxis2 || layout.coloraxis;
-  return { colorscale, cmin, cmax, title: colorbar.title };
-};
-
-// The layout of a plain page the program wrote.
-function plainLayout(file) {
-  const html = readFileSync(file, 'utf8');
-  const start = html.indexOf('id="figure-json">') + 'id="figure-json">'.length;
-  return JSON.parse(html.slice(start, html.indexOf('</script>', start))).layout;
 }
 
 describe('explore page of coloured surfaces', { skip }, () => {
@@ -89,7 +75,7 @@ describe('explore page of coloured surfaces', { skip }, () => {
     test(`${c.name}: re-cut surfaces carry the program's values at their vertices, under the field's colour bar`, async () => {
       const pageFile = `${cube}.html`;
       execFileSync(viewer, ['view', cube, ...c.options(), '--html', '--no-show']);
-      const plainAxis = colourAxisOf(plainLayout(pageFile));
+      const plainAxis = colourAxisOf(pageJson(pageFile).layout);
       execFileSync(viewer, ['view', cube, ...c.options(), '--explore', '--html', '--no-show']);
       const { page, errors } = await openPage(browser.context, pageFile);
       await c.recut(page);

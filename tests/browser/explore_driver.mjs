@@ -63,15 +63,24 @@ export const drawnSurfaces = (page) => page.evaluate(() => window.nerovixExplore
   return { name: trace.name, ...arrays };
 }));
 
+// The JSON of the script element `id` of a page the program wrote.
+export function pageJson(file, id = 'figure-json') {
+  const html = readFileSync(file, 'utf8');
+  const start = html.indexOf(`id="${id}">`) + `id="${id}">`.length;
+  return JSON.parse(html.slice(start, html.indexOf('</script>', start)));
+}
+
+// The colour axis a page gives its coloured surfaces: the explore page's
+// `coloraxis`, the plain page's `coloraxis2`.
+export const colourAxisOf = (layout) => {
+  const { colorscale, cmin, cmax, colorbar } = layout.coloraxis2 || layout.coloraxis;
+  return { colorscale, cmin, cmax, title: colorbar.title };
+};
+
 // The surface traces a page written by the program opens with.
 export function writtenFigure(file) {
-  const html = readFileSync(file, 'utf8');
-  const element = (id) => {
-    const start = html.indexOf(`id="${id}">`) + `id="${id}">`.length;
-    return html.slice(start, html.indexOf('</script>', start));
-  };
-  const figure = JSON.parse(element('figure-json'));
-  const count = JSON.parse(element('explore-json')).surface_traces;
+  const figure = pageJson(file);
+  const count = pageJson(file, 'explore-json').surface_traces;
   return {
     surfaces: figure.data.slice(0, count).map((trace) => {
       const arrays = {};

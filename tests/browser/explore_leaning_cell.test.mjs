@@ -4,13 +4,13 @@
 // section planes stand on the grid's leaning planes.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
 import { launchBrowser } from './browser.mjs';
-import { drawnSurfaces, openPage, settled, shellWords, typeInto } from './explore_driver.mjs';
+import { drawnSurfaces, openPage, pageJson, settled, shellWords, typeInto } from './explore_driver.mjs';
 
 const viewer = process.env.NEROVIX_VIEWER;
 const skip = !viewer || !existsSync(viewer) ? 'the program is not built in this tree' : false;
@@ -39,10 +39,7 @@ function cubeText() {
 
 // The surface traces, as base64 of their arrays, of a page the program wrote.
 function writtenSurfaces(file, count) {
-  const html = readFileSync(file, 'utf8');
-  const start = html.indexOf('id="figure-json">') + 'id="figure-json">'.length;
-  const figure = JSON.parse(html.slice(start, html.indexOf('</script>', start)));
-  return figure.data.slice(0, count).map((trace) => {
+  return pageJson(file).data.slice(0, count).map((trace) => {
     const arrays = {};
     for (const key of ['x', 'y', 'z', 'intensity', 'i', 'j', 'k']) arrays[key] = trace[key].bdata;
     return { name: trace.name, ...arrays };

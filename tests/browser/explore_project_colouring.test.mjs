@@ -10,7 +10,7 @@ import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
 import { launchBrowser } from './browser.mjs';
-import { drawnSurfaces, openPage, settled, shellWords, typeInto, writtenFigure } from './explore_driver.mjs';
+import { colourAxisOf, drawnSurfaces, openPage, pageJson, settled, shellWords, typeInto, writtenFigure } from './explore_driver.mjs';
 
 const viewer = process.env.NEROVIX_VIEWER;
 const sourceDir = process.env.NEROVIX_SOURCE_DIR;
@@ -63,17 +63,6 @@ function writeProject(dir) {
   });
 }
 
-const colourAxisOf = (layout) => {
-  const { colorscale, cmin, cmax, colorbar } = layout.coloraxis2 || layout.coloraxis;
-  return { colorscale, cmin, cmax, title: colorbar.title };
-};
-
-function plainLayout(file) {
-  const html = readFileSync(file, 'utf8');
-  const start = html.indexOf('id="figure-json">') + 'id="figure-json">'.length;
-  return JSON.parse(html.slice(start, html.indexOf('</script>', start))).layout;
-}
-
 describe('explore page of a project\'s coloured surfaces', { skip }, () => {
   let browser;
   let work;
@@ -115,7 +104,7 @@ describe('explore page of a project\'s coloured surfaces', { skip }, () => {
     test(`${c.name}: re-cut surfaces carry the program's values at their vertices, under the field's colour bar`, async () => {
       const pageFile = join(project, ' MgO_SURFRHOO.html');
       execFileSync(viewer, [...start(), ...c.options(), '--html', '--no-show']);
-      const plainAxis = colourAxisOf(plainLayout(pageFile));
+      const plainAxis = colourAxisOf(pageJson(pageFile).layout);
       execFileSync(viewer, [...start(), ...c.options(), '--explore', '--html', '--no-show']);
       const { page, errors } = await openPage(browser.context, pageFile);
       await c.recut(page);
