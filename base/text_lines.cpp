@@ -1,5 +1,7 @@
 #include "base/text_lines.h"
 
+#include <filesystem>
+
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
@@ -182,5 +184,7 @@ std::string last_lines_of(const std::string& file, std::size_t count) {
   }
   return tail;
 }
+
+std::string file_name_of(const std::string& path) { return std::filesystem::path(path).filename().string(); }
 
 }  // namespace nerovix

@@ -74,6 +74,9 @@ std::string read_text_file(const std::string& path);
 // the file cannot be read. For messages that show how a run ended.
 std::string last_lines_of(const std::string& file, std::size_t count);
 
+// The last part of a path: "/data/water.cube" gives "water.cube".
+std::string file_name_of(const std::string& path);
+
 }  // namespace nerovix
 
 #include "base/number_scan.inl"

@@ -8,6 +8,7 @@
 
 #include "base/atom_symbol.h"
 #include "base/failure.h"
+#include "base/length_units.h"
 #include "base/text_lines.h"
 #include "readers/grid_counts.h"
 #include "readers/plot_window.h"
@@ -17,12 +18,9 @@ namespace nerovix {
 
 namespace {
 
-
-Point3 in_bohr(const Point3& p) { return {p.x / bohr_to_ang, p.y / bohr_to_ang, p.z / bohr_to_ang}; }
-
 Point3 read_vector(const VolumeText& text, const std::string& what) {
   if (text.fields().size() != 3) text.fail("holds " + std::to_string(text.fields().size()) + " fields, " + what + " needs 3");
-  return in_bohr({text.number(1, what + " x"), text.number(2, what + " y"), text.number(3, what + " z")});
+  return from_angstrom({text.number(1, what + " x"), text.number(2, what + " y"), text.number(3, what + " z")});
 }
 
 bool is_keyword(std::string_view field) {
@@ -126,7 +124,7 @@ class XsfReader {
       text_.fail("holds " + std::to_string(text_.fields().size()) +
                  " fields; an atom is its species and position, optionally with a force (4 or 7 fields)");
     }
-    atom.position = in_bohr({text_.number(2, "atom x"), text_.number(3, "atom y"), text_.number(4, "atom z")});
+    atom.position = from_angstrom({text_.number(2, "atom x"), text_.number(3, "atom y"), text_.number(4, "atom z")});
     return atom;
   }
 

@@ -8,19 +8,23 @@
 
 namespace nerovix {
 
+bool step_runs_along(const Point3& step, std::size_t a) {
+  const double along[3] = {step.x, step.y, step.z};
+  const double length = std::sqrt(step.x * step.x + step.y * step.y + step.z * step.z);
+  for (std::size_t b = 0; b < 3; ++b) {
+    if (b != a && std::fabs(along[b]) > 1e-9 * length) return false;
+  }
+  return along[a] != 0;
+}
+
 namespace {
 
-// The first axis of the grid that does not run along its own of x, y and z
-// (within 1e-9 of its length), if any.
+// The first axis of the grid that does not run forwards along its own of
+// x, y and z, if any.
 std::optional<std::size_t> first_leaning_axis(const Volume& volume) {
+  const auto component = [](const Point3& p, std::size_t a) { return a == 0 ? p.x : a == 1 ? p.y : p.z; };
   for (std::size_t a = 0; a < 3; ++a) {
-    const Point3& s = volume.steps[a];
-    const double along[3] = {s.x, s.y, s.z};
-    const double length = std::sqrt(s.x * s.x + s.y * s.y + s.z * s.z);
-    for (std::size_t b = 0; b < 3; ++b) {
-      const bool off_axis = b != a && std::fabs(along[b]) > 1e-9 * length;
-      if (off_axis || (b == a && !(along[b] > 0))) return a;
-    }
+    if (!step_runs_along(volume.steps[a], a) || !(component(volume.steps[a], a) > 0)) return a;
   }
   return std::nullopt;
 }

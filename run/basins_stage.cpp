@@ -7,6 +7,7 @@
 #include "base/atom_symbol.h"
 #include "base/conversions.h"
 #include "base/failure.h"
+#include "base/text_lines.h"
 #include "base/number_text.h"
 #include "figures/tables/basin_csv.h"
 #include "figures/meshes/volume_grid.h"
@@ -21,8 +22,6 @@
 namespace nerovix {
 
 namespace {
-
-std::string file_name_of(const std::string& path) { return std::filesystem::path(path).filename().string(); }
 
 std::string grid_text(const Volume& v) {
   return std::to_string(v.counts[0]) + " x " + std::to_string(v.counts[1]) + " x " + std::to_string(v.counts[2]) +

@@ -22,6 +22,10 @@
 
 namespace nerovix {
 
+bool option_given(std::span<const std::string_view> given, std::string_view name) {
+  return std::find(given.begin(), given.end(), name) != given.end();
+}
+
 namespace {
 
 // A chosen directory as a chooser delivers it: an absolute path.
@@ -69,7 +73,7 @@ void explore_options_need_explore(CommandTarget& t, std::span<const std::string_
     return;
   }
   if (!t.line.more_fields.empty()) throw UsageError("--field takes one keyword; several, joined by commas, need --explore");
-  if (std::find(given.begin(), given.end(), "--section") != given.end()) {
+  if (option_given(given, "--section")) {
     throw UsageError("--section is an option of the explore page: it needs --explore");
   }
 }
@@ -174,9 +178,9 @@ int antialiasing_samples(std::string_view option, const std::string& text) {
 
 // --size and --samples tell how the picture of --png is drawn.
 void size_needs_png(CommandTarget& t, std::span<const std::string_view> given) {
-  const bool png = std::find(given.begin(), given.end(), "--png") != given.end();
+  const bool png = option_given(given, "--png");
   for (const std::string_view option : {"--size", "--samples"}) {
-    if (!png && std::find(given.begin(), given.end(), option) != given.end()) {
+    if (!png && option_given(given, option)) {
       throw UsageError(std::string(option) + " is an option of the picture of --png: it needs --png");
     }
   }
@@ -218,9 +222,9 @@ void isosurface_range(CommandTarget& t) {
 
 // The profile's axis and window refine --profile and mean nothing alone.
 void profile_options_need_profile(std::span<const std::string_view> given) {
-  if (std::find(given.begin(), given.end(), "--profile") != given.end()) return;
+  if (option_given(given, "--profile")) return;
   for (const std::string_view option : {"--profile-axis", "--profile-window"}) {
-    if (std::find(given.begin(), given.end(), option) != given.end()) {
+    if (option_given(given, option)) {
       throw UsageError(std::string(option) + " shapes the profile: it needs --profile FILE.csv");
     }
   }
@@ -230,14 +234,14 @@ void profile_options_need_profile(std::span<const std::string_view> given) {
 void basin_options_need_basins(CommandTarget& t, std::span<const std::string_view> given) {
   if (t.line.basins.wanted()) return;
   for (const std::string_view option : {"--vacuum", "--valence", "--basin-surfaces"}) {
-    if (std::find(given.begin(), given.end(), option) != given.end()) {
+    if (option_given(given, option)) {
       throw UsageError(std::string(option) + " is a setting of the basins: it needs --basins or --basins-from");
     }
   }
 }
 
 void contour_levels_need_map(std::span<const std::string_view> given) {
-  const auto is = [&](std::string_view option) { return std::find(given.begin(), given.end(), option) != given.end(); };
+  const auto is = [&](std::string_view option) { return option_given(given, option); };
   for (const std::string_view option : {"--contour-levels", "--contour-of"}) {
     if (is(option) && !is("--contour-map")) {
       throw UsageError(std::string(option) + " is an option of the contour map: it needs --contour-map");

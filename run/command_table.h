@@ -59,6 +59,9 @@ struct CommandRow {
   std::string (*details)() = nullptr;     // more for the usage, after the options (keyword lists)
 };
 
+// Whether the option `name` is among the names read, `given`.
+bool option_given(std::span<const std::string_view> given, std::string_view name);
+
 const std::vector<CommandRow>& command_table();
 const std::vector<OptionRow>& option_table();
 

@@ -8,16 +8,9 @@
 #include "base/conversions.h"
 #include "base/failure.h"
 #include "run/command_line.h"
+#include "run/command_table.h"
 
 namespace nerovix {
-
-namespace {
-
-bool given_option(std::span<const std::string_view> given, std::string_view name) {
-  return std::find(given.begin(), given.end(), name) != given.end();
-}
-
-}  // namespace
 
 std::string exact_text(double value) {
   char text[32];
@@ -53,12 +46,12 @@ void check_colouring_options(CommandTarget& t, std::span<const std::string_view>
     throw UsageError("--colour-by and --nci both colour the surfaces: give one of them");
   }
   for (const std::string_view option : {"--colour-min", "--colour-max"}) {
-    if (given_option(given, option) && !c.colours_surfaces()) {
+    if (option_given(given, option) && !c.colours_surfaces()) {
       throw UsageError(std::string(option) + " sets the scale of the surfaces' colouring: it needs --colour-by or --nci");
     }
   }
   for (const std::string_view option : {"--nci-s", "--nci-rho", "--nci-plot"}) {
-    if (given_option(given, option) && !c.nci) throw UsageError(std::string(option) + " is an option of --nci: it needs --nci");
+    if (option_given(given, option) && !c.nci) throw UsageError(std::string(option) + " is an option of --nci: it needs --nci");
   }
   if (!(c.nci_s > 0)) throw UsageError("--nci-s takes a level above 0");
   if (!(c.nci_rho > 0)) throw UsageError("--nci-rho takes a density above 0");

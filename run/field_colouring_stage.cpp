@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <limits>
 
 #include "base/failure.h"
+#include "base/text_lines.h"
 #include "base/number_text.h"
 #include "figures/charts/nci_plot.h"
 #include "figures/gltf/glb_scene.h"
@@ -26,8 +26,6 @@ namespace {
 constexpr std::string_view stage = "surface colouring";
 constexpr double interaction_limit = 0.05;  // a.u., the NCI scale's ends
 constexpr double s_elsewhere = 100;         // s where the surface is not wanted
-
-std::string file_name_of(const std::string& path) { return std::filesystem::path(path).filename().string(); }
 
 // A volume of `values` on `volume`'s grid, to close and cut as the density is.
 Volume on_grid_of(const Volume& volume, std::vector<double> values) {

@@ -1,12 +1,12 @@
 #include "run/profile_stage.h"
 
-#include <cmath>
 
 #include "base/failure.h"
 #include "base/number_text.h"
 #include "base/length_units.h"
 #include "figures/meshes/volume_grid.h"
 #include "readers/slice_heights.h"
+#include "readers/volume_axes.h"
 
 namespace nerovix {
 
@@ -24,16 +24,6 @@ std::size_t axis_index(char axis) {
 }
 
 bool is_cartesian(char axis) { return axis == 'x' || axis == 'y' || axis == 'z'; }
-
-// True when the step runs along Cartesian axis `a`, within 1e-9 of its length.
-bool runs_along(const Point3& step, std::size_t a) {
-  const double along[3] = {step.x, step.y, step.z};
-  const double length = std::sqrt(step.x * step.x + step.y * step.y + step.z * step.z);
-  for (std::size_t b = 0; b < 3; ++b) {
-    if (b != a && std::fabs(along[b]) > 1e-9 * length) return false;
-  }
-  return along[a] != 0;
-}
 
 }  // namespace
 
@@ -70,7 +60,7 @@ std::string project_profile_about(const PlotWindow& window, const DensityProfile
 DensityProfile volume_file_profile(const Volume& volume, const ProfileRequest& request) {
   const char letter = request.axis == 0 ? 'c' : request.axis;
   const std::size_t axis = axis_index(letter);
-  if (is_cartesian(letter) && !runs_along(volume.steps[axis], axis)) {
+  if (is_cartesian(letter) && !step_runs_along(volume.steps[axis], axis)) {
     throw Failure(volume.file + ": " + std::string(stage) + ": axis " + std::string(1, "abc"[axis]) +
                   " of the grid does not run along " + std::string(1, letter) + "; name it " +
                   std::string(1, "abc"[axis]) + " instead");

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -98,7 +97,7 @@ void fill_default_volume_levels(RunSettings& s, const Volume& volume, std::ostre
                   (options.empty() ? "" : ", the default for " + volume.file + ": give both"));
   }
   if (advice != nullptr) {
-    *advice << "nerovix-viewer: " << std::filesystem::path(volume.file).filename().string() << " ("
+    *advice << "nerovix-viewer: " << file_name_of(volume.file) << " ("
             << quantity_words(volume.quantity) << "): default levels" << options << "\n";
   }
 }

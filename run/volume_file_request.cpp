@@ -41,10 +41,6 @@ std::vector<std::string> names_of(const std::string& list) {
   return names;
 }
 
-bool given_option(std::span<const std::string_view> given, std::string_view name) {
-  return std::find(given.begin(), given.end(), name) != given.end();
-}
-
 }  // namespace
 
 void store_volume_format(std::string_view option, const std::string& value, VolumeFileRequest& request) {
@@ -116,8 +112,8 @@ void check_volume_file_request(CommandTarget& t, std::span<const std::string_vie
   // says that it is not there.
   std::error_code error;
   const bool missing = !std::filesystem::exists(path, error);
-  if (is_volume_file_path(path) || (missing && (volume_format_of(path) || given_option(given, "--format")))) {
-    if (given_option(given, "--block") && given_option(given, "--orbital")) {
+  if (is_volume_file_path(path) || (missing && (volume_format_of(path) || option_given(given, "--format")))) {
+    if (option_given(given, "--block") && option_given(given, "--orbital")) {
       throw UsageError("--block and --orbital both choose the grid: give one of them");
     }
     // A VTK file's --field also chooses its point array.
@@ -125,7 +121,7 @@ void check_volume_file_request(CommandTarget& t, std::span<const std::string_vie
     return;
   }
   for (const std::string_view option : {"--format", "--block", "--orbital", "--species", "--periodic", "--quantity", "--add"}) {
-    if (given_option(given, option)) {
+    if (option_given(given, option)) {
       throw UsageError(std::string(option) + " is an option of volume files, and " + path + " is a project directory");
     }
   }

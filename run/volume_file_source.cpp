@@ -7,6 +7,7 @@
 
 #include "base/conversions.h"
 #include "base/failure.h"
+#include "base/text_lines.h"
 #include "base/length_units.h"
 #include "base/number_text.h"
 #include "figures/colours/element_style.h"
@@ -14,6 +15,7 @@
 #include "readers/periodic_cell.h"
 #include "formats/volume_file.h"
 #include "run/command_line.h"
+#include "run/command_table.h"
 #include "run/contour_map_stage.h"
 #include "run/field_colouring_options.h"
 #include "run/run_targets.h"
@@ -34,10 +36,6 @@ namespace {
 
 constexpr std::string_view stage = "volume file";
 
-bool given_option(std::span<const std::string_view> given, std::string_view name) {
-  return std::find(given.begin(), given.end(), name) != given.end();
-}
-
 // As the conversion of the viewer settings, for a file without slices: the
 // field keyword is optional and only names the field.
 void convert_volume_file_settings(RunSettings& s) {
@@ -54,8 +52,6 @@ bool search_needed(const RunSettings& s, const ViewingServices& services) {
   return !services.contour_map.file.empty() || s.bcp_plt.get(stage) || s.bpath_plt.get(stage) ||
          s.rcp_plt.get(stage) || s.ccp_plt.get(stage) || s.report_prt.get(stage);
 }
-
-std::string file_name_of(const std::string& path) { return std::filesystem::path(path).filename().string(); }
 
 void tell_critical_points(const Volume& volume, const GridTopology& topology, std::ostream* advice) {
   if (advice == nullptr) return;
@@ -180,10 +176,10 @@ bool is_volume_file_path(const std::string& path) {
 
 void check_volume_file_options(CommandTarget& t, std::span<const std::string_view> given) {
   if (!t.settings.local.is_set() || !is_volume_file_path(t.settings.local.get("command line"))) return;
-  if (given_option(given, "--slices")) {
+  if (option_given(given, "--slices")) {
     throw UsageError("--slices is the slice count of a project; a volume file holds its own grid");
   }
-  if (given_option(given, "--chart")) {
+  if (option_given(given, "--chart")) {
     throw UsageError(
         "--chart needs the kinetic energy densities of a project's topology run; a volume file holds only its "
         "density");

@@ -1,7 +1,7 @@
 #include "run/volume_sum.h"
 
-#include <filesystem>
 
+#include "base/text_lines.h"
 #include "readers/same_grid.h"
 
 namespace nerovix {
@@ -21,7 +21,7 @@ std::vector<std::string> combine_volume_files(Volume& shown, const std::vector<s
     const Volume other = read_volume_file(file, by_name);
     check_same_grid(shown, other, option);
     for (std::size_t n = 0; n < shown.values.size(); ++n) shown.values[n] += sign * other.values[n];
-    names.push_back(std::filesystem::path(file).filename().string());
+    names.push_back(file_name_of(file));
   }
   return names;
 }
@@ -39,7 +39,7 @@ std::vector<std::string> subtract_volume_files(Volume& shown, const std::vector<
 }
 
 std::string sum_title(const Volume& shown, const std::vector<std::string>& added) {
-  std::string title = std::filesystem::path(shown.file).filename().string();
+  std::string title = file_name_of(shown.file);
   for (const std::string& name : added) title += " + " + name;
   return title;
 }
