@@ -1,6 +1,8 @@
 // Driving an explore page written by the program: opening it, waiting for
 // its workers, typing into its controls, and reading its surfaces back, as
 // drawn and as written into the page.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { pathToFileURL } from 'node:url';
 
@@ -112,3 +114,24 @@ export const misplacedTraces = (page) => page.evaluate(() => {
   }
   return off;
 });
+
+// A coloured explore page at `pageFile`, re-cut by `c.recut`: a surface is
+// cut, its colour axis is the plain page's (`plainAxis`) titled `c.title`,
+// and the command its "Copy command" writes (through `c.again`) makes the
+// program write the same surfaces.
+export async function checkColouredRecut(context, viewer, pageFile, plainAxis, c) {
+  const { page, errors } = await openPage(context, pageFile);
+  await c.recut(page);
+  await settled(page);
+  const drawn = await drawnSurfaces(page);
+  const drawnAxis = colourAxisOf(await page.evaluate(() => document.getElementById('figure').layout));
+  assert.ok(drawn.some((t) => t.name !== 'caps' && t.intensity.length > 0), 'a surface is cut');
+  const words = shellWords(await page.evaluate(() => window.nerovixExplore.commandLine()));
+  // The program's page for the levels of now opens with its own cut.
+  execFileSync(viewer, [...c.again(words), '--html', '--no-show']);
+  assert.deepEqual(drawn, writtenFigure(pageFile).surfaces);
+  assert.equal(drawnAxis.title.text, c.title);
+  assert.deepEqual(drawnAxis, plainAxis);
+  assert.deepEqual(errors, []);
+  await page.close();
+}

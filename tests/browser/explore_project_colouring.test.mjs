@@ -10,7 +10,7 @@ import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
 import { launchBrowser } from './browser.mjs';
-import { colourAxisOf, drawnSurfaces, openPage, pageJson, settled, shellWords, typeInto, writtenFigure } from './explore_driver.mjs';
+import { checkColouredRecut, colourAxisOf, pageJson, typeInto } from './explore_driver.mjs';
 
 const viewer = process.env.NEROVIX_VIEWER;
 const sourceDir = process.env.NEROVIX_SOURCE_DIR;
@@ -106,19 +106,7 @@ describe('explore page of a project\'s coloured surfaces', { skip }, () => {
       execFileSync(viewer, [...start(), ...c.options(), '--html', '--no-show']);
       const plainAxis = colourAxisOf(pageJson(pageFile).layout);
       execFileSync(viewer, [...start(), ...c.options(), '--explore', '--html', '--no-show']);
-      const { page, errors } = await openPage(browser.context, pageFile);
-      await c.recut(page);
-      await settled(page);
-      const drawn = await drawnSurfaces(page);
-      const drawnAxis = colourAxisOf(await page.evaluate(() => document.getElementById('figure').layout));
-      assert.ok(drawn.some((t) => t.name !== 'caps' && t.intensity.length > 0), 'a surface is cut');
-      const words = shellWords(await page.evaluate(() => window.nerovixExplore.commandLine()));
-      execFileSync(viewer, [...c.again(words), '--html', '--no-show']);
-      assert.deepEqual(drawn, writtenFigure(pageFile).surfaces);
-      assert.equal(drawnAxis.title.text, c.title);
-      assert.deepEqual(drawnAxis, plainAxis);
-      assert.deepEqual(errors, []);
-      await page.close();
+      await checkColouredRecut(browser.context, viewer, pageFile, plainAxis, c);
     });
   }
 });

@@ -17,6 +17,8 @@ using nerovix::testing::failure_of;
 using nerovix::testing::read_back_cube;
 using nerovix::testing::read_file;
 using nerovix::testing::TempDir;
+using nerovix::testing::expect_same_values;
+using nerovix::testing::extreme_values;
 using nerovix::testing::telling_values;
 
 namespace {
@@ -71,25 +73,12 @@ TEST(CubeFile, AseReadsBackEveryValueAndTheAxesOfANonSquareGrid) {
 
 TEST(CubeFile, ExtremeValuesReadBackExactly) {
   TempDir dir;
-  const std::vector<double> values = {0.0,
-                                      -0.0,
-                                      5e-324,
-                                      -2.2250738585072014e-308,
-                                      1.7976931348623157e308,
-                                      0.1,
-                                      -1.0 / 3.0,
-                                      1e-5,
-                                      123456789012345678.0,
-                                      std::nextafter(1.0, 2.0)};
+  const std::vector<double> values = extreme_values();
   const std::string file = dir.path() + "/extremes.cube";
   write_cube_file(file, volume_of(values, {1, 1, 10}));
   const auto back = read_back_cube(file);
   ASSERT_TRUE(back.read);
-  ASSERT_EQ(back.data.size(), values.size());
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    EXPECT_EQ(back.data[i], values[i]) << i;
-    EXPECT_EQ(std::signbit(back.data[i]), std::signbit(values[i])) << i;
-  }
+  expect_same_values(back.data, values);
 }
 
 TEST(CubeFile, HeaderAndValueLinesAsTheFormatLaysThemOut) {
